@@ -1,0 +1,30 @@
+// Paths are handed to the C runtime as wide strings.
+#include <stdio.h>
+#include <wchar.h>
+
+#include <string>
+
+#include "platform/file.h"
+
+namespace platform {
+namespace {
+
+std::wstring toWide(TextView text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace
+
+FILE* openFile(TextView path, const char* mode) {
+  const std::wstring widePath = toWide(path);
+  const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+  return _wfopen(widePath.c_str(), wideMode.c_str());
+}
+
+Text errorDescription(int errorNumber) {
+  const wchar_t* message = _wcserror(errorNumber);
+  Text text;
+  for (const wchar_t* p = message; p && *p; ++p)
+    text.push_back(static_cast<char16_t>(*p));
+  return text;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Upper-casing and the letter test, the same on every target and independent of any
+// process-wide locale (the component lives inside a host whose locale it must not touch).
+#pragma once
+
+#include "platform/text.h"
+
+namespace platform {
+
+/// Simple upper-case mapping of one UTF-16 unit: Latin, Latin-1 and Latin Extended-A, Greek
+/// and Cyrillic (ё becomes Ё); any other unit is returned unchanged.
+char16_t upperUnit(char16_t unit);
+
+/// Upper-cases unit by unit.
+Text upperText(TextView text);
+
+/// The letter test of the wide-character letter class: Latin, Latin-1 and Latin Extended
+/// letters, Greek and Cyrillic letters.
+bool isLetter(char16_t unit);
+
+/// Decimal digits 0-9 only.
+inline bool isDecimalDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
+}  // namespace platform

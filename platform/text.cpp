@@ -1,0 +1,168 @@
+// UTF-8, UTF-16 and Windows-1251 conversions written once for both targets.
+#include "platform/text.h"
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+void appendCodePoint(Text& out, uint32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+    return;
+  }
+  cp -= 0x10000;
+  out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+  out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+}
+
+// Length of the well-formed sequence that starts with `lead`, and the bounds its
+// second byte must respect (they rule out overlong forms, surrogates and values past U+10FFFF).
+struct SequenceShape {
+  int length;
+  unsigned char secondMin;
+  unsigned char secondMax;
+};
+
+SequenceShape shapeOf(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return {2, 0x80, 0xBF};
+  if (lead == 0xE0)
+    return {3, 0xA0, 0xBF};
+  if (lead == 0xED)
+    return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF)
+    return {3, 0x80, 0xBF};
+  if (lead == 0xF0)
+    return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3)
+    return {4, 0x80, 0xBF};
+  if (lead == 0xF4)
+    return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// Cyrillic and punctuation of Windows-1251 at bytes 0x80-0xBF; 0 marks the one unused byte.
+constexpr std::array<char16_t, 64> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
+    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
+    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
+    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
+bool toCp1251(char16_t unit, char& byte) {
+  if (unit < 0x80) {
+    byte = static_cast<char>(unit);
+    return true;
+  }
+  if (unit >= 0x0410 && unit <= 0x044F) {
+    byte = static_cast<char>(0xC0 + (unit - 0x0410));
+    return true;
+  }
+  for (size_t i = 0; i < kCp1251High.size(); ++i) {
+    if (kCp1251High[i] == unit && unit != 0) {
+      byte = static_cast<char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Text utf8ToUtf16(std::string_view bytes) {
+  Text out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  const size_t n = bytes.size();
+  while (i < n) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    const SequenceShape shape = shapeOf(lead);
+    if (shape.length == 0) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    // Consume the longest valid prefix; an incomplete sequence is one replacement character.
+    uint32_t cp = lead & (0xFF >> (shape.length + 1));
+    int taken = 1;
+    for (; taken < shape.length && i + taken < n; ++taken) {
+      const auto next = static_cast<unsigned char>(bytes[i + taken]);
+      const bool fits =
+          taken == 1 ? next >= shape.secondMin && next <= shape.secondMax : isContinuation(next);
+      if (!fits)
+        break;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (taken == shape.length) {
+      appendCodePoint(out, cp);
+    } else {
+      out.push_back(kReplacement);
+    }
+    i += taken;
+  }
+  return out;
+}
+
+std::string utf16ToUtf8(TextView text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = kReplacement;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string utf16ToCp1251(TextView text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t unit : text) {
+    char byte;
+    if (toCp1251(unit, byte))
+      out.push_back(byte);
+  }
+  return out;
+}
+
+Text widen(std::string_view bytes) {
+  Text out;
+  out.reserve(bytes.size());
+  for (char byte : bytes)
+    out.push_back(static_cast<unsigned char>(byte));
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// Text types of the kit and conversions between UTF-16 and the byte encodings it meets at its
+// edges.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// All text in memory is UTF-16; positions are indexes in UTF-16 units.
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+/// Decodes UTF-8; every invalid or truncated sequence becomes one U+FFFD, as the Windows
+/// default conversion does, so both targets give the same text for the same bytes.
+Text utf8ToUtf16(std::string_view bytes);
+
+/// Encodes UTF-16 as UTF-8; a lone surrogate is written as U+FFFD.
+std::string utf16ToUtf8(TextView text);
+
+/// Encodes UTF-16 in Windows-1251; characters the code page cannot represent are dropped.
+std::string utf16ToCp1251(TextView text);
+
+/// Widens ASCII (or Latin-1) bytes unit by unit, without decoding.
+Text widen(std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+struct Utf8Case {
+  std::string bytes;
+  Text expected;
+};
+
+TEST(Utf8ToUtf16, DecodesAndReplacesInvalidSequences) {
+  const Utf8Case cases[] = {
+      {"", u""},
+      {"abc", u"abc"},
+      {"\xD0\x9F\xD1\x80\xD0\xB8", u"При"},
+      {"\xD1\x91\xD0\x81", u"ёЁ"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      // A Windows-1251 byte is not UTF-8.
+      {"\xCF\xF0", u"\uFFFD\uFFFD"},
+      // Truncated sequence at the end, overlong form, encoded surrogate.
+      {"a\xD0", u"a\uFFFD"},
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xE2\x82x", u"\uFFFDx"},
+      {std::string("a\0b", 3), Text(u"a\0b", 3)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8ToUtf16(c.bytes), c.expected) << c.bytes;
+  }
+}
+
+TEST(Utf16ToUtf8, RoundTripsAndReplacesLoneSurrogates) {
+  EXPECT_EQ(utf16ToUtf8(u"Интерфейс.A"),
+            "\xD0\x98\xD0\xBD\xD1\x82\xD0\xB5\xD1\x80\xD1\x84\xD0\xB5"
+            "\xD0\xB9\xD1\x81.A");
+  EXPECT_EQ(utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf16ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(Utf16ToCp1251, MapsCyrillicAndDropsTheRest) {
+  EXPECT_EQ(utf16ToCp1251(u"Аяё Ё №"), "\xC0\xFF\xB8 \xA8 \xB9");
+  EXPECT_EQ(utf16ToCp1251(u"a\u4E2Db"), "ab");
+}
+
+}  // namespace
+}  // namespace platform
