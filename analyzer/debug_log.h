@@ -1,0 +1,33 @@
+// The debug log: wide texts written as Windows-1251 with CR LF line breaks.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/error_text.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+class DebugLog {
+ public:
+  DebugLog() = default;
+  DebugLog(const DebugLog&) = delete;
+  DebugLog& operator=(const DebugLog&) = delete;
+  ~DebugLog() { close(); }
+
+  /// Opens `path` for writing, truncating it; on failure `error` gets the runtime's text.
+  bool open(platform::TextView path, platform::ErrorText& error);
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+
+  /// Writes a wide text; characters Windows-1251 lacks are dropped, "\n" becomes CR LF.
+  void write(platform::TextView text);
+  /// Writes 8-bit text as it stands, "\n" becoming CR LF.
+  void writeBytes(std::string_view bytes);
+
+ private:
+  FILE* file_ = nullptr;
+};
+
+}  // namespace brenn

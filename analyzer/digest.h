@@ -1,0 +1,19 @@
+// MD5 digests of stretches of module text, in the 36-character text form 8-4-4-4-12.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/text.h"
+
+namespace brenn {
+
+/// 36 lowercase hexadecimal characters with hyphens, or empty when nothing was computed.
+using DigestText = platform::Text;
+
+/// MD5 of the stretch as UTF-16 little-endian, two bytes per unit; the working state
+/// belongs to the call, so digests are safe on any thread.
+DigestText digest(const char16_t* first, size_t length);
+
+inline DigestText digest(platform::TextView text) { return digest(text.data(), text.size()); }
+
+}  // namespace brenn

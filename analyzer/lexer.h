@@ -1,0 +1,83 @@
+// The lexems of one module: strings, comments, words, delimiters and whole directive lines,
+// each with its line, bracket depth and link to the next lexem at the same depth.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/error_text.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+using platform::Text;
+using platform::TextView;
+
+class DebugLog;
+class ModuleText;
+
+/// Kind codes appear in the debug dump and keep their numbers.
+enum class LexemKind : uint8_t {
+  StringLiteral = 0,
+  Comment = 1,
+  Word = 2,
+  Delimiter = 3,
+  PreprocessorLine = 4,
+  Directive82Line = 5,
+};
+
+/// A fixed-size record that points into the module text; it owns no string.
+struct Lexem {
+  LexemKind kind;
+  /// Set by the definitions pass on the name of a procedure or function.
+  bool declaredName = false;
+  /// Execution contexts (five bits) set by the preprocessor pass; 0 until then.
+  uint8_t contextMask = 0;
+  int32_t begin;
+  int32_t end;
+  int32_t line;
+  int32_t depth = 0;
+  int32_t nextAtDepth = -1;
+};
+
+class Lexer {
+ public:
+  /// Fills the list from `text`, which must outlive the lexer; on false `errorText` holds
+  /// the message and the list is to be discarded.
+  bool lex(const ModuleText& text);
+
+  int32_t count() const { return static_cast<int32_t>(lexems_.size()); }
+
+  /// The lexem, or null when `i` is outside the list.
+  const Lexem* lexemAt(int32_t i) const;
+  /// Passes may set `declaredName` and `contextMask`, never add, remove or reorder lexems.
+  Lexem* mutableLexemAt(int32_t i);
+
+  /// First index j with i < j < bound whose lexem is not a Comment; -1 if none.
+  int32_t nextSignificant(int32_t i, int32_t bound) const;
+  /// True when lexem i is the delimiter ".".
+  bool isDotAt(int32_t i) const;
+  /// Source text from the first to the last non-Comment lexem of from..to (both included);
+  /// none when from > to (as unsigned numbers) or no such lexem is in the range.
+  std::optional<Text> textOfRange(int32_t from, int32_t to) const;
+  /// `line` of lexem i, or 0.
+  int32_t lineOf(int32_t i) const;
+
+  /// The text of a lexem.
+  TextView textOf(const Lexem& lexem) const;
+  /// The whole module text the lexems point into.
+  TextView moduleText() const { return text_; }
+
+  /// Writes the debug dump of every non-Comment lexem.
+  void dump(DebugLog& log) const;
+
+  const platform::ErrorText& errorText() const { return errorText_; }
+
+ private:
+  platform::ErrorText errorText_;
+  std::vector<Lexem> lexems_;
+  TextView text_;
+};
+
+}  // namespace brenn

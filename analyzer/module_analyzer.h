@@ -1,0 +1,65 @@
+// The analysis state of one add-in object and its ParseFile pipeline.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "analyzer/debug_log.h"
+#include "analyzer/digest.h"
+#include "analyzer/language_tables.h"
+#include "analyzer/module_model.h"
+#include "platform/error_text.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+class ModuleAnalyzer {
+ public:
+  /// The records the host selected with GetStringInfo, GetFunctionInfo and GetCallInfo, as
+  /// indexes into the current model; -1 is none.
+  struct Selection {
+    int32_t string = -1;
+    int32_t function = -1;
+    int32_t call = -1;
+  };
+
+  ModuleAnalyzer() = default;
+  ModuleAnalyzer(const ModuleAnalyzer&) = delete;
+  ModuleAnalyzer& operator=(const ModuleAnalyzer&) = delete;
+
+  /// Loads, lexes and analyses one module file; false with the message in GetError.
+  bool parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls);
+  /// The message of the last failure; a successful parse leaves it unchanged.
+  const Text& getError() const { return errorText_.text(); }
+  /// Switches 8.2 mode on for the life of the analyzer.
+  void set82();
+  bool is82() const { return is82_; }
+  /// Opens (truncating) the debug log; false with the runtime's text in GetError.
+  bool enableDebugMode(TextView path);
+  /// The module digest of the current model; empty while there is none.
+  DigestText moduleMD5() const;
+  /// The digest of any text.
+  const DigestText& stringMD5(TextView text);
+
+  void addNameCommonModule(TextView name);
+  void addNameSearchFunction(TextView name);
+  /// Adds the exported definitions of the current model to the global functions.
+  void addFunctionsToGlobal();
+
+  /// The result of the last ParseFile that got past lexing, or null.
+  const ModuleModel* model() const { return model_.get(); }
+  Selection& selection() { return selection_; }
+  const Selection& selection() const { return selection_; }
+  const LanguageTables& tables() const { return tables_; }
+
+ private:
+  platform::ErrorText errorText_;
+  std::unique_ptr<ModuleModel> model_;
+  LanguageTables tables_;
+  bool is82_ = false;
+  DigestText stringDigest_;
+  DebugLog debugLog_;
+  Selection selection_;
+};
+
+}  // namespace brenn

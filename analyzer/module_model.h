@@ -1,0 +1,104 @@
+// Everything found in one module: digests, definitions, blocks, string references, calls
+// and warnings. The model owns every text it holds; the lexems it was built from belong to
+// the ParseFile call that created it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "analyzer/digest.h"
+#include "analyzer/name_list.h"
+#include "platform/error_text.h"
+#include "platform/format.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+class Lexer;
+class LanguageTables;
+
+struct ParameterInfo {
+  Text name;
+  /// Source text of the default value; none when the parameter has none.
+  std::optional<Text> defaultValue;
+  bool byValue = false;
+};
+
+struct FunctionInfo {
+  Text name;
+  bool isFunction = false;
+  bool isExport = false;
+  int32_t contextMask = 0;
+  int32_t directive82 = 0;
+  int32_t lexemStart = 0;
+  int32_t lexemDeclarationFinish = 0;
+  int32_t lexemFinish = 0;
+  int32_t lineStart = 0;
+  int32_t lineDeclarationFinish = 0;
+  int32_t lineFinish = 0;
+  DigestText md5;
+  std::vector<ParameterInfo> parameters;
+};
+
+/// The code before the first or after the last definition.
+struct BlockInfo {
+  bool exists = false;
+  int32_t firstLexem = 0;
+  int32_t lastLexem = 0;
+  int32_t firstLine = 0;
+  int32_t lastLine = 0;
+  DigestText digest;
+};
+
+/// A metadata reference written inside a string literal.
+struct StringInfo {
+  int32_t lexem = 0;
+  int32_t line = 0;
+  Text value;
+};
+
+struct CallInfo {
+  Text name;
+  int32_t type = 0;
+  int32_t cycle = 0;
+  int32_t lexem = 0;
+  int32_t line = 0;
+  bool needResult = false;
+  bool asFunction = false;
+  std::vector<Text> parameters;
+};
+
+class ModuleModel {
+ public:
+  ModuleModel(Lexer& lexer, bool is82, LanguageTables& tables)
+      : is82(is82), lexer(&lexer), tables(&tables) {}
+
+  /// Formats a warning (cut at 255 units) and keeps it; warnings never stop a pass.
+  template <class... Args>
+  void addWarning(TextView format, const Args&... args) {
+    platform::ErrorText text;
+    text.fail(format, args...);
+    warnings.push_back(text.text());
+  }
+
+  /// Message of a failing definitions or calls pass.
+  platform::ErrorText errorText;
+  DigestText moduleDigest;
+  std::vector<FunctionInfo> functions;
+  std::vector<StringInfo> strings;
+  std::vector<CallInfo> calls;
+  std::vector<Text> warnings;
+  BlockInfo startBlock;
+  BlockInfo endBlock;
+  bool is82;
+  /// The lexems of the running ParseFile; null once it has returned.
+  Lexer* lexer;
+  /// The analyzer's tables; the call finder writes the patterns' matchedLexem.
+  LanguageTables* tables;
+  /// Working state of the call finder.
+  uint32_t loopDepth = 0;
+  NameList localFunctionNames;
+};
+
+}  // namespace brenn

@@ -1,0 +1,43 @@
+// The decoded UTF-16 text of one module file, delivered line by line.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/error_text.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+using platform::Text;
+using platform::TextView;
+
+class ModuleText {
+ public:
+  /// Reads and decodes the file (UTF-8, a leading byte-order mark skipped); on false
+  /// `errorText` holds the message.
+  bool load(TextView path);
+
+  /// Advances to the next line; false when the text is exhausted.
+  bool nextLine();
+
+  /// The text up to its first zero unit: what follows a zero unit is invisible to the lexer.
+  TextView text() const { return visible_; }
+
+  int32_t lineNumber() const { return lineNumber_; }
+  /// First position of the current line.
+  int32_t lineBegin() const { return lineBegin_; }
+  /// First position after the current line (after its line feed, or the end of the text).
+  int32_t nextLineBegin() const { return nextLineBegin_; }
+
+  const platform::ErrorText& errorText() const { return errorText_; }
+
+ private:
+  int32_t lineNumber_ = 0;
+  platform::ErrorText errorText_;
+  int32_t lineBegin_ = 0;
+  int32_t nextLineBegin_ = 0;
+  Text text_;
+  TextView visible_;
+};
+
+}  // namespace brenn

@@ -1,0 +1,33 @@
+// A bilingual list of names, looked up as whole words without regard to letter case.
+#pragma once
+
+#include <vector>
+
+#include "platform/text.h"
+
+namespace brenn {
+
+using platform::Text;
+using platform::TextView;
+
+class NameList {
+ public:
+  struct Entry {
+    Text text;
+    /// Upper-cased unit by unit when the name was added.
+    Text upperText;
+  };
+
+  /// Appends a copy of `name`; a name may occur more than once.
+  void add(TextView name);
+  /// True when some entry has the same length and equals `name` upper-cased unit by unit.
+  bool contains(TextView name) const;
+  void clear();
+
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace brenn

@@ -1,0 +1,58 @@
+// Preprocessor directives: the evaluator of "#Если" lines and the pass that stamps every
+// lexem with the execution contexts in which it is compiled.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "analyzer/name_list.h"
+#include "platform/error_text.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+class ModuleModel;
+
+/// The five execution contexts; bit k of a mask is context k.
+struct ContextSet {
+  std::array<bool, 5> contexts{};
+
+  static ContextSet ofMask(int32_t mask);
+  /// The base set of a host selection: bit 0 Client, bit 1 Server, bit 2 External connection.
+  static ContextSet ofSelection(int32_t selection);
+  int32_t mask() const;
+  ContextSet intersection(const ContextSet& other) const;
+  ContextSet unionWith(const ContextSet& other) const;
+  ContextSet complement() const;
+  bool empty() const;
+};
+
+class PreprocessorEvaluator {
+ public:
+  PreprocessorEvaluator();
+
+  /// Empties the stacks and pushes the base set of `selection` as level 0.
+  void reset(int32_t selection);
+  /// Processes the text of one PreprocessorLine lexem; on false `errorText` holds the reason.
+  bool processLine(TextView line);
+  /// The contexts in which the current branch is active.
+  const ContextSet& currentEffectiveSet() const;
+  /// True when every opened block was closed.
+  bool finish();
+
+  const platform::ErrorText& errorText() const { return errorText_; }
+
+ private:
+  platform::ErrorText errorText_;
+  NameList ifWords_, elseWords_, elseIfWords_, endIfWords_, thenWords_;
+  std::vector<ContextSet> conditions_, taken_, effective_;
+  std::vector<int32_t> kinds_;
+  int32_t depth_ = 0;
+};
+
+/// Stamps every lexem that is not a PreprocessorLine with the mask of its branch; problems
+/// become warnings of the model. Does nothing in 8.2 mode.
+void runPreprocessorPass(ModuleModel& model, PreprocessorEvaluator& evaluator, int32_t contexts);
+
+}  // namespace brenn
