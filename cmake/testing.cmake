@@ -1,4 +1,5 @@
-# Test registration shared by every folder: one CTest entry per *_test.cpp binary.
+# Test registration shared by every folder: each *_test.cpp is one test program and one
+# CTest entry.
 if(BUILD_TESTING)
   if(CMAKE_CROSSCOMPILING)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -10,7 +11,7 @@ if(BUILD_TESTING)
   endif()
 endif()
 
-# kit_add_test(NAME source... LIBS lib...)
+# kit_add_test(NAME source... LIBS lib...): one test program from the given sources.
 function(kit_add_test name)
   if(NOT BUILD_TESTING)
     return()
@@ -19,4 +20,14 @@ function(kit_add_test name)
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# kit_add_folder_tests(LIBS lib...): every *_test.cpp of the calling folder becomes a test
+# program named after its file.
+function(kit_add_folder_tests)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(test ${tests})
+    get_filename_component(name ${test} NAME_WE)
+    kit_add_test(${name} ${test} ${ARGN})
+  endforeach()
 endfunction()
