@@ -1,0 +1,33 @@
+// The character classes of the module language.
+#pragma once
+
+#include "platform/letters.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+/// Tab, line feed, carriage return and space only.
+inline bool isWhiteSpace(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
+
+/// "_", "~", Latin letters, the Cyrillic letters А-я, Ё and ё, and decimal digits.
+inline bool isIdentifierChar(char16_t c) {
+  return c == u'_' || c == u'~' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+         (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451 || platform::isDecimalDigit(c);
+}
+
+/// One of the one-character delimiters of the language.
+inline bool isDelimiterChar(char16_t c) {
+  return platform::TextView(u":;+-*/?~%()[]=.,'<>").find(c) != platform::TextView::npos;
+}
+
+/// A correct name of a definition, a parameter or a part of a reference: "_" or a letter
+/// first, identifier characters after it.
+inline bool isCorrectName(platform::TextView name) {
+  if (name.empty() || !(name[0] == u'_' || platform::isLetter(name[0]))) return false;
+  for (char16_t c : name.substr(1)) {
+    if (!isIdentifierChar(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace brenn
