@@ -1,11 +1,11 @@
-# Test registration shared by every folder: each *_test.cpp is one test program and one
-# CTest entry.
+# Test registration shared by every folder: the *_test.cpp files of a folder make one GoogleTest
+# program and one CTest entry; in the Windows builds CTest runs them through the Wine emulator.
 if(BUILD_TESTING)
   if(CMAKE_CROSSCOMPILING)
+    # Debian ships googletest only as a native library; the Windows builds compile its sources.
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    add_library(GTest::gtest_main ALIAS gtest_main)
   else()
     find_package(GTest REQUIRED)
   endif()
@@ -22,12 +22,14 @@ function(kit_add_test name)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
-# kit_add_folder_tests(LIBS lib...): every *_test.cpp of the calling folder becomes a test
-# program named after its file.
+# kit_add_folder_tests(LIBS lib...): all *_test.cpp of the calling folder become one test program,
+# named after the folder: platform_test, analyzer_test, addin_com_test.
 function(kit_add_folder_tests)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  foreach(test ${tests})
-    get_filename_component(name ${test} NAME_WE)
-    kit_add_test(${name} ${test} ${ARGN})
-  endforeach()
+  if(NOT tests)
+    return()
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name "${folder}_test")
+  kit_add_test(${name} ${tests} ${ARGN})
 endfunction()
