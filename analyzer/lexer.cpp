@@ -1,20 +1,271 @@
-// Placeholder until the lexer lands.
+// The lexer: a line-driven scan into fixed-size lexems, then one pass for depths and links.
 #include "analyzer/lexer.h"
 
-namespace brenn {
+#include <algorithm>
+#include <new>
 
-bool Lexer::lex(const ModuleText&) { return false; }
+#include "analyzer/char_classes.h"
+#include "analyzer/debug_log.h"
+#include "analyzer/module_text.h"
+#include "platform/format.h"
+
+namespace brenn {
+namespace {
+
+constexpr char16_t kUnexpectedCharMessage[] =
+    u"В строке %d непредусмотренный символ как разделитель: '%c' (%d)";
+constexpr char16_t kOpenStringMessage[] = u"Незавершенная строка в конце файла";
+constexpr char16_t kUnexpectedBracketMessage[] =
+    u"В строке %d непредвиденное появление символа: '%c'";
+constexpr char16_t kUnclosedBracketMessage[] = u"В конце файла не найдена закрывающая скобка";
+
+// Realistic modules hold about one lexem per six units; reserving that much avoids most
+// regrowth without holding much more than the list needs.
+constexpr size_t kUnitsPerLexemEstimate = 6;
+
+// The scan of one module: its state is carried from line to line.
+class Scanner {
+ public:
+  Scanner(TextView text, std::vector<Lexem>& lexems, platform::ErrorText& error)
+      : text_(text), lexems_(lexems), error_(error) {}
+
+  bool scan();
+
+ private:
+  enum class State { Idle, InString, InCommentRun, InWord };
+
+  bool scanLine(int32_t line, int32_t begin, int32_t end);
+  bool scanCharacters(int32_t line, int32_t first, int32_t end);
+  void append(LexemKind kind, int32_t begin, int32_t end, int32_t line) {
+    lexems_.push_back(Lexem{kind, false, 0, begin, end, line});
+    state_ = State::Idle;
+  }
+  char16_t at(int32_t position) const {
+    return position < static_cast<int32_t>(text_.size()) ? text_[position] : u'\0';
+  }
+
+  TextView text_;
+  std::vector<Lexem>& lexems_;
+  platform::ErrorText& error_;
+  State state_ = State::Idle;
+  int32_t tokenStart_ = 0;
+  int32_t commentRunLine_ = 0;
+  int32_t stringLine_ = 0;
+};
+
+bool Scanner::scan() {
+  const auto size = static_cast<int32_t>(text_.size());
+  int32_t line = 0;
+  for (int32_t begin = 0; begin < size;) {
+    const size_t lineFeed = text_.find(u'\n', begin);
+    const int32_t end = lineFeed == TextView::npos ? size : static_cast<int32_t>(lineFeed) + 1;
+    if (!scanLine(++line, begin, end))
+      return false;
+    begin = end;
+  }
+  if (state_ == State::InString)
+    return error_.fail(kOpenStringMessage);
+  if (state_ == State::InCommentRun)
+    append(LexemKind::Comment, tokenStart_, size, commentRunLine_);
+  return true;
+}
+
+bool Scanner::scanLine(int32_t line, int32_t begin, int32_t end) {
+  int32_t first = begin;
+  while (first < end && isWhiteSpace(text_[first]))
+    ++first;
+  if (first == end) {
+    if (state_ == State::InCommentRun)
+      append(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
+    return true;
+  }
+  const char16_t c = text_[first];
+  if (c == u'#' || c == u'&') {
+    // A directive line ends whatever was pending: a comment run is dropped, a string abandoned.
+    append(c == u'#' ? LexemKind::PreprocessorLine : LexemKind::Directive82Line, first, end, line);
+    return true;
+  }
+  if (c == u'/' && at(first + 1) == u'/') {
+    if (state_ == State::Idle) {
+      state_ = State::InCommentRun;
+      tokenStart_ = begin;
+      commentRunLine_ = line;
+    }
+    return true;
+  }
+  if (state_ == State::InCommentRun)
+    append(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
+  return scanCharacters(line, first, end);
+}
+
+bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
+  for (int32_t p = first; p < end; ++p) {
+    const char16_t c = text_[p];
+    if (state_ == State::InString) {
+      if (c == u'"') {
+        if (at(p + 1) == u'"')
+          ++p;
+        else
+          append(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
+      }
+      continue;
+    }
+    if (isIdentifierChar(c)) {
+      if (state_ != State::InWord) {
+        state_ = State::InWord;
+        tokenStart_ = p;
+      }
+      continue;
+    }
+    if (state_ == State::InWord)
+      append(LexemKind::Word, tokenStart_, p, line);
+    if (c == u'"') {
+      state_ = State::InString;
+      tokenStart_ = p;
+      stringLine_ = line;
+    } else if (isWhiteSpace(c)) {
+      continue;
+    } else if (c == u'/' && at(p + 1) == u'/') {
+      append(LexemKind::Comment, p, end, line);
+      return true;
+    } else if (isDelimiterChar(c)) {
+      append(LexemKind::Delimiter, p, p + 1, line);
+    } else {
+      return error_.fail(kUnexpectedCharMessage, line, c, static_cast<int32_t>(c));
+    }
+  }
+  if (state_ == State::InWord)
+    append(LexemKind::Word, tokenStart_, end, line);
+  return true;
+}
+
+}  // namespace
+
+bool Lexer::lex(const ModuleText& text) {
+  text_ = text.text();
+  lexems_.clear();
+  try {
+    lexems_.reserve(text_.size() / kUnitsPerLexemEstimate + 16);
+    Scanner scanner(text_, lexems_, errorText_);
+    return scanner.scan() && linkDepths();
+  } catch (const std::bad_alloc&) {
+    const size_t wanted = std::max<size_t>(lexems_.capacity() * 2, 16) * sizeof(Lexem);
+    return errorText_.fail(kAllocationFailedMessage, static_cast<int64_t>(wanted));
+  }
+}
+
+// The link of a lexem is the next lexem of its depth with only deeper lexems between; a stack
+// holds, per depth, the last lexem still waiting for its link, and a shallower lexem drops the
+// deeper ones, which keep -1.
+bool Lexer::linkDepths() {
+  std::vector<int32_t> waiting;
+  int32_t depth = 0;
+  for (int32_t i = 0; i < count(); ++i) {
+    Lexem& lexem = lexems_[i];
+    const char16_t c = lexem.kind == LexemKind::Delimiter ? text_[lexem.begin] : u'\0';
+    if (c == u'(' || c == u'[') {
+      lexem.depth = depth++;
+    } else if (c == u')' || c == u']') {
+      if (depth == 0)
+        return errorText_.fail(kUnexpectedBracketMessage, lexem.line, c);
+      lexem.depth = --depth;
+    } else if (c == u',') {
+      lexem.depth = depth > 0 ? depth - 1 : 0;
+    } else {
+      lexem.depth = depth;
+    }
+    waiting.resize(lexem.depth + 1, -1);
+    if (waiting[lexem.depth] >= 0)
+      lexems_[waiting[lexem.depth]].nextAtDepth = i;
+    waiting[lexem.depth] = i;
+  }
+  if (depth != 0)
+    return errorText_.fail(kUnclosedBracketMessage);
+  return true;
+}
+
 const Lexem* Lexer::lexemAt(int32_t i) const {
   return i >= 0 && i < count() ? &lexems_[i] : nullptr;
 }
+
 Lexem* Lexer::mutableLexemAt(int32_t i) { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
-int32_t Lexer::nextSignificant(int32_t, int32_t) const { return -1; }
-bool Lexer::isDotAt(int32_t) const { return false; }
-std::optional<Text> Lexer::textOfRange(int32_t, int32_t) const { return std::nullopt; }
-int32_t Lexer::lineOf(int32_t) const { return 0; }
+
+int32_t Lexer::nextSignificant(int32_t i, int32_t bound) const {
+  bound = std::min(bound, count());
+  for (int32_t j = std::max(i + 1, 0); j < bound; ++j) {
+    if (lexems_[j].kind != LexemKind::Comment)
+      return j;
+  }
+  return -1;
+}
+
+bool Lexer::isDotAt(int32_t i) const {
+  const Lexem* lexem = lexemAt(i);
+  return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'.';
+}
+
+std::optional<Text> Lexer::textOfRange(int32_t from, int32_t to) const {
+  const auto first = static_cast<uint32_t>(from);
+  const auto last = std::min(static_cast<uint32_t>(to), static_cast<uint32_t>(count()) - 1);
+  if (first > static_cast<uint32_t>(to) || count() == 0 || first > last)
+    return std::nullopt;
+  int32_t begin = -1;
+  for (uint32_t i = first; i <= last && begin < 0; ++i) {
+    if (lexems_[i].kind != LexemKind::Comment)
+      begin = lexems_[i].begin;
+  }
+  if (begin < 0)
+    return std::nullopt;
+  uint32_t i = last;
+  while (lexems_[i].kind == LexemKind::Comment)
+    --i;
+  return Text(text_.substr(begin, lexems_[i].end - begin));
+}
+
+int32_t Lexer::lineOf(int32_t i) const {
+  const Lexem* lexem = lexemAt(i);
+  return lexem ? lexem->line : 0;
+}
+
 TextView Lexer::textOf(const Lexem& lexem) const {
   return text_.substr(lexem.begin, lexem.end - lexem.begin);
 }
-void Lexer::dump(DebugLog&) const {}
+
+void Lexer::dump(DebugLog& log) const {
+  for (int32_t i = 0; i < count(); ++i) {
+    const Lexem& lexem = lexems_[i];
+    if (lexem.kind == LexemKind::Comment)
+      continue;
+    Text line = platform::formatText(
+        u"\t%5d %5d %d %d %5d ",
+        {lexem.line, i, static_cast<int32_t>(lexem.kind), lexem.depth, lexem.nextAtDepth});
+    line.append(lexem.depth, u'\t');
+    for (char16_t c : textOf(lexem)) {
+      if (c != u'\r')
+        line.push_back(c);
+    }
+    line.push_back(u'\n');
+    log.write(line);
+  }
+}
+
+std::string Lexer::summary() const {
+  static constexpr char kKindLetters[] = "SCWDPA";
+  Text listing;
+  for (const Lexem& lexem : lexems_) {
+    if (!listing.empty())
+      listing.push_back(u' ');
+    listing.push_back(kKindLetters[static_cast<int>(lexem.kind)]);
+    listing.push_back(u'[');
+    for (char16_t c : textOf(lexem)) {
+      if (c == u'\r' || c == u'\n')
+        listing.append(c == u'\r' ? u"\\r" : u"\\n");
+      else
+        listing.push_back(c);
+    }
+    listing.push_back(u']');
+  }
+  return platform::utf16ToUtf8(listing);
+}
 
 }  // namespace brenn

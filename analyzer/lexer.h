@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/error_text.h"
@@ -71,10 +72,16 @@ class Lexer {
 
   /// Writes the debug dump of every non-Comment lexem.
   void dump(DebugLog& log) const;
+  /// A compact UTF-8 listing for tests: "W[name] D[=] S[\"text\"] D[;]", kinds by their
+  /// initial (P for PreprocessorLine, A for Directive82Line), CR and LF written as \r and \n.
+  std::string summary() const;
 
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
+  /// Gives every lexem its bracket depth and its link to the next lexem of that depth.
+  bool linkDepths();
+
   platform::ErrorText errorText_;
   std::vector<Lexem> lexems_;
   TextView text_;

@@ -1,15 +1,134 @@
-// Placeholder until the pipeline lands.
+// The ParseFile pipeline: load, lex, then the passes over a fresh model, in a fixed order.
 #include "analyzer/module_analyzer.h"
 
-namespace brenn {
+#include <new>
 
-bool ModuleAnalyzer::parseFile(TextView, int32_t, bool) { return false; }
-void ModuleAnalyzer::set82() { is82_ = true; }
-bool ModuleAnalyzer::enableDebugMode(TextView) { return false; }
-DigestText ModuleAnalyzer::moduleMD5() const { return {}; }
-const DigestText& ModuleAnalyzer::stringMD5(TextView) { return stringDigest_; }
-void ModuleAnalyzer::addNameCommonModule(TextView) {}
-void ModuleAnalyzer::addNameSearchFunction(TextView) {}
-void ModuleAnalyzer::addFunctionsToGlobal() {}
+#include "analyzer/blocks.h"
+#include "analyzer/call_finder.h"
+#include "analyzer/definitions.h"
+#include "analyzer/lexer.h"
+#include "analyzer/module_text.h"
+#include "analyzer/preprocessor.h"
+#include "analyzer/string_refs.h"
+#include "platform/format.h"
+
+namespace brenn {
+namespace {
+
+// The model may only reach the lexems while ParseFile runs.
+class LexerRelease {
+ public:
+  explicit LexerRelease(ModuleModel& model) : model_(model) {}
+  LexerRelease(const LexerRelease&) = delete;
+  LexerRelease& operator=(const LexerRelease&) = delete;
+  ~LexerRelease() { model_.lexer = nullptr; }
+
+ private:
+  ModuleModel& model_;
+};
+
+DigestText moduleDigestOf(const Lexer& lexer) {
+  if (lexer.count() == 0)
+    return {};
+  const int32_t begin = lexer.lexemAt(0)->begin;
+  const int32_t end = lexer.lexemAt(lexer.count() - 1)->end;
+  return digest(lexer.moduleText().substr(begin, end - begin));
+}
+
+}  // namespace
+
+bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls) {
+  try {
+    return runPipeline(fileName, contexts, findStringsAndCalls);
+  } catch (const std::bad_alloc&) {
+    // A pass ran out of memory: the size it asked for is unknown here.
+    return errorText_.fail(kAllocationFailedMessage, 0);
+  }
+}
+
+bool ModuleAnalyzer::runPipeline(TextView fileName, int32_t contexts, bool findStringsAndCalls) {
+  log(platform::formatText(u"-----------------------------------------------------\n%s\n",
+                           {fileName}));
+  ModuleText text;
+  if (!text.load(fileName)) {
+    errorText_.assign(text.errorText().view());
+    return false;
+  }
+  log(u"Файл открыт");
+  Lexer lexer;
+  if (!lexer.lex(text)) {
+    errorText_.assign(lexer.errorText().view());
+    return false;
+  }
+  if (debugLog_.isOpen())
+    lexer.dump(debugLog_);
+
+  model_.reset();
+  selection_ = Selection();
+  model_ = std::make_unique<ModuleModel>(lexer, is82_, tables_);
+  LexerRelease release(*model_);
+  return runPasses(contexts, findStringsAndCalls);
+}
+
+bool ModuleAnalyzer::runPasses(int32_t contexts, bool findStringsAndCalls) {
+  ModuleModel& model = *model_;
+  model.moduleDigest = moduleDigestOf(*model.lexer);
+  log(u"Вычислен хэш\n");
+  if (!is82_) {
+    runPreprocessorPass(model, tables_.preprocessor, contexts);
+    log(u"Разобраны директивы\n");
+  }
+  if (!findDefinitions(model)) {
+    errorText_.assign(model.errorText.view());
+    return false;
+  }
+  log(u"Найдены функции\n");
+  findBlocks(model);
+  log(u"Найдены начальный и конечный блоки\n");
+  if (!findStringsAndCalls)
+    return true;
+  findStringReferences(model);
+  log(u"Найдены строки\n");
+  if (!findCalls(model)) {
+    errorText_.assign(model.errorText.view());
+    return false;
+  }
+  log(u"Найдены вызовы\n");
+  return true;
+}
+
+void ModuleAnalyzer::log(TextView text) {
+  if (debugLog_.isOpen())
+    debugLog_.write(text);
+}
+
+void ModuleAnalyzer::set82() {
+  is82_ = true;
+  tables_.directives.switchOn82();
+}
+
+bool ModuleAnalyzer::enableDebugMode(TextView path) { return debugLog_.open(path, errorText_); }
+
+DigestText ModuleAnalyzer::moduleMD5() const {
+  return model_ ? model_->moduleDigest : DigestText();
+}
+
+const DigestText& ModuleAnalyzer::stringMD5(TextView text) {
+  stringDigest_ = digest(text);
+  return stringDigest_;
+}
+
+void ModuleAnalyzer::addNameCommonModule(TextView name) { tables_.commonModules.add(name); }
+
+void ModuleAnalyzer::addNameSearchFunction(TextView name) { tables_.searchFunctions.add(name); }
+
+void ModuleAnalyzer::addFunctionsToGlobal() {
+  if (!model_)
+    return;
+  for (const FunctionInfo& function : model_->functions) {
+    if (function.isExport)
+      tables_.globalFunctions.add(function.name);
+  }
+}
 
 }  // namespace brenn

@@ -53,6 +53,12 @@ class ModuleAnalyzer {
   const LanguageTables& tables() const { return tables_; }
 
  private:
+  bool runPipeline(TextView fileName, int32_t contexts, bool findStringsAndCalls);
+  /// The passes over the model just created, from the module digest on.
+  bool runPasses(int32_t contexts, bool findStringsAndCalls);
+  /// Writes `text` to the debug log when debugging is on.
+  void log(TextView text);
+
   platform::ErrorText errorText_;
   std::unique_ptr<ModuleModel> model_;
   LanguageTables tables_;

@@ -1,9 +1,89 @@
-// Placeholder until the loader lands.
+// Loading of module files: one read, one UTF-8 decoding pass, then a line cursor.
 #include "analyzer/module_text.h"
 
-namespace brenn {
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
 
-bool ModuleText::load(TextView) { return false; }
-bool ModuleText::nextLine() { return false; }
+#include "platform/file.h"
+
+namespace brenn {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+// Positions are 32-bit, so a file past the signed 32-bit range cannot be held; -1 on a
+// failed seek.
+int64_t sizeOf(FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0)
+    return -1;
+  const long size = std::ftell(file);
+  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+    return -1;
+  return size;
+}
+
+}  // namespace
+
+bool ModuleText::load(TextView path) {
+  FileHandle file(platform::openFile(path, "rb"));
+  if (!file) {
+    errorText_.assign(platform::errorDescription(errno));
+    return false;
+  }
+  const int64_t size = sizeOf(file.get());
+  if (size < 0) {
+    errorText_.assign(platform::errorDescription(errno));
+    return false;
+  }
+  if (size > std::numeric_limits<int32_t>::max())
+    return errorText_.fail(kAllocationFailedMessage, size);
+  std::string bytes;
+  try {
+    bytes.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return errorText_.fail(kAllocationFailedMessage, size);
+  }
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  file.reset();
+  return decode(bytes);
+}
+
+bool ModuleText::decode(std::string_view bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    bytes.remove_prefix(kByteOrderMark.size());
+  try {
+    text_ = platform::utf8ToUtf16(bytes);
+  } catch (const std::bad_alloc&) {
+    // The decoder asks for one unit per byte plus the terminator.
+    return errorText_.fail(kAllocationFailedMessage, 2 * static_cast<int64_t>(bytes.size()) + 2);
+  }
+  visible_ = TextView(text_).substr(0, text_.find(u'\0'));
+  lineNumber_ = 0;
+  lineBegin_ = 0;
+  nextLineBegin_ = 0;
+  return true;
+}
+
+bool ModuleText::nextLine() {
+  if (lineNumber_ > 0)
+    lineBegin_ = nextLineBegin_;
+  if (lineBegin_ >= static_cast<int32_t>(visible_.size()))
+    return false;
+  const size_t lineFeed = visible_.find(u'\n', lineBegin_);
+  nextLineBegin_ =
+      static_cast<int32_t>(lineFeed == TextView::npos ? visible_.size() : lineFeed + 1);
+  ++lineNumber_;
+  return true;
+}
 
 }  // namespace brenn

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/error_text.h"
 #include "platform/text.h"
@@ -16,6 +17,8 @@ class ModuleText {
   /// Reads and decodes the file (UTF-8, a leading byte-order mark skipped); on false
   /// `errorText` holds the message.
   bool load(TextView path);
+  /// Decodes file contents already in memory exactly as `load` does after reading them.
+  bool decode(std::string_view bytes);
 
   /// Advances to the next line; false when the text is exhausted.
   bool nextLine();
@@ -39,5 +42,8 @@ class ModuleText {
   Text text_;
   TextView visible_;
 };
+
+/// The message of a failed allocation, shared by every step that reads or holds a module.
+inline constexpr char16_t kAllocationFailedMessage[] = u"Ошибка выделения памяти в размере: %d";
 
 }  // namespace brenn

@@ -1,10 +1,62 @@
-// Placeholder until the name lists land.
+// Name lists with a hash index over the upper-cased entries, so a lookup upper-cases the
+// candidate once and compares it with at most a few entries.
 #include "analyzer/name_list.h"
 
-namespace brenn {
+#include <array>
+#include <functional>
 
-void NameList::add(TextView name) { entries_.push_back({Text(name), Text(name)}); }
-bool NameList::contains(TextView) const { return false; }
-void NameList::clear() { entries_.clear(); }
+#include "platform/letters.h"
+
+namespace brenn {
+namespace {
+
+// Keywords and names are short; longer candidates are upper-cased on the heap.
+constexpr size_t kShortName = 64;
+
+size_t hashOf(TextView upper) { return std::hash<TextView>{}(upper); }
+
+}  // namespace
+
+void NameList::add(TextView name) {
+  entries_.push_back({Text(name), platform::upperText(name)});
+  if (2 * entries_.size() > slots_.size())
+    growIndex();
+  const size_t slot = slotOf(entries_.back().upperText);
+  if (slots_[slot] < 0)
+    slots_[slot] = static_cast<int32_t>(entries_.size() - 1);
+}
+
+bool NameList::contains(TextView name) const {
+  if (entries_.empty())
+    return false;
+  if (name.size() > kShortName)
+    return slots_[slotOf(platform::upperText(name))] >= 0;
+  std::array<char16_t, kShortName> buffer;
+  for (size_t i = 0; i < name.size(); ++i)
+    buffer[i] = platform::upperUnit(name[i]);
+  return slots_[slotOf(TextView(buffer.data(), name.size()))] >= 0;
+}
+
+void NameList::clear() {
+  entries_.clear();
+  slots_.clear();
+}
+
+size_t NameList::slotOf(TextView upper) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = hashOf(upper) & mask;; slot = (slot + 1) & mask) {
+    if (slots_[slot] < 0 || entries_[slots_[slot]].upperText == upper)
+      return slot;
+  }
+}
+
+void NameList::growIndex() {
+  slots_.assign(slots_.empty() ? 8 : 2 * slots_.size(), -1);
+  for (size_t i = 0; i + 1 < entries_.size(); ++i) {
+    const size_t slot = slotOf(entries_[i].upperText);
+    if (slots_[slot] < 0)
+      slots_[slot] = static_cast<int32_t>(i);
+  }
+}
 
 }  // namespace brenn

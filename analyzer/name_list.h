@@ -1,6 +1,7 @@
 // A bilingual list of names, looked up as whole words without regard to letter case.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/text.h"
@@ -27,7 +28,14 @@ class NameList {
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
+  /// The slot of `upper` in the index: the one holding an equal entry, or the empty one
+  /// where it would go.
+  size_t slotOf(TextView upper) const;
+  void growIndex();
+
   std::vector<Entry> entries_;
+  /// Open-addressing hash index over the distinct upper texts: entry numbers, -1 for empty.
+  std::vector<int32_t> slots_;
 };
 
 }  // namespace brenn

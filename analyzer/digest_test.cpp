@@ -1,0 +1,33 @@
+// Tests of the MD5 text form against known digests of UTF-16 little-endian text.
+#include "analyzer/digest.h"
+
+#include <gtest/gtest.h>
+
+namespace brenn {
+namespace {
+
+TEST(Digest, KnownValues) {
+  struct Case {
+    platform::Text text;
+    DigestText expected;
+  };
+  const Case cases[] = {
+      {u"", u"d41d8cd9-8f00-b204-e980-0998ecf8427e"},
+      {u"abc", u"ce1473cf-80c6-b3fd-a8e3-dfc006adc315"},
+      // The two bytes 61 00.
+      {u"a", u"4144e195-f46d-e78a-3623-da7364d04f11"},
+      // Lengths around the 56-byte padding limit and the 64-byte block (two bytes a unit).
+      {platform::Text(27, u'я'), u"66c76ad2-9eb6-2e62-b5cc-0bd94c9a7388"},
+      {platform::Text(28, u'я'), u"8b0874ff-9833-c587-008c-3dba367c1379"},
+      {platform::Text(29, u'я'), u"3887803c-9f74-bf51-00f5-ea837b652737"},
+      {platform::Text(32, u'я'), u"f820c93c-4875-e6a7-4bfd-aa821e3d2733"},
+      {platform::Text(33, u'я'), u"2d2a7a67-2a0a-9471-1afa-56b03c32302e"},
+      {platform::Text(64, u'я'), u"2bbb57c9-307b-1fb9-5ac9-4bc61b053623"},
+      {platform::Text(65, u'я'), u"e22af7aa-aa31-0e5c-4eb8-111e3d78a424"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(digest(c.text), c.expected) << platform::utf16ToUtf8(c.text);
+}
+
+}  // namespace
+}  // namespace brenn

@@ -1,0 +1,200 @@
+// Tests of the lexer: lexem kinds and spans, comment runs, directive lines, depths, links,
+// the range helpers, the debug dump and every failure message.
+#include "analyzer/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "analyzer/debug_log.h"
+#include "analyzer/module_text.h"
+
+namespace brenn {
+namespace {
+
+// A loaded text and its lexems, both kept alive for the checks.
+struct Lexed {
+  explicit Lexed(const std::string& source) {
+    EXPECT_TRUE(text.decode(source));
+    ok = lexer.lex(text);
+  }
+  ModuleText text;
+  Lexer lexer;
+  bool ok = false;
+};
+
+std::string linksOf(const Lexer& lexer) {
+  std::string links;
+  for (int32_t i = 0; i < lexer.count(); ++i) {
+    const Lexem& lexem = *lexer.lexemAt(i);
+    links += std::to_string(lexem.depth) + ">" + std::to_string(lexem.nextAtDepth) + " ";
+  }
+  return links;
+}
+
+TEST(Lexer, SplitsIntoLexems) {
+  struct Case {
+    std::string source;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"  \r\n\t\r\n", ""},
+      {"А = \"a\"\"b\";", "W[А] D[=] S[\"a\"\"b\"] D[;]"},
+      {"Т = \"Выбрать\r\n|  *\r\n|Из Т\";\r\n",
+       "W[Т] D[=] S[\"Выбрать\\r\\n|  *\\r\\n|Из Т\"] D[;]"},
+      {"  // один\r\n//два\r\n // три\r\nА;\r\n",
+       "C[  // один\\r\\n//два\\r\\n // три\\r\\n] W[А] D[;]"},
+      {"// один\r\n\r\nА;", "C[// один\\r\\n] W[А] D[;]"},
+      {"// один\r\n#Если Клиент Тогда\r\n", "P[#Если Клиент Тогда\\r\\n]"},
+      {"  &НаКлиенте\r\nПроцедура П()", "A[&НаКлиенте\\r\\n] W[Процедура] W[П] D[(] D[)]"},
+      {"А = 1; // хвост\r\nБ", "W[А] D[=] W[1] D[;] C[// хвост\\r\\n] W[Б]"},
+      {"Х = 1.5 + '20240101';", "W[Х] D[=] W[1] D[.] W[5] D[+] D['] W[20240101] D['] D[;]"},
+      {"~Метка: Перейти ~Метка;", "W[~Метка] D[:] W[Перейти] W[~Метка] D[;]"},
+      {"Возврат\"текст\";", "W[Возврат] S[\"текст\"] D[;]"},
+      {"А=Б?\"\",В", "W[А] D[=] W[Б] D[?] S[\"\"] D[,] W[В]"},
+      {"// конец\r\n// файла", "C[// конец\\r\\n// файла]"},
+      {"Ёж_1 ёж", "W[Ёж_1] W[ёж]"},
+      // A comment line inside a multi-line string belongs to the string and is skipped whole.
+      {"А = \"x\r\n// \"\r\n|y\";", "W[А] D[=] S[\"x\\r\\n// \"\\r\\n|y\"] D[;]"},
+      // A directive line abandons an open string and drops a pending comment run.
+      {"А = \"x\r\n#Иначе\r\nБ;", "W[А] D[=] P[#Иначе\\r\\n] W[Б] D[;]"},
+  };
+  for (const Case& c : cases) {
+    Lexed lexed(c.source);
+    EXPECT_TRUE(lexed.ok) << c.source << "\n"
+                          << platform::utf16ToUtf8(lexed.lexer.errorText().text());
+    EXPECT_EQ(lexed.lexer.summary(), c.summary) << c.source;
+  }
+}
+
+TEST(Lexer, RecordsLinesOfFirstCharacters) {
+  Lexed lexed("// a\r\n// b\r\nА = \"x\r\n|y\";\r\n\r\n#Область Р\r\nБ // c\r\n");
+  ASSERT_TRUE(lexed.ok);
+  std::string lines;
+  for (int32_t i = 0; i < lexed.lexer.count(); ++i)
+    lines += std::to_string(lexed.lexer.lineOf(i)) + " ";
+  // Comment run, А, =, string, ;, region line, Б, trailing comment.
+  EXPECT_EQ(lines, "1 3 3 3 4 6 7 7 ");
+  EXPECT_EQ(lexed.lexer.lineOf(-1), 0);
+  EXPECT_EQ(lexed.lexer.lineOf(lexed.lexer.count()), 0);
+}
+
+TEST(Lexer, FailsWithMessage) {
+  struct Case {
+    std::string source;
+    Text message;
+  };
+  const Case cases[] = {
+      {"А = Б!В;", u"В строке 1 непредусмотренный символ как разделитель: '!' (33)"},
+      {"\r\nА = Б & В;", u"В строке 2 непредусмотренный символ как разделитель: '&' (38)"},
+      {"А = Б\xC2\xA0;", u"В строке 1 непредусмотренный символ как разделитель: '\u00A0' (160)"},
+      {"А = \"незакрытая\r\n", u"Незавершенная строка в конце файла"},
+      {")", u"В строке 1 непредвиденное появление символа: ')'"},
+      {"А(1,\r\n2]]", u"В строке 2 непредвиденное появление символа: ']'"},
+      {"Ф(1, (2)", u"В конце файла не найдена закрывающая скобка"},
+  };
+  for (const Case& c : cases) {
+    Lexed lexed(c.source);
+    EXPECT_FALSE(lexed.ok) << c.source;
+    EXPECT_EQ(lexed.lexer.errorText().text(), c.message) << c.source;
+  }
+}
+
+TEST(Lexer, DepthsAndLinks) {
+  struct Case {
+    std::string source;
+    std::string links;
+  };
+  const Case cases[] = {
+      // F ( a , G ( b ) , [ c ] ) ;
+      {"F(a, G(b), [c]);", "0>1 0>3 1>-1 0>8 1>5 1>7 2>-1 1>-1 0>12 1>11 2>-1 1>-1 0>13 0>-1 "},
+      {"a; b", "0>1 0>2 0>-1 "},
+      {",(,)", "0>1 0>2 0>3 0>-1 "},
+      {"(]", "0>1 0>-1 "},
+  };
+  for (const Case& c : cases) {
+    Lexed lexed(c.source);
+    ASSERT_TRUE(lexed.ok) << c.source;
+    EXPECT_EQ(linksOf(lexed.lexer), c.links) << c.source;
+  }
+}
+
+// The links must equal those of the plain forward scan, on nesting far deeper than code has.
+TEST(Lexer, LinksMatchForwardScanOnDeepNesting) {
+  std::string source = "x = ";
+  for (int i = 0; i < 1000; ++i)
+    source += i % 3 ? "f(a, " : "[b, ";
+  source += "z";
+  for (int i = 1000; i-- > 0;)
+    source += i % 3 ? "), c" : "]";
+  source += "; y";
+  Lexed lexed(source);
+  ASSERT_TRUE(lexed.ok) << platform::utf16ToUtf8(lexed.lexer.errorText().text());
+  const Lexer& lexer = lexed.lexer;
+  for (int32_t i = 0; i < lexer.count(); ++i) {
+    int32_t expected = -1;
+    for (int32_t j = i + 1; j < lexer.count(); ++j) {
+      if (lexer.lexemAt(j)->depth < lexer.lexemAt(i)->depth)
+        break;
+      if (lexer.lexemAt(j)->depth == lexer.lexemAt(i)->depth) {
+        expected = j;
+        break;
+      }
+    }
+    ASSERT_EQ(lexer.lexemAt(i)->nextAtDepth, expected) << "lexem " << i;
+  }
+}
+
+TEST(Lexer, RangeHelpers) {
+  // 0 А, 1 =, 2 comment, 3 Б, 4 ., 5 В, 6 comment
+  Lexed lexed("А = // к\r\nБ.В // х\r\n");
+  ASSERT_TRUE(lexed.ok);
+  const Lexer& lexer = lexed.lexer;
+  ASSERT_EQ(lexer.count(), 7);
+  EXPECT_EQ(lexer.nextSignificant(1, lexer.count()), 3);
+  EXPECT_EQ(lexer.nextSignificant(-1, lexer.count()), 0);
+  EXPECT_EQ(lexer.nextSignificant(1, 3), -1);
+  EXPECT_EQ(lexer.nextSignificant(5, lexer.count()), -1);
+  EXPECT_TRUE(lexer.isDotAt(4));
+  EXPECT_FALSE(lexer.isDotAt(3));
+  EXPECT_FALSE(lexer.isDotAt(7));
+  EXPECT_FALSE(lexer.isDotAt(-1));
+  EXPECT_EQ(lexer.textOfRange(0, 6), Text(u"А = // к\r\nБ.В"));
+  EXPECT_EQ(lexer.textOfRange(1, 3), Text(u"= // к\r\nБ"));
+  EXPECT_EQ(lexer.textOfRange(3, 100), Text(u"Б.В"));
+  EXPECT_EQ(lexer.textOfRange(4, 4), Text(u"."));
+  EXPECT_EQ(lexer.textOfRange(0, -1), Text(u"А = // к\r\nБ.В"));
+  EXPECT_EQ(lexer.textOfRange(2, 2), std::nullopt);
+  EXPECT_EQ(lexer.textOfRange(6, 6), std::nullopt);
+  EXPECT_EQ(lexer.textOfRange(3, 1), std::nullopt);
+  EXPECT_EQ(lexer.textOfRange(-1, 3), std::nullopt);
+  EXPECT_EQ(lexer.textOfRange(7, 9), std::nullopt);
+}
+
+TEST(Lexer, DebugDump) {
+  Lexed lexed("// с\r\n\r\n#Если Клиент\r\nФ(а);\r\n");
+  ASSERT_TRUE(lexed.ok);
+  const std::string path = testing::TempDir() + "lexer_dump.log";
+  DebugLog log;
+  platform::ErrorText error;
+  ASSERT_TRUE(log.open(platform::utf8ToUtf16(path), error));
+  lexed.lexer.dump(log);
+  log.close();
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  const std::string expected = platform::utf16ToCp1251(
+      u"\t    3     1 4 0     2 #Если Клиент\r\n\r\n"
+      u"\t    4     2 2 0     3 Ф\r\n"
+      u"\t    4     3 3 0     5 (\r\n"
+      u"\t    4     4 2 1    -1 \tа\r\n"
+      u"\t    4     5 3 0     6 )\r\n"
+      u"\t    4     6 3 0    -1 ;\r\n");
+  EXPECT_EQ(bytes.str(), expected);
+}
+
+}  // namespace
+}  // namespace brenn

@@ -1,0 +1,141 @@
+// Tests of the ParseFile pipeline: failures and what survives them, the module digest, the
+// debug log and the analyzer's own operations.
+#include "analyzer/module_analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/file.h"
+
+namespace brenn {
+namespace {
+
+constexpr int32_t kAllContexts = 7;
+
+Text writeModule(const std::string& name, const std::string& bytes) {
+  const std::string path = testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return platform::utf8ToUtf16(path);
+}
+
+std::string readFile(const Text& path) {
+  std::ifstream file(platform::utf16ToUtf8(path), std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+DigestText moduleDigestOf(const std::string& bytes) {
+  ModuleAnalyzer analyzer;
+  EXPECT_TRUE(analyzer.parseFile(writeModule("digest.txt", bytes), kAllContexts, true)) << bytes;
+  return analyzer.moduleMD5();
+}
+
+TEST(ModuleAnalyzer, ModuleDigestCoversFirstToLastLexem) {
+  const DigestText plain = moduleDigestOf("А = 1;\r\nБ = 2;");
+  EXPECT_EQ(plain, digest(u"А = 1;\r\nБ = 2;"));
+  EXPECT_EQ(moduleDigestOf("\xEF\xBB\xBF\r\n  А = 1;\r\nБ = 2;\r\n\r\n  \r\n"), plain);
+  EXPECT_NE(moduleDigestOf("А = 1;\nБ = 2;"), plain);
+  EXPECT_EQ(moduleDigestOf("А = 1;\r\nБ = 2; // к\r\n"), digest(u"А = 1;\r\nБ = 2; // к\r\n"));
+  EXPECT_EQ(moduleDigestOf("// только\r\n// комментарий"), digest(u"// только\r\n// комментарий"));
+  EXPECT_EQ(moduleDigestOf(""), u"");
+  EXPECT_EQ(moduleDigestOf(" \r\n\t\r\n"), u"");
+}
+
+TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
+  ModuleAnalyzer analyzer;
+  EXPECT_EQ(analyzer.moduleMD5(), u"");
+  EXPECT_EQ(analyzer.model(), nullptr);
+  ASSERT_TRUE(analyzer.parseFile(writeModule("first.txt", "А = 1;"), kAllContexts, true));
+  const ModuleModel* first = analyzer.model();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->lexer, nullptr);
+  EXPECT_EQ(analyzer.getError(), u"");
+  analyzer.selection().function = 0;
+
+  EXPECT_FALSE(analyzer.parseFile(u"/nonexistent/module.txt", kAllContexts, true));
+  EXPECT_EQ(analyzer.getError(), platform::errorDescription(ENOENT));
+  EXPECT_EQ(analyzer.model(), first);
+
+  EXPECT_FALSE(analyzer.parseFile(writeModule("bad.txt", "А = 1;\r\nБ = $;"), kAllContexts, true));
+  EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
+  EXPECT_EQ(analyzer.model(), first);
+  EXPECT_EQ(analyzer.moduleMD5(), digest(u"А = 1;"));
+  EXPECT_EQ(analyzer.selection().function, 0);
+
+  // A new model clears the selections; a success leaves the last message in place.
+  ASSERT_TRUE(analyzer.parseFile(writeModule("second.txt", "Б = 2;"), kAllContexts, false));
+  EXPECT_EQ(analyzer.moduleMD5(), digest(u"Б = 2;"));
+  EXPECT_EQ(analyzer.selection().function, -1);
+  EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
+}
+
+TEST(ModuleAnalyzer, WithoutStringsAndCallsFindsNeither) {
+  ModuleAnalyzer analyzer;
+  analyzer.addNameCommonModule(u"ОбщийМодуль");
+  const Text path =
+      writeModule("calls.txt",
+                  "Процедура П()\r\n  ОбщийМодуль.Сделать(Тип(\"Справочник.Товары\"));\r\n"
+                  "КонецПроцедуры\r\nП();\r\n");
+  ASSERT_TRUE(analyzer.parseFile(path, kAllContexts, false));
+  EXPECT_TRUE(analyzer.model()->strings.empty());
+  EXPECT_TRUE(analyzer.model()->calls.empty());
+  EXPECT_EQ(analyzer.model()->lexer, nullptr);
+}
+
+Text expectedLog(const Text& path, bool withDirectives) {
+  Text log = u"-----------------------------------------------------\n" + path +
+             u"\nФайл открыт\t    3     1 2 0     2 А\n\t    3     2 3 0    -1 ;\nВычислен хэш\n";
+  if (withDirectives)
+    log += u"Разобраны директивы\n";
+  return log + u"Найдены функции\nНайдены начальный и конечный блоки\n";
+}
+
+Text withCrLf(TextView text) {
+  Text out;
+  for (char16_t c : text) {
+    if (c == u'\n')
+      out += u'\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(ModuleAnalyzer, DebugLog) {
+  const Text logPath = platform::utf8ToUtf16(testing::TempDir() + "analyzer.log");
+  const Text module = writeModule("logged.txt", "// с\r\n\r\nА;");
+  {
+    ModuleAnalyzer analyzer;
+    EXPECT_FALSE(analyzer.enableDebugMode(u"/nonexistent/folder/x.log"));
+    EXPECT_EQ(analyzer.getError(), platform::errorDescription(ENOENT));
+    ASSERT_TRUE(analyzer.enableDebugMode(logPath));
+    ASSERT_TRUE(analyzer.parseFile(module, kAllContexts, true));
+    ASSERT_FALSE(analyzer.parseFile(u"/nonexistent/x.txt", kAllContexts, true));
+    analyzer.set82();
+    ASSERT_TRUE(analyzer.parseFile(module, kAllContexts, false));
+  }
+  const Text log = expectedLog(module, true) + u"Найдены строки\nНайдены вызовы\n" +
+                   u"-----------------------------------------------------\n/nonexistent/x.txt\n" +
+                   expectedLog(module, false);
+  EXPECT_EQ(readFile(logPath), platform::utf16ToCp1251(withCrLf(log)));
+}
+
+TEST(ModuleAnalyzer, StringDigestAndNameLists) {
+  ModuleAnalyzer analyzer;
+  const DigestText& first = analyzer.stringMD5(u"abc");
+  EXPECT_EQ(first, u"ce1473cf-80c6-b3fd-a8e3-dfc006adc315");
+  EXPECT_EQ(analyzer.stringMD5(u""), u"d41d8cd9-8f00-b204-e980-0998ecf8427e");
+  analyzer.addNameSearchFunction(u"МояФункция");
+  analyzer.addNameCommonModule(u"Общий");
+  EXPECT_TRUE(analyzer.tables().searchFunctions.contains(u"мояфункция"));
+  EXPECT_TRUE(analyzer.tables().commonModules.contains(u"ОБЩИЙ"));
+  analyzer.addFunctionsToGlobal();
+  EXPECT_TRUE(analyzer.tables().globalFunctions.entries().empty());
+}
+
+}  // namespace
+}  // namespace brenn

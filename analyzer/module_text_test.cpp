@@ -1,0 +1,75 @@
+// Tests of module loading: decoding, the byte-order mark, line delivery and load failures.
+#include "analyzer/module_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace brenn {
+namespace {
+
+std::string writeTempFile(const std::string& name, const std::string& bytes) {
+  const std::string path = testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// Every line as delivered, with its number.
+std::vector<std::string> linesOf(ModuleText& text) {
+  std::vector<std::string> lines;
+  while (text.nextLine()) {
+    const TextView line =
+        text.text().substr(text.lineBegin(), text.nextLineBegin() - text.lineBegin());
+    lines.push_back(std::to_string(text.lineNumber()) + ":" + platform::utf16ToUtf8(line));
+  }
+  return lines;
+}
+
+TEST(ModuleText, DeliversLines) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\xEF\xBB\xBF", {}},
+      {"a\nb", {"1:a\n", "2:b"}},
+      {"\xEF\xBB\xBFА = 1;\r\n\r\nКонец\r\n", {"1:А = 1;\r\n", "2:\r\n", "3:Конец\r\n"}},
+      {"one\rtwo\r", {"1:one\rtwo\r"}},
+      // What follows a zero byte is invisible.
+      {std::string("x\ny\0z\nw", 7), {"1:x\n", "2:y"}},
+  };
+  for (const Case& c : cases) {
+    ModuleText text;
+    ASSERT_TRUE(text.decode(c.bytes));
+    EXPECT_EQ(linesOf(text), c.lines) << c.bytes;
+    EXPECT_FALSE(text.nextLine()) << c.bytes;
+  }
+}
+
+TEST(ModuleText, DecodesUtf8AndReplacesInvalidBytes) {
+  ModuleText text;
+  ASSERT_TRUE(text.decode("\xD0\x9F\xD1\x80\xC8\xE2"));
+  EXPECT_EQ(text.text(), u"Пр\uFFFD\uFFFD");
+}
+
+TEST(ModuleText, LoadsFile) {
+  ModuleText text;
+  ASSERT_TRUE(text.load(platform::utf8ToUtf16(
+      writeTempFile("модуль.txt", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n"))));
+  EXPECT_EQ(text.text(), u"При\r\n");
+}
+
+TEST(ModuleText, MissingFileGivesRuntimeText) {
+  ModuleText text;
+  EXPECT_FALSE(text.load(u"/nonexistent/folder/module.txt"));
+  EXPECT_EQ(text.errorText().text(), platform::errorDescription(ENOENT));
+}
+
+}  // namespace
+}  // namespace brenn

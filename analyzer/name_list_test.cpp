@@ -1,0 +1,52 @@
+// Tests of case-insensitive whole-name lookup in bilingual name lists.
+#include "analyzer/name_list.h"
+
+#include <gtest/gtest.h>
+
+namespace brenn {
+namespace {
+
+TEST(NameList, MatchesWholeNamesInAnyCase) {
+  NameList list;
+  list.add(u"Процедура");
+  list.add(u"Procedure");
+  list.add(u"Ёлка");
+  struct Case {
+    Text candidate;
+    bool found;
+  };
+  const Case cases[] = {
+      {u"Процедура", true},   {u"ПРОЦЕДУРА", true},   {u"процедурА", true},   {u"procedure", true},
+      {u"PROCEDURE", true},   {u"Процедур", false},   {u"Процедураа", false}, {u"Procedur", false},
+      {u"", false},           {u"ёлка", true},        {u"ЁЛКА", true},        {u"елка", false},
+      {u" Procedure", false}, {u"Procedure ", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(list.contains(c.candidate), c.found) << platform::utf16ToUtf8(c.candidate);
+}
+
+TEST(NameList, DuplicatesAndGrowthKeepLookups) {
+  NameList list;
+  list.add(u"Имя");
+  list.add(u"имя");
+  EXPECT_EQ(list.entries().size(), 2u);
+  EXPECT_EQ(list.entries()[1].text, u"имя");
+  EXPECT_EQ(list.entries()[1].upperText, u"ИМЯ");
+  // Enough names to regrow the index several times, and one longer than a keyword buffer.
+  for (int i = 0; i < 200; ++i)
+    list.add(u"Модуль" + Text(i % 40 + 1, u'x'));
+  const Text longName(100, u'д');
+  list.add(longName);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_TRUE(list.contains(u"МОДУЛЬ" + Text(i + 1, u'X'))) << i;
+  EXPECT_FALSE(list.contains(u"Модуль" + Text(41, u'x')));
+  EXPECT_TRUE(list.contains(Text(100, u'Д')));
+  EXPECT_FALSE(list.contains(Text(101, u'Д')));
+  EXPECT_TRUE(list.contains(u"ИМЯ"));
+  list.clear();
+  EXPECT_FALSE(list.contains(u"имя"));
+  EXPECT_TRUE(list.entries().empty());
+}
+
+}  // namespace
+}  // namespace brenn
