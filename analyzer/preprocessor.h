@@ -44,6 +44,11 @@ class PreprocessorEvaluator {
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
+  /// Reads the kind of a directive line and, for "#Если" and "#ИначеЕсли", its condition.
+  bool parseLine(TextView line, int32_t& kind, ContextSet& condition) const;
+  /// Computes the effective set of the branch just entered; false when it is empty.
+  bool enterBranch();
+
   platform::ErrorText errorText_;
   NameList ifWords_, elseWords_, elseIfWords_, endIfWords_, thenWords_;
   std::vector<ContextSet> conditions_, taken_, effective_;
