@@ -1,8 +1,224 @@
-// Placeholder until this pass lands.
+// The definitions pass: walks the top-level lexems, reads each procedure and function
+// header with its parameters and finds the keyword that closes it.
 #include "analyzer/definitions.h"
+
+#include "analyzer/char_classes.h"
+#include "analyzer/digest.h"
+#include "analyzer/language_tables.h"
+#include "analyzer/lexer.h"
+#include "analyzer/module_model.h"
 
 namespace brenn {
 
-bool findDefinitions(ModuleModel&) { return true; }
+namespace {
+
+class DefinitionWalker {
+ public:
+  explicit DefinitionWalker(ModuleModel& model)
+      : model_(model), lexer_(*model.lexer), tables_(*model.tables) {}
+
+  bool walk();
+
+ private:
+  bool parseDefinition(int32_t keyword, bool isFunction, int32_t& closing);
+  bool parseParameters(int32_t open, int32_t nameLexem, FunctionInfo& info, int32_t& close);
+  bool parseParameter(int32_t before, int32_t after, int32_t nameLexem, FunctionInfo& info);
+  bool findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info);
+
+  TextView textAt(int32_t i) const { return lexer_.textOf(*lexer_.lexemAt(i)); }
+  int32_t nextAt(int32_t i) const { return lexer_.lexemAt(i)->nextAtDepth; }
+  bool isWordAt(int32_t i) const {
+    const Lexem* lexem = lexer_.lexemAt(i);
+    return lexem != nullptr && lexem->kind == LexemKind::Word;
+  }
+  bool isDelimiterAt(int32_t i, char16_t c) const {
+    const Lexem* lexem = lexer_.lexemAt(i);
+    return lexem != nullptr && lexem->kind == LexemKind::Delimiter && textAt(i)[0] == c;
+  }
+  /// A keyword written after a dot is a member name, not a keyword.
+  bool followsDot(int32_t i) const { return lexer_.isDotAt(i - 1); }
+  bool isOpeningWord(TextView text) const {
+    return tables_.procedureWords.contains(text) || tables_.functionWords.contains(text);
+  }
+
+  ModuleModel& model_;
+  Lexer& lexer_;
+  LanguageTables& tables_;
+};
+
+bool DefinitionWalker::walk() {
+  CompilationDirectiveChecker& directives = tables_.directives;
+  directives.clear();
+  for (int32_t i = 0; i >= 0 && i < lexer_.count();) {
+    if (followsDot(i)) {
+      i = nextAt(i);
+      continue;
+    }
+    if (!directives.check(lexer_, *lexer_.lexemAt(i))) {
+      model_.addWarning(u"%s", directives.errorText().text());
+    }
+    TextView text = textAt(i);
+    if (isWordAt(i) && tables_.endProcedureWords.contains(text)) {
+      return model_.errorText.fail(u"Не предвиденное появление КонецПроцедуры в строке %d",
+                                   lexer_.lineOf(i));
+    }
+    if (isWordAt(i) && tables_.endFunctionWords.contains(text)) {
+      return model_.errorText.fail(u"Не предвиденное появление КонецФункции в строке %d",
+                                   lexer_.lineOf(i));
+    }
+    if (!isWordAt(i) || !isOpeningWord(text)) {
+      i = nextAt(i);
+      continue;
+    }
+    int32_t closing = 0;
+    if (!parseDefinition(i, tables_.functionWords.contains(text), closing))
+      return false;
+    i = nextAt(closing);
+  }
+  return true;
+}
+
+// definition := keyword name "(" parameters ")" ["Экспорт"] body closing-keyword
+bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t& closing) {
+  FunctionInfo info;
+  info.isFunction = isFunction;
+  info.lexemStart = keyword;
+  info.contextMask = lexer_.lexemAt(keyword)->contextMask;
+  info.directive82 = tables_.directives.code();
+  tables_.directives.clear();
+
+  int32_t keywordLine = lexer_.lineOf(keyword);
+  int32_t nameLexem = lexer_.nextSignificant(keyword, lexer_.count());
+  if (nameLexem < 0) {
+    return model_.errorText.fail(u"В строке %d после Функция (Процедура) должно идти имя",
+                                 keywordLine);
+  }
+  if (!isWordAt(nameLexem) || !isCorrectName(textAt(nameLexem))) {
+    return model_.errorText.fail(
+        u"В строке %d после Функция (Процедура) должно идти корректное имя", keywordLine);
+  }
+  info.name = Text(textAt(nameLexem));
+  lexer_.mutableLexemAt(nameLexem)->declaredName = true;
+
+  int32_t open = lexer_.nextSignificant(nameLexem, lexer_.count());
+  if (!isDelimiterAt(open, u'(')) {
+    return model_.errorText.fail(
+        u"В строке после имени функции (процедуры) %s должна идти скобка '('", info.name);
+  }
+  int32_t close = 0;
+  if (!parseParameters(open, nameLexem, info, close))
+    return false;
+
+  // A comment between the bracket and the export word hides the word.
+  int32_t afterClose = nextAt(close);
+  info.isExport = isWordAt(afterClose) && tables_.exportWords.contains(textAt(afterClose));
+  info.lexemDeclarationFinish = info.isExport ? afterClose : close;
+  int32_t searchFrom = info.isExport ? nextAt(afterClose) : close;
+  if (!findClosing(searchFrom, nameLexem, info))
+    return false;
+
+  info.lineStart = lexer_.lineOf(info.lexemStart);
+  info.lineDeclarationFinish = lexer_.lineOf(info.lexemDeclarationFinish);
+  info.lineFinish = lexer_.lineOf(info.lexemFinish);
+  int32_t begin = lexer_.lexemAt(info.lexemStart)->begin;
+  int32_t end = lexer_.lexemAt(info.lexemFinish)->end;
+  info.md5 = digest(lexer_.moduleText().substr(begin, end - begin));
+  closing = info.lexemFinish;
+  model_.functions.push_back(std::move(info));
+  return true;
+}
+
+// parameters := [parameter {"," parameter}]
+bool DefinitionWalker::parseParameters(int32_t open, int32_t nameLexem, FunctionInfo& info,
+                                       int32_t& close) {
+  int32_t previous = open;
+  for (int32_t separator = nextAt(open);; separator = nextAt(separator)) {
+    bool isComma = isDelimiterAt(separator, u',');
+    if (!isComma && !isDelimiterAt(separator, u')')) {
+      const Lexem* lexem = lexer_.lexemAt(separator);
+      return model_.errorText.fail(
+          u"В строке %d при разборе определения функции (процедуры) %s вместо символов ',' или "
+          u"')' встретилось: %s",
+          lexer_.lineOf(separator), info.name, lexem ? lexer_.textOf(*lexem) : TextView());
+    }
+    // Empty brackets declare no parameter; any lexem between them, a comment too, is a slot.
+    bool emptyFirstSlot = previous == open && separator == open + 1;
+    if (!emptyFirstSlot && !parseParameter(previous, separator, nameLexem, info))
+      return false;
+    previous = separator;
+    if (!isComma)
+      break;
+  }
+  close = previous;
+  return true;
+}
+
+// parameter := ["Знач"] name ["=" default-value]
+bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nameLexem,
+                                      FunctionInfo& info) {
+  int32_t nameLine = lexer_.lineOf(nameLexem);
+  int32_t number = static_cast<int32_t>(info.parameters.size()) + 1;
+  ParameterInfo parameter;
+  int32_t name = lexer_.nextSignificant(before, after);
+  if (name >= 0 && tables_.byValueWords.contains(textAt(name))) {
+    parameter.byValue = true;
+    name = lexer_.nextSignificant(name, after);
+  }
+  if (name < 0) {
+    return model_.errorText.fail(u"В строке %d у функции %s не задано имя параметра %d", nameLine,
+                                 info.name, number);
+  }
+  parameter.name = Text(textAt(name));
+  if (!isCorrectName(parameter.name)) {
+    return model_.errorText.fail(
+        u"В строке %d у функции (процедуры) %s неверное имя параметра %d: %s", nameLine, info.name,
+        number, parameter.name);
+  }
+  int32_t equals = lexer_.nextSignificant(name, after);
+  if (equals >= 0) {
+    if (textAt(equals)[0] != u'=') {
+      return model_.errorText.fail(
+          u"В строке %d у функции %s после имени параметра № %d %s должен идти знак равенства",
+          nameLine, info.name, number, parameter.name);
+    }
+    int32_t value = lexer_.nextSignificant(equals, after);
+    if (value < 0) {
+      return model_.errorText.fail(
+          u"В строке %d у функции %s после имени параметра № %d %s и знак равенства должно "
+          u"идти значение по умолчанию",
+          nameLine, info.name, number, parameter.name);
+    }
+    parameter.defaultValue = lexer_.textOfRange(value, after - 1);
+  }
+  info.parameters.push_back(std::move(parameter));
+  return true;
+}
+
+// The body ends at the first closing keyword of the definition's own sort on its level.
+bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info) {
+  const NameList& ownEnd = info.isFunction ? tables_.endFunctionWords : tables_.endProcedureWords;
+  const NameList& otherEnd = info.isFunction ? tables_.endProcedureWords : tables_.endFunctionWords;
+  for (int32_t i = from; i >= 0 && i < lexer_.count(); i = nextAt(i)) {
+    if (!isWordAt(i) || followsDot(i))
+      continue;
+    TextView text = textAt(i);
+    if (otherEnd.contains(text) || isOpeningWord(text)) {
+      return model_.errorText.fail(
+          u"В строке %d непредвиденное появление %s, ожидается закрытие определения функции "
+          u"(процедуры) %s из строки %d",
+          lexer_.lineOf(i), text, info.name, lexer_.lineOf(nameLexem));
+    }
+    if (ownEnd.contains(text)) {
+      info.lexemFinish = i;
+      return true;
+    }
+  }
+  return model_.errorText.fail(u"Не найдено завершение функции (процедуры) %s из строки %d",
+                               info.name, lexer_.lineOf(nameLexem));
+}
+
+}  // namespace
+
+bool findDefinitions(ModuleModel& model) { return DefinitionWalker(model).walk(); }
 
 }  // namespace brenn

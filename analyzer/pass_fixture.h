@@ -1,0 +1,86 @@
+// Test support for the structure passes: a module text written to a temporary file, loaded,
+// lexed and wrapped in a fresh model, with compact dumps of what the passes found.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "analyzer/language_tables.h"
+#include "analyzer/lexer.h"
+#include "analyzer/module_model.h"
+#include "analyzer/module_text.h"
+#include "platform/text.h"
+
+namespace brenn {
+
+/// Writes `source` (UTF-8) into a file of the test's temporary folder and returns its path.
+inline platform::Text writeModuleFile(const std::string& source) {
+  static int counter = 0;
+  std::string path = ::testing::TempDir() + "module_" + std::to_string(++counter) + ".txt";
+  std::ofstream(path, std::ios::binary) << source;
+  return platform::utf8ToUtf16(path);
+}
+
+/// One module lexed into a model of its own, ready for the passes to run on.
+class LexedModule {
+ public:
+  /// Loads and lexes `source`; a failure is reported and leaves no model.
+  explicit LexedModule(const std::string& source, bool is82 = false) {
+    if (is82)
+      tables.directives.switchOn82();
+    ok_ = text_.load(writeModuleFile(source)) && lexer.lex(text_);
+    EXPECT_TRUE(ok_) << platform::utf16ToUtf8(text_.errorText().text())
+                     << platform::utf16ToUtf8(lexer.errorText().text());
+    if (ok_)
+      model = std::make_unique<ModuleModel>(lexer, is82, tables);
+  }
+
+  bool ok() const { return ok_; }
+
+  LanguageTables tables;
+  Lexer lexer;
+  std::unique_ptr<ModuleModel> model;
+
+ private:
+  ModuleText text_;
+  bool ok_ = false;
+};
+
+inline std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
+
+/// One line per definition: its header as a signature, then lexem indexes (start,
+/// end of header, end), lines, context mask and 8.2 directive code.
+inline std::string dumpFunctions(const ModuleModel& model) {
+  std::string out;
+  for (const FunctionInfo& f : model.functions) {
+    out += (f.isFunction ? "Функция " : "Процедура ") + utf8(f.name) + "(";
+    for (const ParameterInfo& p : f.parameters) {
+      if (&p != &f.parameters.front())
+        out += ", ";
+      out += (p.byValue ? "Знач " : "") + utf8(p.name);
+      if (p.defaultValue)
+        out += " = " + utf8(*p.defaultValue);
+    }
+    out += f.isExport ? ") Экспорт" : ")";
+    for (int32_t n : {f.lexemStart, f.lexemDeclarationFinish, f.lexemFinish, f.lineStart,
+                      f.lineDeclarationFinish, f.lineFinish, f.contextMask, f.directive82}) {
+      out += " " + std::to_string(n);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+/// Every warning on a line of its own.
+inline std::string dumpWarnings(const ModuleModel& model) {
+  std::string out;
+  for (const platform::Text& warning : model.warnings) {
+    out += utf8(warning) + "\n";
+  }
+  return out;
+}
+
+}  // namespace brenn
