@@ -1,8 +1,101 @@
-// Placeholder until this pass lands.
+// Metadata references of the form Kind.Name[.Part] written inside string literals, above
+// all in query texts.
 #include "analyzer/string_refs.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "analyzer/char_classes.h"
+#include "analyzer/language_tables.h"
+#include "analyzer/lexer.h"
+#include "analyzer/module_model.h"
+#include "platform/letters.h"
 
 namespace brenn {
 
-void findStringReferences(ModuleModel&) {}
+namespace {
+
+/// Characters that end a word inside a literal: white space, quotes, brackets and the
+/// operators of queries and expressions. ".", "[", "]", ":" and "&" stay inside words.
+bool separatesWords(char16_t c) {
+  return isWhiteSpace(c) || TextView(u"\"(),;|=<>/+-*").find(c) != TextView::npos;
+}
+
+class ReferenceScanner {
+ public:
+  explicit ReferenceScanner(const LanguageTables& tables) : tables_(tables) {
+    emptyRefWords_.add(u"ПустаяСсылка");
+    emptyRefWords_.add(u"EmptyRef");
+  }
+
+  /// The distinct references of one literal, in the order they are written.
+  std::vector<Text> scan(TextView literal) const;
+
+ private:
+  /// The reference a word starts with, or an empty view.
+  TextView referenceIn(TextView word) const;
+  /// True when the part of `word` from `begin` to `end` is a correct name.
+  static bool isNamePart(TextView word, size_t begin, size_t end) {
+    return end > begin && isCorrectName(word.substr(begin, end - begin));
+  }
+
+  const LanguageTables& tables_;
+  NameList emptyRefWords_;
+};
+
+std::vector<Text> ReferenceScanner::scan(TextView literal) const {
+  std::vector<Text> references;
+  std::unordered_set<Text> seen;
+  for (size_t at = 0; at < literal.size();) {
+    if (separatesWords(literal[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < literal.size() && !separatesWords(literal[end])) {
+      ++end;
+    }
+    TextView reference = referenceIn(literal.substr(at, end - at));
+    if (!reference.empty() && seen.insert(platform::upperText(reference)).second) {
+      references.emplace_back(reference);
+    }
+    at = end;
+  }
+  return references;
+}
+
+// reference := kind "." name ["." part], where part is no empty-reference word
+TextView ReferenceScanner::referenceIn(TextView word) const {
+  size_t firstDot = word.find(u'.', 1);
+  if (firstDot == TextView::npos || !tables_.metadataKinds.contains(word.substr(0, firstDot))) {
+    return {};
+  }
+  size_t secondDot = std::min(word.find(u'.', firstDot + 1), word.size());
+  if (!isNamePart(word, firstDot + 1, secondDot))
+    return {};
+  if (secondDot == word.size())
+    return word;
+  size_t thirdDot = std::min(word.find(u'.', secondDot + 1), word.size());
+  if (isNamePart(word, secondDot + 1, thirdDot) &&
+      !emptyRefWords_.contains(word.substr(secondDot + 1, thirdDot - secondDot - 1))) {
+    return word.substr(0, thirdDot);
+  }
+  return word.substr(0, secondDot);
+}
+
+}  // namespace
+
+void findStringReferences(ModuleModel& model) {
+  const Lexer& lexer = *model.lexer;
+  ReferenceScanner scanner(*model.tables);
+  for (int32_t k = 0; k < lexer.count(); ++k) {
+    const Lexem& lexem = *lexer.lexemAt(k);
+    if (lexem.kind != LexemKind::StringLiteral)
+      continue;
+    for (Text& reference : scanner.scan(lexer.textOf(lexem))) {
+      model.strings.push_back({k, lexem.line, std::move(reference)});
+    }
+  }
+}
 
 }  // namespace brenn
