@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzer/module_analyzer.h"
 #include "analyzer/pass_fixture.h"
 #include "analyzer/preprocessor.h"
 
@@ -130,6 +131,23 @@ TEST(DefinitionsTest, MarksTheNamesAndDigestsTheWholeDefinition) {
   for (int32_t i = 0; i < module.lexer.count(); ++i) {
     EXPECT_EQ(module.lexer.lexemAt(i)->declaredName, i == 4) << "lexem " << i;
   }
+}
+
+TEST(DefinitionsTest, AFailedParseKeepsEarlierDefinitionsAndNoBlocks) {
+  ModuleAnalyzer analyzer;
+  ASSERT_FALSE(analyzer.parseFile(writeModuleFile("Перем А;\n"
+                                                  "Процедура Б() КонецПроцедуры\n"
+                                                  "Функция В() КонецПроцедуры\n"
+                                                  "Б();\n"),
+                                  7, true));
+  EXPECT_EQ(utf8(analyzer.getError()),
+            "В строке 3 непредвиденное появление КонецПроцедуры, ожидается закрытие определения "
+            "функции (процедуры) В из строки 3");
+  const ModuleModel& model = *analyzer.model();
+  EXPECT_EQ(dumpFunctions(model), "Процедура Б() 3 6 7 2 2 2 31 0\n");
+  EXPECT_FALSE(model.startBlock.exists);
+  EXPECT_FALSE(model.endBlock.exists);
+  EXPECT_TRUE(model.strings.empty() && model.calls.empty());
 }
 
 }  // namespace

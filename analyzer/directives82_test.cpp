@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/definitions.h"
+#include "analyzer/module_analyzer.h"
 #include "analyzer/pass_fixture.h"
 
 namespace brenn {
@@ -75,6 +76,22 @@ TEST(CompilationDirectiveCheckerTest, WithoutSet82EveryDirectiveLineWarns) {
             "Встретилась директива препроцессора 8.2\n"
             "Встретилась директива препроцессора 8.2\n"
             "Встретилась директива препроцессора 8.2\n");
+}
+
+TEST(CompilationDirectiveCheckerTest, Set82SkipsThePreprocessorForLaterModules) {
+  ModuleAnalyzer analyzer;
+  platform::Text path =
+      writeModuleFile("#Если Сервер Тогда\n&НаСервере\nПроцедура А() КонецПроцедуры\n#Область Х\n");
+  ASSERT_TRUE(analyzer.parseFile(path, 7, false));
+  EXPECT_EQ(dumpFunctions(*analyzer.model()), "Процедура А() 2 5 6 3 3 3 6 0\n");
+  EXPECT_EQ(dumpWarnings(*analyzer.model()),
+            "Ошибка при разборе строки с директивой\n"
+            "В конце файла не обнаружено завершающей директивы\n"
+            "Встретилась директива препроцессора 8.2\n");
+  analyzer.set82();
+  ASSERT_TRUE(analyzer.parseFile(path, 7, false));
+  EXPECT_EQ(dumpFunctions(*analyzer.model()), "Процедура А() 2 5 6 3 3 3 0 2\n");
+  EXPECT_EQ(dumpWarnings(*analyzer.model()), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "analyzer/pass_fixture.h"
 #include "platform/text.h"
 
 namespace brenn {
@@ -163,6 +164,81 @@ TEST(PreprocessorEvaluatorTest, FinishWantsEveryBlockClosed) {
   evaluator.reset(7);
   EXPECT_TRUE(evaluator.finish()) << "reset forgets the open blocks";
   EXPECT_EQ(evaluator.currentEffectiveSet().mask(), 31);
+}
+
+/// Runs the pass; per line of the module, the masks of its lexems, then the warnings.
+std::string maskedLines(const std::string& source, int32_t contexts, bool is82 = false) {
+  LexedModule module(source, is82);
+  if (!module.ok())
+    return "lexer failed";
+  runPreprocessorPass(*module.model, module.tables.preprocessor, contexts);
+  std::string out;
+  int32_t line = 0;
+  for (int32_t i = 0; i < module.lexer.count(); ++i) {
+    const Lexem& lexem = *module.lexer.lexemAt(i);
+    if (lexem.kind == LexemKind::PreprocessorLine)
+      continue;
+    out += lexem.line == line ? " " : (line == 0 ? "" : "\n") + std::to_string(lexem.line) + ":";
+    line = lexem.line;
+    out += std::to_string(lexem.contextMask);
+  }
+  return out + "\n" + dumpWarnings(*module.model);
+}
+
+const char kBranchingModule[] =
+    "А = 1;\n"
+    "#Если Сервер Тогда\n"
+    "Б = 2;\n"
+    "#ИначеЕсли Клиент Тогда\n"
+    "В = 3;\n"
+    "#Иначе\n"
+    "  Г(\n"
+    "#Область Внутри\n"
+    "  );\n"
+    "#КонецЕсли\n"
+    "#Если Клиент ИЛИ ВнешнееСоединение Тогда\n"
+    "&НаКлиенте\n"
+    "Д();\n"
+    "#КонецЕсли\n"
+    "Е = \"x\"; // примечание\n";
+
+TEST(PreprocessorPassTest, MasksForTheSelections) {
+  const std::pair<int32_t, std::string> cases[] = {
+      {7,
+       "1:31 31 31 31\n3:6 6 6 6\n5:17 17 17 17\n7:8 8\n9:8 8\n12:29\n13:29 29 29 29\n"
+       "15:31 31 31 31 31\n"
+       "Ошибка при разборе строки с директивой\n"},
+      {2,
+       "1:6 6 6 6\n3:6 6 6 6\n5:0 0 0 0\n7:0 0\n9:0 0\n12:4\n13:4 4 4 4\n15:6 6 6 6 6\n"
+       "Условие которое никогда не выполняется\n"
+       "Условие которое никогда не выполняется\n"
+       "Ошибка при разборе строки с директивой\n"},
+      {0,
+       "1:0 0 0 0\n3:0 0 0 0\n5:0 0 0 0\n7:0 0\n9:0 0\n12:0\n13:0 0 0 0\n15:0 0 0 0 0\n"
+       "Условие которое никогда не выполняется\n"
+       "Условие которое никогда не выполняется\n"
+       "Условие которое никогда не выполняется\n"
+       "Ошибка при разборе строки с директивой\n"
+       "Условие которое никогда не выполняется\n"},
+  };
+  for (const auto& [contexts, expected] : cases) {
+    EXPECT_EQ(maskedLines(kBranchingModule, contexts), expected) << "selection " << contexts;
+  }
+}
+
+TEST(PreprocessorPassTest, UnclosedBlocksWarnOnce) {
+  EXPECT_EQ(maskedLines("#Если Клиент Тогда\n#Если Сервер Тогда\nА();\n#КонецЕсли\n"
+                        "#КонецЕсли\n#КонецЕсли\n#Если Клиент Тогда\n#Если Сервер Тогда\nБ();\n",
+                        7),
+            "3:4 4 4 4\n9:4 4 4 4\n"
+            "Не предусмотренное появление директивые #КонецЕсли\n"
+            "В конце файла не обнаружено завершающей директивы\n");
+}
+
+TEST(PreprocessorPassTest, DoesNothingIn82Mode) {
+  EXPECT_EQ(maskedLines(kBranchingModule, 7, true),
+            "1:0 0 0 0\n3:0 0 0 0\n5:0 0 0 0\n7:0 0\n9:0 0\n12:0\n13:0 0 0 0\n"
+            "15:0 0 0 0 0\n");
 }
 
 }  // namespace
