@@ -1,0 +1,32 @@
+// A block of the container read into memory by following its chain of pages.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/error_text.h"
+#include "reader/byte_source.h"
+
+namespace tarvik {
+
+/// The table of entries may not be longer than this many bytes (87 381 records of 12 bytes).
+constexpr uint32_t kMaxEntryTableSize = 1048576;
+
+struct CfBlock {
+  std::vector<uint8_t> data;  ///< The block's bytes, owned; size() equals `size` after a read.
+  uint32_t size = 0;          ///< dataSize of the first page.
+  platform::ErrorText errorText;
+  bool isEntryTable = false;     ///< Check the block as the table of entries.
+  uint32_t expectedEntries = 0;  ///< Entry count of the file header, for the table check.
+
+  /// Formats the block's message; always false.
+  template <class... Args>
+  bool setBlockError(platform::TextView format, const Args&... args) {
+    return errorText.fail(format, args...);
+  }
+};
+
+/// Reads the block whose first page is at `address`; false with the block's errorText set.
+bool readBlock(ByteSource& file, CfBlock& block, uint32_t address);
+
+}  // namespace tarvik

@@ -1,0 +1,34 @@
+// The container file opened by a UTF-16 path and read through the ByteSource interface.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/error_text.h"
+#include "platform/text.h"
+#include "reader/byte_source.h"
+
+namespace tarvik {
+
+class CfFile : public ByteSource {
+ public:
+  CfFile() = default;
+  CfFile(const CfFile&) = delete;
+  CfFile& operator=(const CfFile&) = delete;
+  ~CfFile() override { close(); }
+
+  /// Opens `path` for binary reading and measures its length; on failure errorText() holds the
+  /// runtime's description of the error.
+  bool open(platform::TextView path);
+  void close();
+
+  uint64_t size() const override { return size_; }
+  size_t readAt(uint64_t offset, uint8_t* out, size_t count) override;
+  const platform::Text& errorText() const { return errorText_.text(); }
+
+ private:
+  std::FILE* handle_ = nullptr;
+  uint64_t size_ = 0;
+  platform::ErrorText errorText_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,41 @@
+// Finds which of a fixed set of texts occur in a line, in one pass over the line (an
+// Aho-Corasick automaton), so the cost does not grow with the number of texts per line.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace tarvik {
+
+class IdMatcher {
+ public:
+  explicit IdMatcher(const std::vector<platform::TextView>& patterns);
+
+  /// Indexes of the patterns that occur in `line`, each once, in ascending order.
+  void findIn(platform::TextView line, std::vector<uint32_t>& found);
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  struct Node {
+    uint32_t fail = 0;               ///< Longest proper suffix that is also a trie node.
+    uint32_t output = kNone;         ///< Nearest node on the fail chain that ends a pattern.
+    uint64_t seenInLine = 0;         ///< Line stamp, so a pattern is reported once per line.
+    std::vector<uint32_t> patterns;  ///< Patterns ending here (several when ids repeat).
+    std::vector<uint32_t> children;
+  };
+
+  uint32_t child(uint32_t node, char16_t unit) const;
+  uint32_t addChild(uint32_t node, char16_t unit);
+  void linkFailures();
+  void report(uint32_t node, std::vector<uint32_t>& found);
+
+  std::vector<Node> nodes_;
+  std::unordered_map<uint64_t, uint32_t> edges_;  ///< (node << 16 | unit) -> child.
+  uint64_t lineStamp_ = 0;
+};
+
+}  // namespace tarvik

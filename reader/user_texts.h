@@ -1,0 +1,18 @@
+// The texts the user sees when a read and write finishes, shared by the dialog and the command.
+#pragma once
+
+#include "platform/text.h"
+#include "reader/cf_reader.h"
+
+namespace tarvik {
+
+inline constexpr platform::TextView kNoCfFileText = u"Не выбран cf файл!";
+inline constexpr platform::TextView kNoOutputDirText = u"Не указан каталог выгрузки!";
+inline constexpr platform::TextView kReadFailedCaption = u"Ошибка чтения cf файла";
+inline constexpr platform::TextView kWriteFailedCaption = u"Ошибка записи результатов";
+inline constexpr platform::TextView kDoneCaption = u"Выгрузка завершена";
+
+/// The summary with the four counts of a successful read and write.
+platform::Text summaryText(const CfReader& reader);
+
+}  // namespace tarvik

@@ -1,0 +1,70 @@
+// A writer of ".cf" containers for tests, benchmarks and the demo: entries with names and
+// deflated data, laid out in page chains, with fields a test may damage before building.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace cfpack {
+
+/// How a block is cut into pages.
+struct BlockLayout {
+  /// Data bytes per page; 0 puts the whole block on one page that fits it exactly.
+  uint32_t pageSize = 0;
+};
+
+/// One entry as it will be written; tests may change any field before build().
+struct CfEntry {
+  std::string headerBlock;  ///< 20 bytes of zeros and the name in UTF-16LE.
+  std::string dataBlock;    ///< The raw deflate stream (or any bytes a test wants stored).
+  BlockLayout headerLayout;
+  BlockLayout dataLayout;
+};
+
+/// Where build() placed an entry's blocks.
+struct EntryAddresses {
+  uint32_t headerAddress = 0;
+  uint32_t dataAddress = 0;
+};
+
+/// A built container and the addresses of its entries, in table order.
+struct CfImage {
+  std::string bytes;
+  std::vector<EntryAddresses> entries;
+};
+
+/// Deflates `text` as a raw stream (no zlib header, no checksum), as entries store it.
+std::string deflateRaw(std::string_view text);
+
+/// The header block of an entry named `name`.
+std::string headerBlockFor(platform::TextView name);
+
+class CfWriter {
+ public:
+  /// Adds an entry whose text is deflated; returns it for changes before build().
+  CfEntry& addEntry(platform::TextView name, std::string_view text);
+  /// Adds an entry whose data block is stored exactly as given.
+  CfEntry& addStoredEntry(platform::TextView name, std::string dataBlock);
+
+  /// Layout of the table of entries.
+  BlockLayout tableLayout;
+  /// Overrides the entry count of the file header (a damaged count) when set.
+  bool overrideEntryCount = false;
+  uint32_t entryCount = 0;
+  /// Layout every entry added afterwards starts with.
+  BlockLayout defaultLayout;
+
+  /// The container: file header, table of entries at 16, then each entry's header and data.
+  CfImage build() const;
+
+  std::vector<CfEntry>& entries() { return entries_; }
+
+ private:
+  std::vector<CfEntry> entries_;
+};
+
+}  // namespace cfpack
