@@ -1,8 +1,257 @@
-// Placeholder until this pass lands.
+// The call finder: one walk over the lexems that records calls and metadata references and
+// checks the nesting of loops.
 #include "analyzer/call_finder.h"
+
+#include <utility>
+
+#include "analyzer/language_tables.h"
+#include "analyzer/lexer.h"
+#include "analyzer/module_model.h"
 
 namespace brenn {
 
-bool findCalls(ModuleModel&) { return true; }
+namespace {
+
+constexpr int32_t kNoArguments = -1;
+
+constexpr char16_t kUnclosedArguments[] =
+    u"Не удалось найти закрывающую скобку для вызова в строке %d %s";
+constexpr char16_t kLoopEndWithoutStart[] =
+    u"В строке %d встретилось окончание цикла для которого не было найдено начало";
+constexpr char16_t kLoopNotClosed[] = u"Не найдено завершение цикла в конце модуля";
+constexpr char16_t kCommonModuleWithoutBracket[] =
+    u"В строке %d не найдена открывающая скобка после имени функции общего модуля %s";
+
+// Element positions inside the patterns, in the order the language tables build them.
+constexpr size_t kRootByStringLiteral = 4;
+constexpr size_t kRootByNameFollower = 5;
+constexpr size_t kCollectionObjectName = 2;
+constexpr size_t kCollectionFollower = 3;
+constexpr size_t kCommonModuleFunction = 2;
+constexpr size_t kSearchedOpenBracket = 1;
+constexpr size_t kRecalculationFollower = 7;
+
+class CallFinder {
+ public:
+  explicit CallFinder(ModuleModel& model)
+      : model_(model), lexer_(*model.lexer), tables_(*model.tables), count_(lexer_.count()) {}
+
+  bool run();
+
+ private:
+  CallPattern& pattern(size_t number) { return tables_.patterns[number]; }
+
+  /// Applies the first rule that fits lexem i; false only on an argument list that
+  /// cannot be closed in a call whose failure ends the pass.
+  bool visit(int32_t i);
+  bool visitLoopWord(const Lexem& lexem);
+  bool visitCommonModuleCall(int32_t i);
+  bool visitManagerReference(int32_t i);
+  void visitNamedCall(int32_t i);
+
+  /// Records one call; false when its argument list does not end in ")" at its depth.
+  bool recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open);
+  /// Appends the argument texts from the "(" at `open`; `last` becomes the closing ")".
+  bool readArguments(int32_t open, std::vector<Text>& parameters, int32_t& last) const;
+  /// The value is used when an operator follows the call, or one precedes it.
+  bool valueIsUsed(int32_t first, int32_t last) const;
+  bool isDelimiterAt(int32_t i, char16_t symbol) const;
+  bool opensArguments(int32_t i) const { return isDelimiterAt(i, u'('); }
+
+  ModuleModel& model_;
+  const Lexer& lexer_;
+  LanguageTables& tables_;
+  const int32_t count_;
+};
+
+bool CallFinder::run() {
+  model_.localFunctionNames.clear();
+  for (const FunctionInfo& function : model_.functions) {
+    model_.localFunctionNames.add(function.name);
+  }
+  model_.loopDepth = 0;
+  for (int32_t i = 0; i < count_; ++i) {
+    if (!visit(i)) {
+      return false;
+    }
+  }
+  if (model_.loopDepth > 0) {
+    model_.addWarning(kLoopNotClosed);
+  }
+  return true;
+}
+
+bool CallFinder::visit(int32_t i) {
+  // A word after "." is a member of something else; only the "." itself hides it, so a
+  // comment in between does not.
+  if (i > 0 && lexer_.isDotAt(i - 1)) {
+    return true;
+  }
+  const Lexem& lexem = *lexer_.lexemAt(i);
+  if (lexem.kind != LexemKind::Word || lexem.declaredName) {
+    return true;
+  }
+  if (visitLoopWord(lexem)) {
+    return true;
+  }
+  if (pattern(0).matches(lexer_, i)) {
+    recordCall(kMetadataReference, pattern(0).matchedText(lexer_), i,
+               pattern(0).matchedLexem(kRootByStringLiteral), kNoArguments);
+    return true;
+  }
+  if (pattern(1).matches(lexer_, i)) {
+    recordCall(kMetadataReference, pattern(1).matchedText(lexer_), i,
+               pattern(1).matchedLexem(kRootByNameFollower), kNoArguments);
+    return true;
+  }
+  if (pattern(4).matches(lexer_, i)) {
+    return recordCall(kSearchFunctionCall, pattern(4).matchedText(lexer_), i, i,
+                      pattern(4).matchedLexem(kSearchedOpenBracket));
+  }
+  if (pattern(3).matches(lexer_, i)) {
+    return visitCommonModuleCall(i);
+  }
+  if (pattern(5).matches(lexer_, i)) {
+    return recordCall(kManagerReference, pattern(5).matchedText(lexer_), i,
+                      pattern(5).matchedLexem(kRecalculationFollower), kNoArguments);
+  }
+  if (pattern(2).matches(lexer_, i)) {
+    return visitManagerReference(i);
+  }
+  visitNamedCall(i);
+  return true;
+}
+
+/// loop start word | loop end word; true when the lexem was one of them.
+bool CallFinder::visitLoopWord(const Lexem& lexem) {
+  TextView word = lexer_.textOf(lexem);
+  if (tables_.loopStarts.contains(word)) {
+    ++model_.loopDepth;
+    return true;
+  }
+  if (!tables_.loopEnds.contains(word)) {
+    return false;
+  }
+  if (model_.loopDepth > 0) {
+    --model_.loopDepth;
+  } else {
+    model_.addWarning(kLoopEndWithoutStart, lexem.line);
+  }
+  return true;
+}
+
+/// module "." function ["(" arguments ")"]; without the bracket it is kept with a warning.
+bool CallFinder::visitCommonModuleCall(int32_t i) {
+  Text name = pattern(3).matchedText(lexer_);
+  const int32_t function = pattern(3).matchedLexem(kCommonModuleFunction);
+  int32_t open = lexer_.nextSignificant(function, count_);
+  if (!opensArguments(open)) {
+    model_.addWarning(kCommonModuleWithoutBracket, lexer_.lineOf(i), name);
+    open = kNoArguments;
+  }
+  return recordCall(kCommonModuleCall, std::move(name), i, function, open);
+}
+
+/// collection "." object ["." method ["(" arguments ")"]]
+bool CallFinder::visitManagerReference(int32_t i) {
+  Text name = pattern(2).matchedText(lexer_);
+  int32_t last = pattern(2).matchedLexem(kCollectionObjectName);
+  int32_t open = kNoArguments;
+  const int32_t follower = pattern(2).matchedLexem(kCollectionFollower);
+  if (lexer_.isDotAt(follower)) {
+    const int32_t method = lexer_.nextSignificant(follower, count_);
+    const Lexem* lexem = lexer_.lexemAt(method);
+    if (lexem && lexem->kind == LexemKind::Word) {
+      name.append(u".").append(lexer_.textOf(*lexem));
+      last = method;
+      const int32_t next = lexer_.nextSignificant(method, count_);
+      open = opensArguments(next) ? next : kNoArguments;
+    }
+  }
+  return recordCall(kManagerReference, std::move(name), i, last, open);
+}
+
+/// global or own function "(" arguments ")"; a broken argument list loses only this call.
+void CallFinder::visitNamedCall(int32_t i) {
+  TextView word = lexer_.textOf(*lexer_.lexemAt(i));
+  int32_t type = kGlobalFunctionCall;
+  if (!tables_.globalFunctions.contains(word)) {
+    if (!model_.localFunctionNames.contains(word)) {
+      return;
+    }
+    type = kOwnFunctionCall;
+  }
+  const int32_t open = lexer_.nextSignificant(i, count_);
+  if (opensArguments(open)) {
+    recordCall(type, Text(word), i, i, open);
+  }
+}
+
+bool CallFinder::recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open) {
+  CallInfo call;
+  call.type = type;
+  call.cycle = static_cast<int32_t>(model_.loopDepth);
+  call.lexem = first;
+  call.line = lexer_.lineOf(first);
+  if (open != kNoArguments) {
+    call.asFunction = true;
+    if (!readArguments(open, call.parameters, last)) {
+      return model_.errorText.fail(kUnclosedArguments, call.line, name);
+    }
+  }
+  const bool namedCall =
+      type == kSearchFunctionCall || type == kOwnFunctionCall || type == kGlobalFunctionCall;
+  if (namedCall && !call.asFunction) {
+    return true;
+  }
+  call.name = std::move(name);
+  call.needResult = valueIsUsed(first, last);
+  model_.calls.push_back(std::move(call));
+  return true;
+}
+
+bool CallFinder::readArguments(int32_t open, std::vector<Text>& parameters, int32_t& last) const {
+  // The depth links lead from "(" and each "," straight to the next "," or the closing
+  // bracket of the same list, so commas of nested lists never split an argument.
+  for (int32_t at = open;;) {
+    const Lexem* lexem = lexer_.lexemAt(at);
+    const int32_t next = lexem ? lexem->nextAtDepth : -1;
+    const bool comma = isDelimiterAt(next, u',');
+    if (!comma && !isDelimiterAt(next, u')')) {
+      return false;
+    }
+    std::optional<Text> text = lexer_.textOfRange(at + 1, next - 1);
+    // "F()" has no argument, while "F(,)" and "F(a,)" have two.
+    if (comma || at != open || text) {
+      parameters.push_back(text.value_or(Text()));
+    }
+    if (!comma) {
+      last = next;
+      return true;
+    }
+    at = next;
+  }
+}
+
+bool CallFinder::valueIsUsed(int32_t first, int32_t last) const {
+  const Lexem* after = lexer_.lexemAt(lexer_.nextSignificant(last, count_));
+  if (after && tables_.followsExpression(lexer_, *after)) {
+    return true;
+  }
+  int32_t before = first - 1;
+  while (before >= 0 && lexer_.lexemAt(before)->kind == LexemKind::Comment) {
+    --before;
+  }
+  return before >= 0 && tables_.precedesExpression(lexer_, *lexer_.lexemAt(before));
+}
+
+bool CallFinder::isDelimiterAt(int32_t i, char16_t symbol) const {
+  const Lexem* lexem = lexer_.lexemAt(i);
+  return lexem && lexem->kind == LexemKind::Delimiter && lexer_.textOf(*lexem)[0] == symbol;
+}
+
+}  // namespace
+
+bool findCalls(ModuleModel& model) { return CallFinder(model).run(); }
 
 }  // namespace brenn
