@@ -7,9 +7,9 @@
 
 namespace brenn {
 
-bool DebugLog::open(platform::TextView path, platform::ErrorText& error) {
+bool DebugLog::open(platform::TextView path, Mode mode, platform::ErrorText& error) {
   close();
-  file_ = platform::openFile(path, "wb");
+  file_ = platform::openFile(path, mode == Mode::Append ? "ab" : "wb");
   if (!file_) {
     error.assign(platform::errorDescription(errno));
     return false;

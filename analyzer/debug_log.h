@@ -16,8 +16,10 @@ class DebugLog {
   DebugLog& operator=(const DebugLog&) = delete;
   ~DebugLog() { close(); }
 
-  /// Opens `path` for writing, truncating it; on failure `error` gets the runtime's text.
-  bool open(platform::TextView path, platform::ErrorText& error);
+  enum class Mode { Truncate, Append };
+
+  /// Opens `path` for writing; on failure `error` gets the runtime's text.
+  bool open(platform::TextView path, Mode mode, platform::ErrorText& error);
   void close();
   bool isOpen() const { return file_ != nullptr; }
 

@@ -180,7 +180,7 @@ TEST(Lexer, DebugDump) {
   const std::string path = testing::TempDir() + "lexer_dump.log";
   DebugLog log;
   platform::ErrorText error;
-  ASSERT_TRUE(log.open(platform::utf8ToUtf16(path), error));
+  ASSERT_TRUE(log.open(platform::utf8ToUtf16(path), DebugLog::Mode::Truncate, error));
   lexed.lexer.dump(log);
   log.close();
   std::ifstream file(path, std::ios::binary);

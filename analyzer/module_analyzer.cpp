@@ -66,6 +66,7 @@ bool ModuleAnalyzer::runPipeline(TextView fileName, int32_t contexts, bool findS
   model_.reset();
   selection_ = Selection();
   model_ = std::make_unique<ModuleModel>(lexer, is82_, tables_);
+  ++modelsCreated_;
   LexerRelease release(*model_);
   return runPasses(contexts, findStringsAndCalls);
 }
@@ -107,7 +108,13 @@ void ModuleAnalyzer::set82() {
   tables_.directives.switchOn82();
 }
 
-bool ModuleAnalyzer::enableDebugMode(TextView path) { return debugLog_.open(path, errorText_); }
+bool ModuleAnalyzer::enableDebugMode(TextView path) {
+  return debugLog_.open(path, DebugLog::Mode::Truncate, errorText_);
+}
+
+bool ModuleAnalyzer::appendDebugLog(TextView path) {
+  return debugLog_.open(path, DebugLog::Mode::Append, errorText_);
+}
 
 DigestText ModuleAnalyzer::moduleMD5() const {
   return model_ ? model_->moduleDigest : DigestText();

@@ -36,6 +36,8 @@ class ModuleAnalyzer {
   bool is82() const { return is82_; }
   /// Opens (truncating) the debug log; false with the runtime's text in GetError.
   bool enableDebugMode(TextView path);
+  /// Opens the debug log for appending, so that several analyzers can share one log.
+  bool appendDebugLog(TextView path);
   /// The module digest of the current model; empty while there is none.
   DigestText moduleMD5() const;
   /// The digest of any text.
@@ -48,6 +50,9 @@ class ModuleAnalyzer {
 
   /// The result of the last ParseFile that got past lexing, or null.
   const ModuleModel* model() const { return model_.get(); }
+  /// How many models ParseFile has created: a call that leaves it unchanged failed before
+  /// its model, and the current model, if any, describes an earlier module.
+  int32_t modelsCreated() const { return modelsCreated_; }
   Selection& selection() { return selection_; }
   const Selection& selection() const { return selection_; }
   const LanguageTables& tables() const { return tables_; }
@@ -66,6 +71,7 @@ class ModuleAnalyzer {
   DigestText stringDigest_;
   DebugLog debugLog_;
   Selection selection_;
+  int32_t modelsCreated_ = 0;
 };
 
 }  // namespace brenn

@@ -1,0 +1,20 @@
+// The brenn command as a function of its arguments, so that it runs the same from main and
+// from tests.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brenn::cli {
+
+/// Exit status values.
+constexpr int kAllParsed = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kUsageError = 2;
+
+/// Runs the command over `args` (UTF-8, without the program name); reports go to `out`,
+/// diagnostics to `err`.
+int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace brenn::cli

@@ -1,0 +1,94 @@
+// Tests of the brenn command run in-process: exit codes, streams, and the options' effects.
+#include "cli/brenn/command.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace brenn::cli {
+namespace {
+
+std::string writeModule(const std::string& name, const std::string& bytes) {
+  const std::string path = testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = runBrenn(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(BrennCommand, VersionHelpAndUsageErrors) {
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, kAllParsed);
+  EXPECT_EQ(version.out, "brenn 1.0.0.7\n");
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, kAllParsed);
+  EXPECT_EQ(help.out.rfind("Usage: brenn [options] FILE...\n", 0), 0u);
+  const Outcome usage = run({"--contexts", "x", "a"});
+  EXPECT_EQ(usage.status, kUsageError);
+  EXPECT_EQ(usage.out, "");
+  EXPECT_EQ(usage.err,
+            "brenn: --contexts takes a number from 0 to 7, not 'x'\nTry 'brenn --help'.\n");
+}
+
+TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
+  const std::string good = writeModule("модуль.txt",
+                                       "\xEF\xBB\xBF"
+                                       "А = 1;\r\n");
+  const std::string bad = writeModule("bad.txt", "А = !;");
+  const Outcome both = run({"--json", good, bad});
+  EXPECT_EQ(both.status, kSomeFailed);
+  EXPECT_EQ(both.err, "");
+  std::istringstream lines(both.out);
+  std::string first, second, rest;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_FALSE(std::getline(lines, rest));
+  EXPECT_EQ(first.rfind("{\"file\":\"" + good + "\",\"parsed\":true,\"error\":\"\",", 0), 0u)
+      << first;
+  EXPECT_EQ(second,
+            "{\"file\":\"" + bad +
+                "\",\"parsed\":false,\"error\":\"В строке 1 непредусмотренный символ как "
+                "разделитель: '!' (33)\",\"moduleMD5\":\"\",\"warnings\":[],\"functions\":[],"
+                "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[]}");
+  EXPECT_EQ(run({good}).status, kAllParsed);
+}
+
+TEST(BrennCommand, FailedGlobalsFileLeavesNoModelForAFailedModule) {
+  const std::string globals = writeModule("globals.txt", "Б = 2;");
+  const Outcome outcome = run({"--json", "--globals-from", globals, "--globals-from",
+                               "/nonexistent/g.txt", "/nonexistent/m.txt"});
+  EXPECT_EQ(outcome.status, kSomeFailed);
+  EXPECT_EQ(outcome.err, "brenn: /nonexistent/g.txt: No such file or directory\n");
+  // The globals module's model is still the analyzer's, but it does not describe this file.
+  EXPECT_NE(outcome.out.find("\"moduleMD5\":\"\""), std::string::npos) << outcome.out;
+}
+
+TEST(BrennCommand, DebugLogCoversEveryFile) {
+  const std::string module = writeModule("logged.txt", "А;");
+  const std::string log = testing::TempDir() + "brenn.log";
+  ASSERT_EQ(run({"--debug-log", log, module, module}).status, kAllParsed);
+  std::ifstream file(log, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  const std::string header = "-----------------------------------------------------\r\n" + module;
+  const size_t first = bytes.str().find(header);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(bytes.str().find(header, first + 1), std::string::npos);
+  const Outcome failed = run({"--debug-log", "/nonexistent/dir/x.log", module});
+  EXPECT_EQ(failed.status, kSomeFailed);
+  EXPECT_EQ(failed.err, "brenn: /nonexistent/dir/x.log: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace brenn::cli

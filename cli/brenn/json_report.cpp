@@ -1,0 +1,192 @@
+// JSON writing of the analysis results, in the key order the report promises.
+#include "cli/brenn/json_report.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "analyzer/module_analyzer.h"
+#include "platform/text.h"
+
+namespace brenn {
+namespace {
+
+// Appends JSON values and keys, writing the separating commas itself.
+class JsonWriter {
+ public:
+  void beginObject() { open('{'); }
+  void endObject() { close('}'); }
+  void beginArray() { open('['); }
+  void endArray() { close(']'); }
+
+  JsonWriter& key(std::string_view name) {
+    separate();
+    appendString(name);
+    out_ += ':';
+    afterKey_ = true;
+    return *this;
+  }
+  void value(std::string_view utf8) {
+    separate();
+    appendString(utf8);
+  }
+  void value(platform::TextView text) { value(platform::utf16ToUtf8(text)); }
+  void value(bool flag) {
+    separate();
+    out_ += flag ? "true" : "false";
+  }
+  void value(int32_t number) {
+    separate();
+    out_ += std::to_string(number);
+  }
+  void null() {
+    separate();
+    out_ += "null";
+  }
+
+  std::string take() { return std::move(out_); }
+
+ private:
+  void open(char bracket) {
+    separate();
+    out_ += bracket;
+    first_ = true;
+  }
+  void close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+  }
+  void separate() {
+    if (afterKey_)
+      afterKey_ = false;
+    else if (!first_)
+      out_ += ',';
+    first_ = false;
+  }
+  void appendString(std::string_view utf8) {
+    out_ += '"';
+    for (char c : utf8) {
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += c;
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+        out_ += escape;
+      } else {
+        out_ += c;
+      }
+    }
+    out_ += '"';
+  }
+
+  std::string out_;
+  bool first_ = true;
+  bool afterKey_ = false;
+};
+
+// The members return these fields as 16-bit integers: the low 16 bits, signed.
+int32_t asInt16(int32_t value) { return static_cast<int16_t>(value); }
+
+void writeFunction(JsonWriter& json, const FunctionInfo& function) {
+  json.beginObject();
+  json.key("name").value(function.name);
+  json.key("isFunction").value(function.isFunction);
+  json.key("isExport").value(function.isExport);
+  json.key("flags").value(asInt16(function.contextMask));
+  json.key("directive82").value(asInt16(function.directive82));
+  json.key("lexemStart").value(function.lexemStart);
+  json.key("lexemDeclarationFinish").value(function.lexemDeclarationFinish);
+  json.key("lexemFinish").value(function.lexemFinish);
+  json.key("lineStart").value(function.lineStart);
+  json.key("lineDeclarationFinish").value(function.lineDeclarationFinish);
+  json.key("lineFinish").value(function.lineFinish);
+  json.key("md5").value(function.md5);
+  json.key("parameters").beginArray();
+  for (const ParameterInfo& parameter : function.parameters) {
+    json.beginObject();
+    json.key("name").value(parameter.name);
+    json.key("defaultValue").value(parameter.defaultValue.value_or(Text()));
+    json.key("byValue").value(parameter.byValue);
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+}
+
+void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart) {
+  if (!model) {
+    json.null();
+    return;
+  }
+  const BlockInfo& block = ofStart ? model->startBlock : model->endBlock;
+  json.beginObject();
+  json.key("exists").value(block.exists);
+  json.key("lexemStart").value(block.firstLexem);
+  json.key("lexemFinish").value(block.lastLexem);
+  json.key("lineStart").value(block.firstLine);
+  json.key("lineFinish").value(block.lastLine);
+  json.key("md5").value(block.digest);
+  json.endObject();
+}
+
+void writeCall(JsonWriter& json, const CallInfo& call) {
+  json.beginObject();
+  json.key("name").value(call.name);
+  json.key("type").value(asInt16(call.type));
+  json.key("cycle").value(asInt16(call.cycle));
+  json.key("lexem").value(call.lexem);
+  json.key("line").value(call.line);
+  json.key("needResult").value(call.needResult);
+  json.key("asFunction").value(call.asFunction);
+  json.key("parameters").beginArray();
+  for (const Text& parameter : call.parameters)
+    json.value(parameter);
+  json.endArray();
+  json.endObject();
+}
+
+}  // namespace
+
+std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
+                       const ModuleModel* model) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("file").value(file);
+  json.key("parsed").value(parsed);
+  json.key("error").value(analyzer.getError());
+  json.key("moduleMD5").value(model ? model->moduleDigest : Text());
+  json.key("warnings").beginArray();
+  for (size_t i = 0; model && i < model->warnings.size(); ++i)
+    json.value(model->warnings[i]);
+  json.endArray();
+  json.key("functions").beginArray();
+  for (size_t i = 0; model && i < model->functions.size(); ++i)
+    writeFunction(json, model->functions[i]);
+  json.endArray();
+  json.key("startBlock");
+  writeBlock(json, model, true);
+  json.key("endBlock");
+  writeBlock(json, model, false);
+  json.key("strings").beginArray();
+  for (size_t i = 0; model && i < model->strings.size(); ++i) {
+    const StringInfo& string = model->strings[i];
+    json.beginObject();
+    json.key("value").value(string.value);
+    json.key("lexem").value(string.lexem);
+    json.key("line").value(string.line);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("calls").beginArray();
+  for (size_t i = 0; model && i < model->calls.size(); ++i)
+    writeCall(json, model->calls[i]);
+  json.endArray();
+  json.endObject();
+  return json.take();
+}
+
+std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer) {
+  return jsonReport(file, parsed, analyzer, analyzer.model());
+}
+
+}  // namespace brenn

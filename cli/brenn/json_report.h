@@ -1,0 +1,20 @@
+// The machine-readable report of one analysed module: one JSON object on one line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brenn {
+
+class ModuleAnalyzer;
+class ModuleModel;
+
+/// The report of `model` (null when the file got no model) with the values the add-in's
+/// members return, texts in UTF-8.
+std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
+                       const ModuleModel* model);
+
+/// The report of the analyzer's current model.
+std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer);
+
+}  // namespace brenn

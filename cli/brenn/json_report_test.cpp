@@ -1,0 +1,65 @@
+// Tests of the JSON report: key order, 16-bit fields, escaping, and the no-model form.
+#include "cli/brenn/json_report.h"
+
+#include <gtest/gtest.h>
+
+#include "analyzer/lexer.h"
+#include "analyzer/module_analyzer.h"
+
+namespace brenn {
+namespace {
+
+TEST(JsonReport, WithoutModel) {
+  const ModuleAnalyzer analyzer;
+  EXPECT_EQ(jsonReport("dir/\"a\".txt", false, analyzer),
+            "{\"file\":\"dir/\\\"a\\\".txt\",\"parsed\":false,\"error\":\"\",\"moduleMD5\":\"\","
+            "\"warnings\":[],\"functions\":[],\"startBlock\":null,\"endBlock\":null,"
+            "\"strings\":[],\"calls\":[]}");
+}
+
+TEST(JsonReport, EveryRecord) {
+  const ModuleAnalyzer analyzer;
+  Lexer lexer;
+  LanguageTables tables;
+  ModuleModel model(lexer, false, tables);
+  model.moduleDigest = u"d41d8cd9-8f00-b204-e980-0998ecf8427e";
+  model.addWarning(u"Строка %d: \"%s\"\\", 3, u"таб\tи\x01");
+  FunctionInfo function;
+  function.name = u"Сумма";
+  function.isFunction = true;
+  function.isExport = true;
+  function.contextMask = 0x1001F;
+  function.directive82 = 0xFFFF;
+  function.lexemStart = 1;
+  function.lexemDeclarationFinish = 2;
+  function.lexemFinish = 3;
+  function.lineStart = 4;
+  function.lineDeclarationFinish = 5;
+  function.lineFinish = 6;
+  function.md5 = u"m";
+  function.parameters.push_back({u"А", std::nullopt, true});
+  function.parameters.push_back({u"Б", Text(u"\"x\""), false});
+  model.functions.push_back(function);
+  model.startBlock = {true, 0, 1, 1, 2, u"s"};
+  model.strings.push_back({7, 8, u"Справочник.Товары"});
+  model.calls.push_back({u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}});
+  EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model),
+            "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\","
+            "\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
+            "\"warnings\":[\"Строка 3: \\\"таб\\u0009и\\u0001\\\"\\\\\"],"
+            "\"functions\":[{\"name\":\"Сумма\",\"isFunction\":true,\"isExport\":true,\"flags\":31,"
+            "\"directive82\":-1,\"lexemStart\":1,\"lexemDeclarationFinish\":2,\"lexemFinish\":3,"
+            "\"lineStart\":4,\"lineDeclarationFinish\":5,\"lineFinish\":6,\"md5\":\"m\","
+            "\"parameters\":[{\"name\":\"А\",\"defaultValue\":\"\",\"byValue\":true},"
+            "{\"name\":\"Б\",\"defaultValue\":\"\\\"x\\\"\",\"byValue\":false}]}],"
+            "\"startBlock\":{\"exists\":true,\"lexemStart\":0,\"lexemFinish\":1,\"lineStart\":1,"
+            "\"lineFinish\":2,\"md5\":\"s\"},"
+            "\"endBlock\":{\"exists\":false,\"lexemStart\":0,\"lexemFinish\":0,\"lineStart\":0,"
+            "\"lineFinish\":0,\"md5\":\"\"},"
+            "\"strings\":[{\"value\":\"Справочник.Товары\",\"lexem\":7,\"line\":8}],"
+            "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
+            "\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б(1, 2)\"]}]}");
+}
+
+}  // namespace
+}  // namespace brenn

@@ -1,0 +1,30 @@
+// The options of the brenn command and their parsing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brenn::cli {
+
+struct Options {
+  int32_t contexts = 7;
+  bool findStringsAndCalls = true;
+  bool is82 = false;
+  std::vector<std::string> commonModules;
+  std::vector<std::string> searchFunctions;
+  std::vector<std::string> globalsFrom;
+  std::string debugLog;
+  bool json = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+};
+
+/// Parses the arguments after the program name (UTF-8); false with a one-line reason.
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+
+/// The text printed by --help.
+std::string usageText();
+
+}  // namespace brenn::cli

@@ -1,0 +1,76 @@
+// Tests of the brenn option parsing: accepted forms and whole usage-error messages.
+#include "cli/brenn/options.h"
+
+#include <gtest/gtest.h>
+
+namespace brenn::cli {
+namespace {
+
+std::string describe(const Options& o) {
+  std::string text = "contexts=" + std::to_string(o.contexts) +
+                     (o.findStringsAndCalls ? "" : " no-calls") + (o.is82 ? " 82" : "") +
+                     (o.json ? " json" : "") + (o.help ? " help" : "") +
+                     (o.version ? " version" : "");
+  for (const std::string& name : o.commonModules)
+    text += " module=" + name;
+  for (const std::string& name : o.searchFunctions)
+    text += " search=" + name;
+  for (const std::string& name : o.globalsFrom)
+    text += " globals=" + name;
+  if (!o.debugLog.empty())
+    text += " log=" + o.debugLog;
+  for (const std::string& file : o.files)
+    text += " file=" + file;
+  return text;
+}
+
+TEST(BrennOptions, Accepted) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string options;
+  };
+  const Case cases[] = {
+      {{"a.txt"}, "contexts=7 file=a.txt"},
+      {{"--contexts", "0", "--no-calls", "--82", "--json", "a", "b"},
+       "contexts=0 no-calls 82 json file=a file=b"},
+      {{"--common-module", "Общий", "x", "--common-module", "Второй", "--search-function", "Ф"},
+       "contexts=7 module=Общий module=Второй search=Ф file=x"},
+      {{"--globals-from", "g1", "--globals-from", "g2", "--debug-log", "d.log", "m"},
+       "contexts=7 globals=g1 globals=g2 log=d.log file=m"},
+      {{"--", "--json", "-"}, "contexts=7 file=--json file=-"},
+      {{"--help"}, "contexts=7 help"},
+      {{"--version"}, "contexts=7 version"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_TRUE(parseOptions(c.args, options, error)) << c.options << ": " << error;
+    EXPECT_EQ(describe(options), c.options);
+  }
+}
+
+TEST(BrennOptions, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, "no module file given"},
+      {{"--json"}, "no module file given"},
+      {{"--contexts", "8", "a"}, "--contexts takes a number from 0 to 7, not '8'"},
+      {{"--contexts", "-1", "a"}, "--contexts takes a number from 0 to 7, not '-1'"},
+      {{"--contexts", "07", "a"}, "--contexts takes a number from 0 to 7, not '07'"},
+      {{"a", "--common-module"}, "--common-module needs a value"},
+      {{"--verbose", "a"}, "unknown option '--verbose'"},
+      {{"-j", "a"}, "unknown option '-j'"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parseOptions(c.args, options, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace brenn::cli
