@@ -66,8 +66,8 @@ class Analysis {
 };
 
 struct Case {
-  const char* source;
-  const char* expected;
+  std::string source;
+  std::string expected;
 };
 
 void expectCalls(Analysis& analysis, const std::vector<Case>& cases) {
@@ -169,6 +169,44 @@ TEST(CallFinderTest, LoopNesting) {
            "0 Выполнить @3 c2 (1)\n! Не найдено завершение цикла в конце модуля\n"},
           {"А.Для = 1; Б.КонецЦикла = 2; Выполнить(1);", "0 Выполнить @1 c0 (1)\n"},
       });
+}
+
+TEST(CallFinderTest, OwnAndGlobalFunctions) {
+  const std::string definitions =
+      "Функция Б(А, В) Экспорт\nВозврат А;\nКонецФункции\n"
+      "Функция Список()\nКонецФункции\nПроцедура Ф()\nКонецПроцедуры\n";
+  Analysis analysis;
+  expectCalls(
+      analysis,
+      {
+          {definitions + "x = ОбщийМодуль1.Сумма(а, Б(1, 2), Т);",
+           "3 ОбщийМодуль1.Сумма @8 c0 R (а | Б(1, 2) | Т)\n1 Б @8 c0 R (1 | 2)\n"},
+          {definitions + "ф();\nФ = 1;\nА = Б", "1 ф @8 c0 ()\n"},
+          {definitions + "Для Каждого Стр Из Список() Цикл Ф(); КонецЦикла; Ф();",
+           "1 Список @8 c1 R ()\n1 Ф @8 c1 ()\n1 Ф @8 c0 ()\n"},
+          {definitions + "Ф(1]; Выполнить(Б(2));", "0 Выполнить @8 c0 (Б(2))\n1 Б @8 c0 R (2)\n"},
+      });
+  analysis.analyzer.addFunctionsToGlobal();
+  EXPECT_EQ(analysis.calls(definitions + "Б(1); Ф();"), "2 Б @8 c0 (1)\n1 Ф @8 c0 ()\n");
+  EXPECT_EQ(analysis.calls("Б(1); Ф();"), "2 Б @1 c0 (1)\n")
+      << "global names stay for later modules";
+}
+
+TEST(CallFinderTest, AddFunctionsToGlobalTakesTheExportsOfTheCurrentModule) {
+  ModuleAnalyzer analyzer;
+  analyzer.addFunctionsToGlobal();
+  EXPECT_TRUE(analyzer.tables().globalFunctions.entries().empty());
+  ASSERT_TRUE(analyzer.parseFile(
+      writeModule("Функция А() Экспорт\nКонецФункции\nПроцедура Б()\nКонецПроцедуры\n"
+                  "Процедура В() Export\nКонецПроцедуры"),
+      kAllContexts, false));
+  analyzer.addFunctionsToGlobal();
+  analyzer.addFunctionsToGlobal();
+  std::string names;
+  for (const NameList::Entry& entry : analyzer.tables().globalFunctions.entries()) {
+    names += utf8(entry.text) + " ";
+  }
+  EXPECT_EQ(names, "А В А В ");
 }
 
 TEST(CallFinderTest, UnclosedArgumentListFailsTheParseOnlyForSearchedAndModuleCalls) {
