@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "addin/member_table.h"
@@ -120,6 +121,11 @@ TEST_F(DispatchCallTest, ParametersAreConvertedOrTheCallIsRefused) {
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::ofText(u"ОбщийМодуль")}));
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::ofInt32(15)}));
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::empty()}));
+  const auto& entries = analyzer.tables().commonModules.entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].text, u"ОбщийМодуль");
+  EXPECT_EQ(entries[1].text, u"15");
+  EXPECT_EQ(entries[2].text, u"");
 }
 
 TEST_F(DispatchCallTest, StringDigestOfANumberIsTheDigestOfItsDecimalText) {
@@ -143,6 +149,36 @@ TEST_F(DispatchCallTest, ParseFileOfAMissingFileIsCarriedOutAndGivesFalse) {
   EXPECT_FALSE(dispatch.callAsFunc(
       parseFile, {Value::ofText(u"x"), Value::ofInt32(1 << 20), Value::ofBool(true)}, result))
       << "contexts beyond 16 bits";
+  Value error;
+  ASSERT_TRUE(dispatch.callAsFunc(static_cast<int32_t>(Member::GetError), {}, error));
+  EXPECT_FALSE(error.text.empty());
+}
+
+TEST_F(DispatchCallTest, SixteenBitResultsKeepTheLowBits) {
+  // 40000 open loops put the call at a depth beyond 16 bits, on line 40001.
+  std::string source;
+  for (int i = 0; i < 40000; ++i) {
+    source += "Пока 1 Цикл\n";
+  }
+  source += "Выполнить(1);";
+  const std::string path = testing::TempDir() + "dispatch_deep_loops.txt";
+  std::ofstream(path, std::ios::binary) << source;
+  ASSERT_TRUE(analyzer.parseFile(platform::utf8ToUtf16(path), 7, true));
+
+  Value result;
+  ASSERT_TRUE(dispatch.callAsFunc(MemberDispatch::findMethod(u"ВызовПолучитьИнформацию"),
+                                  {Value::ofInt32(0)}, result));
+  EXPECT_EQ(result.type, Value::Type::Bool);
+  EXPECT_TRUE(result.boolean);
+  ASSERT_TRUE(dispatch.callAsFunc(MemberDispatch::findMethod(u"ВызовЦикл"), {}, result));
+  EXPECT_EQ(result.type, Value::Type::Int16);
+  EXPECT_EQ(result.integer, 40000 - 65536);
+  ASSERT_TRUE(dispatch.callAsFunc(MemberDispatch::findMethod(u"ВызовНомерСтроки"), {}, result));
+  EXPECT_EQ(result.type, Value::Type::Int32);
+  EXPECT_EQ(result.integer, 40001);
+  ASSERT_TRUE(dispatch.callAsFunc(MemberDispatch::findMethod(u"ВызовТип"), {}, result));
+  EXPECT_EQ(result.type, Value::Type::Int16);
+  EXPECT_EQ(result.integer, 0);
 }
 
 }  // namespace
