@@ -21,9 +21,13 @@ class DefinitionWalker {
 
  private:
   bool parseDefinition(int32_t keyword, bool isFunction, int32_t& closing);
+  /// The name after the opening keyword; marks its lexem as declared.
+  bool readName(int32_t keyword, FunctionInfo& info, int32_t& nameLexem);
   bool parseParameters(int32_t open, int32_t nameLexem, FunctionInfo& info, int32_t& close);
   bool parseParameter(int32_t before, int32_t after, int32_t nameLexem, FunctionInfo& info);
   bool findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info);
+  /// Fills the lines and the digest of a complete definition and keeps it.
+  void appendRecord(FunctionInfo& info);
 
   TextView textAt(int32_t i) const { return lexer_.textOf(*lexer_.lexemAt(i)); }
   int32_t nextAt(int32_t i) const { return lexer_.lexemAt(i)->nextAtDepth; }
@@ -87,19 +91,9 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
   info.directive82 = tables_.directives.code();
   tables_.directives.clear();
 
-  int32_t keywordLine = lexer_.lineOf(keyword);
-  int32_t nameLexem = lexer_.nextSignificant(keyword, lexer_.count());
-  if (nameLexem < 0) {
-    return model_.errorText.fail(u"В строке %d после Функция (Процедура) должно идти имя",
-                                 keywordLine);
-  }
-  if (!isWordAt(nameLexem) || !isCorrectName(textAt(nameLexem))) {
-    return model_.errorText.fail(
-        u"В строке %d после Функция (Процедура) должно идти корректное имя", keywordLine);
-  }
-  info.name = Text(textAt(nameLexem));
-  lexer_.mutableLexemAt(nameLexem)->declaredName = true;
-
+  int32_t nameLexem = 0;
+  if (!readName(keyword, info, nameLexem))
+    return false;
   int32_t open = lexer_.nextSignificant(nameLexem, lexer_.count());
   if (!isDelimiterAt(open, u'(')) {
     return model_.errorText.fail(
@@ -117,15 +111,36 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
   if (!findClosing(searchFrom, nameLexem, info))
     return false;
 
+  closing = info.lexemFinish;
+  appendRecord(info);
+  return true;
+}
+
+bool DefinitionWalker::readName(int32_t keyword, FunctionInfo& info, int32_t& nameLexem) {
+  nameLexem = lexer_.nextSignificant(keyword, lexer_.count());
+  if (nameLexem < 0) {
+    return model_.errorText.fail(u"В строке %d после Функция (Процедура) должно идти имя",
+                                 lexer_.lineOf(keyword));
+  }
+  if (!isWordAt(nameLexem) || !isCorrectName(textAt(nameLexem))) {
+    return model_.errorText.fail(
+        u"В строке %d после Функция (Процедура) должно идти корректное имя",
+        lexer_.lineOf(keyword));
+  }
+  info.name = Text(textAt(nameLexem));
+  // The call finder passes over the declared name.
+  lexer_.mutableLexemAt(nameLexem)->declaredName = true;
+  return true;
+}
+
+void DefinitionWalker::appendRecord(FunctionInfo& info) {
   info.lineStart = lexer_.lineOf(info.lexemStart);
   info.lineDeclarationFinish = lexer_.lineOf(info.lexemDeclarationFinish);
   info.lineFinish = lexer_.lineOf(info.lexemFinish);
   int32_t begin = lexer_.lexemAt(info.lexemStart)->begin;
   int32_t end = lexer_.lexemAt(info.lexemFinish)->end;
   info.md5 = digest(lexer_.moduleText().substr(begin, end - begin));
-  closing = info.lexemFinish;
   model_.functions.push_back(std::move(info));
-  return true;
 }
 
 // parameters := [parameter {"," parameter}]

@@ -93,8 +93,15 @@ bool startsWithIgnoringCase(TextView text, TextView prefix) {
   return true;
 }
 
+/// The token codes of one condition, held without allocation.
+struct TokenCodes {
+  std::array<char16_t, kMaxConditionTokens> codes;
+  size_t count = 0;
+  TextView view() const { return TextView(codes.data(), count); }
+};
+
 /// Turns a condition into its token codes; false on an unknown word or too many tokens.
-bool tokenise(TextView condition, Text& codes) {
+bool tokenise(TextView condition, TokenCodes& tokens) {
   size_t at = skipWhiteSpace(condition, 0);
   while (at < condition.size()) {
     const ConditionToken* match = nullptr;
@@ -104,9 +111,9 @@ bool tokenise(TextView condition, Text& codes) {
         break;
       }
     }
-    if (match == nullptr || codes.size() == kMaxConditionTokens)
+    if (match == nullptr || tokens.count == kMaxConditionTokens)
       return false;
-    codes.push_back(match->code);
+    tokens.codes[tokens.count++] = match->code;
     at = skipWhiteSpace(condition, at + match->text.size());
   }
   return true;
@@ -158,11 +165,11 @@ bool evaluate(TextView codes, const ContextRow& context, bool& value) {
 
 /// The set of contexts in which the condition holds; false when it is malformed.
 bool evaluateCondition(TextView condition, ContextSet& result) {
-  Text codes;
-  if (!tokenise(condition, codes))
+  TokenCodes tokens;
+  if (!tokenise(condition, tokens))
     return false;
   for (int k = 0; k < kContextCount; ++k) {
-    if (!evaluate(codes, kContextRows[k], result.contexts[k]))
+    if (!evaluate(tokens.view(), kContextRows[k], result.contexts[k]))
       return false;
   }
   return true;
@@ -248,11 +255,7 @@ bool PreprocessorEvaluator::processLine(TextView line) {
   }
   switch (kind) {
   case kIf:
-    conditions_.push_back(condition);
-    taken_.push_back(condition);
-    effective_.push_back(condition);
-    kinds_.push_back(kIf);
-    ++depth_;
+    openBlock(condition);
     return enterBranch();
   case kElseIf:
     if (depth_ == 0 || kinds_[depth_] == kElse) {
@@ -273,13 +276,25 @@ bool PreprocessorEvaluator::processLine(TextView line) {
     if (depth_ == 0) {
       return errorText_.fail(u"Не предусмотренное появление директивые #КонецЕсли");
     }
-    --depth_;
-    conditions_.resize(depth_ + 1);
-    taken_.resize(depth_ + 1);
-    effective_.resize(depth_ + 1);
-    kinds_.resize(depth_ + 1);
+    closeBlock();
     return true;
   }
+}
+
+void PreprocessorEvaluator::openBlock(const ContextSet& condition) {
+  conditions_.push_back(condition);
+  taken_.push_back(condition);
+  effective_.push_back(condition);
+  kinds_.push_back(kIf);
+  ++depth_;
+}
+
+void PreprocessorEvaluator::closeBlock() {
+  --depth_;
+  conditions_.pop_back();
+  taken_.pop_back();
+  effective_.pop_back();
+  kinds_.pop_back();
 }
 
 bool PreprocessorEvaluator::enterBranch() {

@@ -48,6 +48,8 @@ class PreprocessorEvaluator {
   bool parseLine(TextView line, int32_t& kind, ContextSet& condition) const;
   /// Computes the effective set of the branch just entered; false when it is empty.
   bool enterBranch();
+  void openBlock(const ContextSet& condition);
+  void closeBlock();
 
   platform::ErrorText errorText_;
   NameList ifWords_, elseWords_, elseIfWords_, endIfWords_, thenWords_;
