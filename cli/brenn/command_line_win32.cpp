@@ -1,14 +1,18 @@
 // The narrow arguments are in the ANSI code page, so the wide command line is read instead;
 // the output streams are switched to binary so that UTF-8 and line ends pass unchanged.
+// The order matters: the own header first, and shellapi.h needs the definitions of windows.h.
+// clang-format off
+#include "cli/brenn/command_line.h"
+
+#include <windows.h>
+#include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 
-#include "cli/brenn/command_line.h"
 #include "platform/text.h"
+// clang-format on
 
 namespace brenn::cli {
 
