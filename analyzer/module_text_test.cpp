@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,9 +13,13 @@
 namespace brenn {
 namespace {
 
-std::string writeTempFile(const std::string& name, const std::string& bytes) {
-  const std::string path = testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << bytes;
+// Written through the wide path, as the loader opens it, so that Cyrillic names work everywhere.
+Text writeTempFile(const std::string& name, const std::string& bytes) {
+  const Text path = platform::utf8ToUtf16(testing::TempDir() + name);
+  FILE* file = platform::openFile(path, "wb");
+  EXPECT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
   return path;
 }
 
@@ -60,8 +64,7 @@ TEST(ModuleText, DecodesUtf8AndReplacesInvalidBytes) {
 
 TEST(ModuleText, LoadsFile) {
   ModuleText text;
-  ASSERT_TRUE(text.load(platform::utf8ToUtf16(
-      writeTempFile("модуль.txt", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n"))));
+  ASSERT_TRUE(text.load(writeTempFile("модуль.txt", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n")));
   EXPECT_EQ(text.text(), u"При\r\n");
 }
 

@@ -3,16 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "platform/file.h"
+#include "platform/text.h"
 
 namespace brenn::cli {
 namespace {
 
+// Written through the wide path, as the analyzer opens it, so that Cyrillic names work everywhere.
 std::string writeModule(const std::string& name, const std::string& bytes) {
   const std::string path = testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << bytes;
+  FILE* file = platform::openFile(platform::utf8ToUtf16(path), "wb");
+  EXPECT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
   return path;
+}
+
+// A path as the JSON report writes it.
+std::string jsonText(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '\\')
+      out += '\\';
+    out += c;
+  }
+  return out;
 }
 
 struct Outcome {
@@ -54,10 +73,11 @@ TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
   std::getline(lines, first);
   std::getline(lines, second);
   EXPECT_FALSE(std::getline(lines, rest));
-  EXPECT_EQ(first.rfind("{\"file\":\"" + good + "\",\"parsed\":true,\"error\":\"\",", 0), 0u)
+  EXPECT_EQ(first.rfind("{\"file\":\"" + jsonText(good) + "\",\"parsed\":true,\"error\":\"\",", 0),
+            0u)
       << first;
   EXPECT_EQ(second,
-            "{\"file\":\"" + bad +
+            "{\"file\":\"" + jsonText(bad) +
                 "\",\"parsed\":false,\"error\":\"В строке 1 непредусмотренный символ как "
                 "разделитель: '!' (33)\",\"moduleMD5\":\"\",\"warnings\":[],\"functions\":[],"
                 "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[]}");
