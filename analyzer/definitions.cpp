@@ -156,9 +156,10 @@ bool DefinitionWalker::parseParameters(int32_t open, int32_t nameLexem, Function
           u"')' встретилось: %s",
           lexer_.lineOf(separator), info.name, lexem ? lexer_.textOf(*lexem) : TextView());
     }
-    // Empty brackets declare no parameter; any lexem between them, a comment too, is a slot.
-    bool emptyFirstSlot = previous == open && separator == open + 1;
-    if (!emptyFirstSlot && !parseParameter(previous, separator, nameLexem, info))
+    // Only empty brackets declare no parameter: any lexem between them, a comment too, makes
+    // a slot, and an empty slot before a comma is a parameter without a name.
+    bool emptyBrackets = !isComma && previous == open && separator == open + 1;
+    if (!emptyBrackets && !parseParameter(previous, separator, nameLexem, info))
       return false;
     previous = separator;
     if (!isComma)

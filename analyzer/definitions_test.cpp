@@ -82,6 +82,9 @@ TEST(DefinitionsTest, EveryStructuralError) {
       {"Процедура В(// примечание\n) КонецПроцедуры",
        "error: В строке 1 у функции В не задано имя параметра 1"},
       {"Процедура Г(А,) КонецПроцедуры", "error: В строке 1 у функции Г не задано имя параметра 2"},
+      // A leading comma leaves the first parameter without a name, as a trailing one does.
+      {"Процедура Г(, А) КонецПроцедуры",
+       "error: В строке 1 у функции Г не задано имя параметра 1"},
       {"Процедура Е(Знач) КонецПроцедуры",
        "error: В строке 1 у функции Е не задано имя параметра 1"},
       // Parameter messages give the line of the name, not of the keyword.
