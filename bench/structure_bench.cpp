@@ -15,6 +15,7 @@
 #include "analyzer/module_text.h"
 #include "analyzer/preprocessor.h"
 #include "analyzer/string_refs.h"
+#include "bench/module_generator.h"
 #include "platform/text.h"
 
 namespace {
@@ -128,6 +129,16 @@ void stringReferences(LexedInput&, brenn::ModuleModel& model) {
   brenn::findStringReferences(model);
 }
 
+/// All three passes on the shared generator's realistic module.
+void allPasses(LexedInput& input, brenn::ModuleModel& model) {
+  preprocessorPass(input, model);
+  definitionsAndBlocks(input, model);
+  stringReferences(input, model);
+}
+
+void BM_AllPassesGenerated(benchmark::State& state) {
+  runPass(state, bench::generateModule(state.range(0)), allPasses);
+}
 void BM_PreprocessorOrdinary(benchmark::State& state) {
   runPass(state, ordinaryModule(state.range(0)), preprocessorPass);
 }
@@ -146,6 +157,7 @@ void BM_StringReferencesCrowded(benchmark::State& state) {
 
 constexpr int64_t kFrom = 256 << 10, kTo = 16 << 20;
 
+BENCHMARK(BM_AllPassesGenerated)->RangeMultiplier(4)->Range(kFrom, kTo)->Complexity();
 BENCHMARK(BM_PreprocessorOrdinary)->RangeMultiplier(4)->Range(kFrom, kTo)->Complexity();
 BENCHMARK(BM_PreprocessorLongConditions)->RangeMultiplier(4)->Range(kFrom, kTo)->Complexity();
 BENCHMARK(BM_DefinitionsAndBlocks)->RangeMultiplier(4)->Range(kFrom, kTo)->Complexity();
