@@ -39,8 +39,8 @@ Outcome read(const std::string& file, uint32_t address, bool isTable = false,
 
 TEST(BlockReader, AssemblesPagesOfDifferentSizesInChainOrder) {
   std::string file;
-  addPage(file, 10, 4, 31 + 4, "abcd");      // at 0
-  addPage(file, 0, 2, 35 + 33, "ef");        // at 35; the later dataSize does not count
+  addPage(file, 10, 4, 31 + 4, "abcd");     // at 0
+  addPage(file, 0, 2, 35 + 33, "ef");       // at 35; the later dataSize does not count
   addPage(file, 5, 8, 0x7fffffff, "ghij");  // at 68, contributes only the 4 bytes still missing
   const Outcome outcome = read(file, 0);
   EXPECT_TRUE(outcome.ok) << outcome.message;
