@@ -119,7 +119,7 @@ TEST(MetadataLists, QuotedNames) {
        std::nullopt},
       {"\xEF\xBB\xBF"
        "1\n2\n\"x\"",
-       std::nullopt},                        // three lines
+       std::nullopt},                     // three lines
       {"ab\n2\n3\n\"x\"", std::nullopt},  // no mark: the line feed is lost
       {"abc1\n2\n3\n\"x\"", u"x"},
   };
