@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
+#include "platform/file.h"
 #include "platform/text.h"
 #include "tools/configuration.h"
 
@@ -43,6 +45,145 @@ TEST(CfReader, ReadsModulesInterfacesAndCalls) {
   EXPECT_EQ(reader.interfaceCalls()[1].callText, u"Печать.Напечатать");
   EXPECT_EQ(reader.interfaceCalls()[2].callText, u"ОбщегоНазначения.Открыть");
   EXPECT_EQ(reader.interfaceRefs()[1].name, u"Пустой");
+}
+
+// Entries of the small configuration, in the order addConfiguration adds them.
+enum Entry { kRoot, kMetadata, kModuleInfo, kSecondModuleInfo, kInterfaceInfo, kInterfaceCalls };
+
+using Damage = std::function<void(cfpack::CfWriter&)>;
+
+std::string readFails(const Damage& damage) {
+  cfpack::CfWriter writer;
+  cfpack::addConfiguration(writer, demoConfiguration());
+  damage(writer);
+  const std::string bytes = writer.build().bytes;
+  MemorySource source(bytes);
+  CfReader reader;
+  if (reader.read(source))
+    return "read succeeded";
+  return utf16ToUtf8(reader.errorText());
+}
+
+Damage replaceText(Entry entry, std::string text) {
+  return [=](cfpack::CfWriter& writer) {
+    writer.entries()[entry].dataBlock = cfpack::deflateRaw(text);
+  };
+}
+
+Damage rename(Entry entry) {
+  return [=](cfpack::CfWriter& writer) {
+    writer.entries()[entry].headerBlock = cfpack::headerBlockFor(u"x");
+  };
+}
+
+TEST(CfReader, MessagesOfEachStep) {
+  const std::string metadataId = utf16ToUtf8(cfpack::makeId(1));
+  const std::string moduleId = utf16ToUtf8(cfpack::makeId(10));
+  const std::string interfaceId = utf16ToUtf8(cfpack::makeId(20));
+  const std::string threeLines = "\xEF\xBB\xBF{1,\r\n{0,\r\n{0}\r\n";
+  struct Case {
+    const char* what;
+    Damage damage;
+    std::string message;
+  } cases[] = {
+      {"count of the file header does not match the table",
+       [](cfpack::CfWriter& writer) {
+         writer.overrideEntryCount = true;
+         writer.entryCount = 2;
+       },
+       "Ошибка чтения блока метаданных. В первом элементе блока метаданных размер данных ( 96) не "
+       "соответствует числу блоков (2)*12 в заголовке файла"},
+      {"no root", rename(kRoot), "Не найден блок root"},
+      {"root data not deflate",
+       [](cfpack::CfWriter& writer) { writer.entries()[kRoot].dataBlock = "\xff\xff"; },
+       "Ошибка при разархивировании блока root по адресу "},
+      {"root truncated",
+       [](cfpack::CfWriter& writer) {
+         std::string& data = writer.entries()[kRoot].dataBlock;
+         data.resize(data.size() / 2);
+       },
+       "Ошибка при разархивировании блока root по адресу "},
+      {"root format", replaceText(kRoot, "{2,a}"), "Ошибка формата данных блока root"},
+      {"no metadata entry", rename(kMetadata), "Ошибка при чтении данных блока root " + metadataId},
+      {"no interface list", replaceText(kMetadata, "{}"),
+       "Не найден список идентификаторов интерфейсов"},
+      {"no module info", rename(kModuleInfo),
+       "Ошибка при чтении блока с информацией об общем модуле с идентификатором " + moduleId},
+      {"module info without a name", replaceText(kModuleInfo, threeLines),
+       "Ошибка при определении имени общего модуля с идентификатором " + moduleId},
+      {"no interface info", rename(kInterfaceInfo),
+       "Ошибка при чтении блока с информацией об интерфейсе с идентификатором " + interfaceId},
+      {"interface info without a name", replaceText(kInterfaceInfo, threeLines),
+       "Ошибка при определении имени интерфейса с идентификатором " + interfaceId},
+      {"no calls entry", rename(kInterfaceCalls),
+       "Ошибка при чтении вызовах в интерфейсе " + interfaceId + " (Основной)"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = readFails(c.damage);
+    // Addresses depend on the layout; the messages that end in one are compared up to it.
+    if (c.message.back() == ' ')
+      EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what;
+    else
+      EXPECT_EQ(message, c.message) << c.what;
+  }
+}
+
+TEST(CfReader, DamagedDataBlockOfAnEntry) {
+  cfpack::CfWriter writer;
+  cfpack::addConfiguration(writer, demoConfiguration());
+  cfpack::CfImage image = writer.build();
+  image.bytes[image.entries[kRoot].dataAddress + 29] = ' ';
+  MemorySource source(image.bytes);
+  CfReader reader;
+  EXPECT_FALSE(reader.read(source));
+  EXPECT_EQ(utf16ToUtf8(reader.errorText()),
+            "Ошибка при чтении блока root. Ошибка чтения первого элемента блока № 7");
+}
+
+TEST(CfReader, FileSizeAndOpening) {
+  std::string bytes = build(demoConfiguration());
+  for (const size_t size : {size_t{46}, size_t{47}}) {
+    MemorySource source(std::string_view(bytes).substr(0, size));
+    CfReader reader;
+    EXPECT_FALSE(reader.read(source));
+    EXPECT_EQ(utf16ToUtf8(reader.errorText()),
+              size == 46 ? "Размер файла меньше допустимого"
+                         : "Ошибка чтения блока метаданных. Ошибка чтения первого элемента блока "
+                           "№ 11")
+        << size;
+  }
+  MemorySource shrunk(std::string_view(bytes).substr(0, 10), bytes.size());
+  CfReader reader;
+  EXPECT_FALSE(reader.read(shrunk));
+  EXPECT_EQ(utf16ToUtf8(reader.errorText()),
+            "Ошибка чтения файла по адресу 0: прочитано 10 байт из 16");
+
+  CfReader missing;
+  EXPECT_FALSE(missing.read(u"/nonexistent folder/x.cf"));
+  EXPECT_EQ(missing.errorText(), u"Ошибка открытия файла. " + platform::errorDescription(ENOENT));
+}
+
+TEST(CfReader, PagesSplitIntoChainsReadTheSame) {
+  cfpack::CfWriter writer;
+  writer.tableLayout.pageSize = 7;
+  writer.defaultLayout.pageSize = 5;
+  cfpack::addConfiguration(writer, demoConfiguration());
+  const std::string bytes = writer.build().bytes;
+  MemorySource source(bytes);
+  CfReader reader;
+  ASSERT_TRUE(reader.read(source)) << utf16ToUtf8(reader.errorText());
+  EXPECT_EQ(reader.interfaceCalls().size(), 3u);
+}
+
+TEST(CfReader, EmptyConfiguration) {
+  cfpack::Configuration configuration;
+  configuration.metadataId = cfpack::makeId(5);
+  const std::string bytes = build(configuration);
+  MemorySource source(bytes);
+  CfReader reader;
+  ASSERT_TRUE(reader.read(source)) << utf16ToUtf8(reader.errorText());
+  EXPECT_EQ(reader.moduleCount(), 0u);
+  EXPECT_EQ(reader.interfaceCount(), 0u);
 }
 
 }  // namespace
