@@ -1,9 +1,12 @@
 // The narrow argv is in the ANSI code page and loses characters, so the arguments are taken
 // again from the wide command line.
-#include <shellapi.h>
-#include <windows.h>
-
+// clang-format off
 #include "cli/tarvik/command_line.h"
+
+#include <windows.h>
+// shellapi.h needs the types windows.h declares.
+#include <shellapi.h>
+// clang-format on
 
 namespace tarvik {
 
