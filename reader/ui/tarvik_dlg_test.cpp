@@ -1,0 +1,222 @@
+// Tarvik.exe driven through its windows: the template, the checks before reading, the reader's
+// messages and files, the keys and buttons that end it, and cancelled browsing.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "reader/cf_reader.h"
+#include "reader/ui/dialog_driver.h"
+#include "reader/ui/tarvik_resource_ids.h"
+#include "reader/ui/wide_text.h"
+#include "reader/user_texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dialog_driver::DialogProgram;
+using dialog_driver::MessageBoxView;
+using ui::toWide;
+
+constexpr DWORD kWindowMilliseconds = 20000;
+
+std::wstring programPath() {
+  wchar_t self[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return (fs::path(self).parent_path() / L"Tarvik.exe").wstring();
+}
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class TarvikDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!GetEnvironmentVariableW(L"DISPLAY", nullptr, 0))
+      GTEST_SKIP() << "no display for the dialog; run the tests under xvfb-run";
+    folder =
+        fs::temp_directory_path() / (L"tarvik_dlg_test_" + std::to_wstring(GetCurrentProcessId()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_TRUE(program.start(programPath(), toWide(u"Чтение интерфейсов")));
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  /// Presses "Прочитать", reads the message box it shows and closes it.
+  MessageBoxView readAndAnswer() {
+    program.click(IDC_READ);
+    HWND box = program.waitForPopup(kWindowMilliseconds);
+    if (!box)
+      return {};
+    MessageBoxView view = dialog_driver::readMessageBox(box);
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(dialog_driver::waitUntilGone(box, kWindowMilliseconds));
+    return view;
+  }
+
+  void expectMessage(const MessageBoxView& box, platform::TextView text,
+                     const std::wstring& caption) {
+    EXPECT_EQ(box.text, toWide(text));
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK}) << "only an OK button";
+    EXPECT_FALSE(box.hasIcon);
+  }
+
+  fs::path folder;
+  DialogProgram program;
+};
+
+struct ControlRow {
+  int id;
+  const wchar_t* kind;
+  const char16_t* text;
+  int x, y, width, height;
+  LONG style;
+  LONG typeMask;
+  LONG type;
+};
+
+// In tab order; no button may be a default one, or Enter would press it.
+const ControlRow kTemplateControls[] = {
+    {IDC_CF_PATH, L"Edit", u"", 75, 21, 157, 12, WS_TABSTOP | ES_AUTOHSCROLL, 0, 0},
+    {IDC_CHOOSE_FILE, L"Button", u"...", 234, 21, 12, 12, WS_TABSTOP, BS_TYPEMASK, BS_PUSHBUTTON},
+    {IDC_OUTPUT_DIR, L"Edit", u"", 75, 37, 157, 12, WS_TABSTOP | ES_AUTOHSCROLL, 0, 0},
+    {IDC_CHOOSE_FOLDER, L"Button", u"...", 234, 37, 12, 12, WS_TABSTOP, BS_TYPEMASK, BS_PUSHBUTTON},
+    {IDC_READ, L"Button", u"Прочитать", 74, 57, 50, 14, WS_TABSTOP, BS_TYPEMASK, BS_PUSHBUTTON},
+    {IDC_QUIT, L"Button", u"Выход", 132, 57, 50, 14, WS_TABSTOP, BS_TYPEMASK, BS_PUSHBUTTON},
+    {IDC_CF_PATH_LABEL, L"Static", u"Файл cf:", 7, 23, 66, 8, 0, SS_TYPEMASK, SS_LEFT},
+    {IDC_OUTPUT_DIR_LABEL, L"Static", u"Каталог выгрузки:", 7, 39, 66, 8, 0, SS_TYPEMASK, SS_LEFT},
+    {IDC_HEADING_LABEL, L"Static", u"Чтение интерфейсов в cf файле:", 7, 7, 112, 8, 0, SS_TYPEMASK,
+     SS_LEFT},
+    {IDC_VERSION_LABEL, L"Static", u"Версия 1.0.0.5", 196, 7, 50, 8, 0, SS_TYPEMASK, SS_LEFT},
+};
+
+TEST_F(TarvikDialogTest, ShowsTheControlsOfItsTemplate) {
+  HWND dialog = program.dialog();
+  const LONG style = GetWindowLongW(dialog, GWL_STYLE);
+  const LONG wanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
+  EXPECT_EQ(style & wanted, wanted);
+  EXPECT_TRUE(GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  RECT client;
+  GetClientRect(dialog, &client);
+  // Dialog units to pixels, from the client area of 253 x 78 units.
+  const double unitX = client.right / 253.0;
+  const double unitY = client.bottom / 78.0;
+  HWND child = GetWindow(dialog, GW_CHILD);
+  for (const ControlRow& row : kTemplateControls) {
+    SCOPED_TRACE(row.id);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(GetDlgCtrlID(child), row.id);
+    EXPECT_EQ(dialog_driver::className(child), row.kind);
+    EXPECT_EQ(dialog_driver::windowText(child), toWide(row.text));
+    const LONG childStyle = GetWindowLongW(child, GWL_STYLE);
+    EXPECT_EQ(childStyle & row.style, row.style);
+    EXPECT_EQ(childStyle & row.typeMask, row.type);
+    // The dialog manager may trade an edit's flat border for a sunken edge.
+    if (row.kind == std::wstring(L"Edit"))
+      EXPECT_TRUE((childStyle & WS_BORDER) ||
+                  (GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+    RECT box;
+    GetWindowRect(child, &box);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_NEAR(box.left, row.x * unitX, 2);
+    EXPECT_NEAR(box.top, row.y * unitY, 2);
+    EXPECT_NEAR(box.right - box.left, row.width * unitX, 2);
+    EXPECT_NEAR(box.bottom - box.top, row.height * unitY, 2);
+    child = GetWindow(child, GW_HWNDNEXT);
+  }
+  EXPECT_FALSE(child) << "no controls beyond the template's";
+}
+
+TEST_F(TarvikDialogTest, ChecksOnlyThatTheFieldsAreFilledAndInOrder) {
+  struct Case {
+    const char16_t* cfPath;
+    const char16_t* outputDir;
+    platform::TextView text;
+  };
+  const Case cases[] = {
+      {u"", u"", tarvik::kNoCfFileText},
+      {u"", u"C:\\out", tarvik::kNoCfFileText},
+      {u"C:\\missing.cf", u"", tarvik::kNoOutputDirText},
+      {u" ", u"", tarvik::kNoOutputDirText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cf \"" << platform::utf16ToUtf8(c.cfPath) << "\", folder \""
+                                    << platform::utf16ToUtf8(c.outputDir) << "\"");
+    program.setText(IDC_CF_PATH, toWide(c.cfPath));
+    program.setText(IDC_OUTPUT_DIR, toWide(c.outputDir));
+    expectMessage(readAndAnswer(), c.text, L"Tarvik");
+  }
+}
+
+TEST_F(TarvikDialogTest, ShowsTheReadersMessageWhenTheFileCannotBeRead) {
+  const fs::path damaged = folder / L"damaged.cf";
+  std::ofstream(damaged, std::ios::binary) << "not a container";
+  const fs::path missing = folder / L"нет такого.cf";
+  for (const fs::path& path : {missing, damaged}) {
+    SCOPED_TRACE(path.string());
+    const platform::Text typed = ui::fromWide(path.wstring());
+    tarvik::CfReader reference;
+    ASSERT_FALSE(reference.read(typed));
+    program.setText(IDC_CF_PATH, path.wstring());
+    program.setText(IDC_OUTPUT_DIR, folder.wstring());
+    expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kReadFailedCaption));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written";
+}
+
+TEST_F(TarvikDialogTest, EnterLeavesTheDialogOpen) {
+  for (int id : {IDC_CF_PATH, IDC_OUTPUT_DIR}) {
+    program.pressKey(id, VK_RETURN);
+    EXPECT_FALSE(program.waitForPopup(500)) << "Enter pressed a button";
+    DWORD exitCode = 0;
+    EXPECT_FALSE(program.waitForExit(0, exitCode)) << "Enter ended the program";
+  }
+}
+
+TEST_F(TarvikDialogTest, QuitEscapeAndCloseBoxEndTheProgram) {
+  // Each way of ending needs a fresh program.
+  const auto ways = {
+      +[](DialogProgram& p) { p.click(IDC_QUIT); },
+      +[](DialogProgram& p) { p.pressKey(IDC_CF_PATH, VK_ESCAPE); },
+      +[](DialogProgram& p) { PostMessageW(p.dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); }};
+  int way = 0;
+  for (auto end : ways) {
+    SCOPED_TRACE(way++);
+    DialogProgram running;
+    ASSERT_TRUE(running.start(programPath(), toWide(u"Чтение интерфейсов")));
+    end(running);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(running.waitForExit(kWindowMilliseconds, exitCode));
+    EXPECT_EQ(exitCode, 0u);
+  }
+}
+
+TEST_F(TarvikDialogTest, CancelledBrowsingChangesNoField) {
+  program.setText(IDC_CF_PATH, L"C:\\before.cf");
+  program.setText(IDC_OUTPUT_DIR, L"C:\\before");
+  struct Case {
+    int button;
+    const char16_t* shownText;
+  };
+  const Case cases[] = {{IDC_CHOOSE_FILE, u"cf файлы (*.cf)"},
+                        {IDC_CHOOSE_FOLDER, u"Укажите каталог"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    program.click(c.button);
+    HWND browser = program.waitForPopup(kWindowMilliseconds);
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(dialog_driver::hasChildWithText(browser, toWide(c.shownText)));
+    PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(dialog_driver::waitUntilGone(browser, kWindowMilliseconds));
+    EXPECT_EQ(program.text(IDC_CF_PATH), L"C:\\before.cf");
+    EXPECT_EQ(program.text(IDC_OUTPUT_DIR), L"C:\\before");
+  }
+}
+
+}  // namespace
