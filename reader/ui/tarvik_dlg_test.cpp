@@ -13,6 +13,7 @@
 #include "reader/ui/tarvik_resource_ids.h"
 #include "reader/ui/wide_text.h"
 #include "reader/user_texts.h"
+#include "tools/configuration.h"
 
 namespace {
 
@@ -32,6 +33,24 @@ std::wstring programPath() {
 std::string fileBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+/// Writes the container of `configuration` to `path`.
+void writeContainer(const fs::path& path, const cfpack::Configuration& configuration) {
+  cfpack::CfWriter writer;
+  cfpack::addConfiguration(writer, configuration);
+  std::ofstream(path, std::ios::binary) << writer.build().bytes;
+}
+
+/// Two common modules and two interfaces, one of which calls both modules.
+cfpack::Configuration callingConfiguration() {
+  cfpack::Configuration configuration;
+  configuration.metadataId = cfpack::makeId(1);
+  configuration.modules = {{cfpack::makeId(2), u"ОбщийМодуль"}, {cfpack::makeId(3), u"Сервис"}};
+  configuration.interfaces = {
+      {cfpack::makeId(4), u"Главный", {{0, u"Открыть"}, {1, u"Проверить"}, {0, u"Закрыть"}}},
+      {cfpack::makeId(5), u"Пустой", {}}};
+  return configuration;
 }
 
 class TarvikDialogTest : public testing::Test {
@@ -168,6 +187,60 @@ TEST_F(TarvikDialogTest, ShowsTheReadersMessageWhenTheFileCannotBeRead) {
     expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kReadFailedCaption));
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written";
+}
+
+TEST_F(TarvikDialogTest, WritesTheInterfaceFilesAndShowsTheSummary) {
+  cfpack::Configuration withoutCalls = callingConfiguration();
+  withoutCalls.interfaces[0].calls.clear();
+  const struct {
+    cfpack::Configuration configuration;
+    std::vector<const char16_t*> files;
+  } cases[] = {
+      {callingConfiguration(), {u"Интерфейс.Главный.Модуль.txt"}},
+      {withoutCalls, {}},
+  };
+  const std::string expectedBytes = "\xEF\xBB\xBF" + platform::utf16ToUtf8(
+                                                         u"ОбщийМодуль.Открыть();\r\n"
+                                                         u"Сервис.Проверить();\r\n"
+                                                         u"ОбщийМодуль.Закрыть();\r\n");
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(index);
+    const fs::path container = folder / (L"config" + std::to_wstring(index) + L".cf");
+    const fs::path output = folder / (L"out" + std::to_wstring(index));
+    const fs::path referenceOutput = folder / (L"reference" + std::to_wstring(index++));
+    fs::create_directories(output);
+    fs::create_directories(referenceOutput);
+    writeContainer(container, c.configuration);
+    tarvik::CfReader reference;
+    ASSERT_TRUE(reference.read(ui::fromWide(container.wstring())));
+    ASSERT_TRUE(reference.writeInterfaceFiles(ui::fromWide(referenceOutput.wstring())));
+
+    program.setText(IDC_CF_PATH, container.wstring());
+    program.setText(IDC_OUTPUT_DIR, output.wstring());
+    expectMessage(readAndAnswer(), tarvik::summaryText(reference), toWide(tarvik::kDoneCaption));
+    std::vector<std::wstring> written;
+    for (const fs::directory_entry& file : fs::directory_iterator(output))
+      written.push_back(file.path().filename().wstring());
+    ASSERT_EQ(written.size(), c.files.size());
+    for (size_t i = 0; i < c.files.size(); ++i) {
+      EXPECT_EQ(written[i], toWide(c.files[i]));
+      EXPECT_EQ(fileBytes(output / written[i]), expectedBytes);
+    }
+  }
+}
+
+TEST_F(TarvikDialogTest, ShowsTheRuntimesMessageWhenTheFolderIsMissing) {
+  const fs::path container = folder / L"config.cf";
+  writeContainer(container, callingConfiguration());
+  const fs::path missing = folder / L"нет такой папки";
+  tarvik::CfReader reference;
+  ASSERT_TRUE(reference.read(ui::fromWide(container.wstring())));
+  ASSERT_FALSE(reference.writeInterfaceFiles(ui::fromWide(missing.wstring())));
+  program.setText(IDC_CF_PATH, container.wstring());
+  program.setText(IDC_OUTPUT_DIR, missing.wstring());
+  expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kWriteFailedCaption));
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(TarvikDialogTest, EnterLeavesTheDialogOpen) {
