@@ -53,6 +53,13 @@ BOOL CALLBACK matchChildText(HWND child, LPARAM search) {
 
 }  // namespace
 
+std::wstring besideThisProgram(const std::wstring& fileName) {
+  wchar_t self[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self);
+  return path.substr(0, path.find_last_of(L'\\') + 1) + fileName;
+}
+
 std::wstring windowText(HWND window) {
   const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');

@@ -17,6 +17,9 @@ struct MessageBoxView {
   bool hasIcon = false;
 };
 
+/// The path of `fileName` in the folder of the running program.
+std::wstring besideThisProgram(const std::wstring& fileName);
+
 /// The text of a window of any process, asked of the window itself (edits and statics keep
 /// their text where only their own process can read it directly).
 std::wstring windowText(HWND window);

@@ -9,48 +9,28 @@
 #include <string>
 
 #include "reader/cf_reader.h"
+#include "reader/ui/demo_container.h"
 #include "reader/ui/dialog_driver.h"
 #include "reader/ui/tarvik_resource_ids.h"
 #include "reader/ui/wide_text.h"
 #include "reader/user_texts.h"
-#include "tools/configuration.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dialog_driver::callingConfiguration;
 using dialog_driver::DialogProgram;
 using dialog_driver::MessageBoxView;
+using dialog_driver::writeContainer;
 using ui::toWide;
 
 constexpr DWORD kWindowMilliseconds = 20000;
 
-std::wstring programPath() {
-  wchar_t self[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return (fs::path(self).parent_path() / L"Tarvik.exe").wstring();
-}
+std::wstring programPath() { return dialog_driver::besideThisProgram(L"Tarvik.exe"); }
 
 std::string fileBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-/// Writes the container of `configuration` to `path`.
-void writeContainer(const fs::path& path, const cfpack::Configuration& configuration) {
-  cfpack::CfWriter writer;
-  cfpack::addConfiguration(writer, configuration);
-  std::ofstream(path, std::ios::binary) << writer.build().bytes;
-}
-
-/// Two common modules and two interfaces, one of which calls both modules.
-cfpack::Configuration callingConfiguration() {
-  cfpack::Configuration configuration;
-  configuration.metadataId = cfpack::makeId(1);
-  configuration.modules = {{cfpack::makeId(2), u"ОбщийМодуль"}, {cfpack::makeId(3), u"Сервис"}};
-  configuration.interfaces = {
-      {cfpack::makeId(4), u"Главный", {{0, u"Открыть"}, {1, u"Проверить"}, {0, u"Закрыть"}}},
-      {cfpack::makeId(5), u"Пустой", {}}};
-  return configuration;
 }
 
 class TarvikDialogTest : public testing::Test {

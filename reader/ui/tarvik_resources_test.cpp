@@ -2,19 +2,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "reader/ui/dialog_driver.h"
 #include "reader/ui/wide_text.h"
 
 namespace {
 
-std::wstring programPath() {
-  wchar_t self[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return (std::filesystem::path(self).parent_path() / L"Tarvik.exe").wstring();
-}
+std::wstring programPath() { return dialog_driver::besideThisProgram(L"Tarvik.exe"); }
 
 TEST(TarvikResourcesTest, VersionBlockNamesTheProgramInRussian) {
   const std::wstring path = programPath();
