@@ -178,8 +178,8 @@ int32_t ResultAccess::callParameters() const {
 
 Text ResultAccess::callParametr(int32_t index) const {
   const CallInfo* call = selectedCall();
-  const Text* text = call ? recordAt(call->parameters, index) : nullptr;
-  return text ? *text : Text();
+  const SourceText* text = call ? recordAt(call->parameters, index) : nullptr;
+  return text ? Text(text->view()) : Text();
 }
 
 const StringInfo* ResultAccess::selectedString() const {

@@ -2,6 +2,7 @@
 // checks the nesting of loops.
 #include "analyzer/call_finder.h"
 
+#include <memory>
 #include <utility>
 
 #include "analyzer/language_tables.h"
@@ -52,7 +53,9 @@ class CallFinder {
   /// Records one call; false when its argument list does not end in ")" at its depth.
   bool recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open);
   /// Appends the argument texts from the "(" at `open`; `last` becomes the closing ")".
-  bool readArguments(int32_t open, std::vector<Text>& parameters, int32_t& last) const;
+  bool readArguments(int32_t open, std::vector<SourceText>& parameters, int32_t& last);
+  /// The source from the first to the last lexem of from..to that is not a comment.
+  SourceText argumentText(int32_t from, int32_t to);
   /// The value is used when an operator follows the call, or one precedes it.
   bool valueIsUsed(int32_t first, int32_t last) const;
   bool isDelimiterAt(int32_t i, char16_t symbol) const;
@@ -62,6 +65,8 @@ class CallFinder {
   const Lexer& lexer_;
   LanguageTables& tables_;
   const int32_t count_;
+  /// One copy of the module text, made for the first argument and shared by all of them.
+  std::shared_ptr<const Text> source_;
 };
 
 bool CallFinder::run() {
@@ -210,7 +215,7 @@ bool CallFinder::recordCall(int32_t type, Text name, int32_t first, int32_t last
   return true;
 }
 
-bool CallFinder::readArguments(int32_t open, std::vector<Text>& parameters, int32_t& last) const {
+bool CallFinder::readArguments(int32_t open, std::vector<SourceText>& parameters, int32_t& last) {
   // The depth links lead from "(" and each "," straight to the next "," or the closing
   // bracket of the same list, so commas of nested lists never split an argument.
   for (int32_t at = open;;) {
@@ -220,10 +225,10 @@ bool CallFinder::readArguments(int32_t open, std::vector<Text>& parameters, int3
     if (!comma && !isDelimiterAt(next, u')')) {
       return false;
     }
-    std::optional<Text> text = lexer_.textOfRange(at + 1, next - 1);
+    SourceText text = argumentText(at + 1, next - 1);
     // "F()" has no argument, while "F(,)" and "F(a,)" have two.
-    if (comma || at != open || text) {
-      parameters.push_back(text.value_or(Text()));
+    if (comma || at != open || !text.empty()) {
+      parameters.push_back(std::move(text));
     }
     if (!comma) {
       last = next;
@@ -231,6 +236,23 @@ bool CallFinder::readArguments(int32_t open, std::vector<Text>& parameters, int3
     }
     at = next;
   }
+}
+
+SourceText CallFinder::argumentText(int32_t from, int32_t to) {
+  while (from <= to && lexer_.lexemAt(from)->kind == LexemKind::Comment) {
+    ++from;
+  }
+  while (to > from && lexer_.lexemAt(to)->kind == LexemKind::Comment) {
+    --to;
+  }
+  if (from > to) {
+    return SourceText();
+  }
+  if (!source_) {
+    source_ = std::make_shared<const Text>(lexer_.moduleText());
+  }
+  const int32_t begin = lexer_.lexemAt(from)->begin;
+  return SourceText(source_, begin, lexer_.lexemAt(to)->end - begin);
 }
 
 bool CallFinder::valueIsUsed(int32_t first, int32_t last) const {

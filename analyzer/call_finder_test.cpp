@@ -33,7 +33,7 @@ std::string dump(const ModuleModel& model) {
            " c" + std::to_string(call.cycle) + (call.needResult ? " R" : "");
     if (call.asFunction) {
       out += " (";
-      for (const Text& parameter : call.parameters) {
+      for (const SourceText& parameter : call.parameters) {
         out += (&parameter == &call.parameters.front() ? "" : " | ") + utf8(parameter);
       }
       out += ")";

@@ -9,6 +9,7 @@
 
 #include "analyzer/digest.h"
 #include "analyzer/name_list.h"
+#include "analyzer/source_text.h"
 #include "platform/error_text.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -66,7 +67,8 @@ struct CallInfo {
   int32_t line = 0;
   bool needResult = false;
   bool asFunction = false;
-  std::vector<Text> parameters;
+  /// The source text of each argument; an entry may be empty.
+  std::vector<SourceText> parameters;
 };
 
 class ModuleModel {

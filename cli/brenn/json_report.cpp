@@ -139,7 +139,7 @@ void writeCall(JsonWriter& json, const CallInfo& call) {
   json.key("needResult").value(call.needResult);
   json.key("asFunction").value(call.asFunction);
   json.key("parameters").beginArray();
-  for (const Text& parameter : call.parameters)
+  for (TextView parameter : call.parameters)
     json.value(parameter);
   json.endArray();
   json.endObject();
