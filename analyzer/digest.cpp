@@ -1,6 +1,7 @@
 // MD5 (RFC 1321) over UTF-16 little-endian text, with the working state on the stack.
 #include "analyzer/digest.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -21,91 +22,98 @@ constexpr std::array<int, 16> kShifts = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16,
 
 uint32_t rotateLeft(uint32_t value, int bits) { return (value << bits) | (value >> (32 - bits)); }
 
-class Md5 {
- public:
-  void feedUnits(const char16_t* units, size_t count);
-  std::array<uint8_t, 16> finish();
+// Message words of one 64-byte block: on the wire every unit is its low byte, then its high
+// byte, so a word is two consecutive units.
+using BlockWords = std::array<uint32_t, 16>;
 
- private:
-  void feedByte(uint8_t byte) {
-    block_[filled_++] = byte;
-    if (filled_ == block_.size())
-      transform();
+BlockWords wordsOf(const char16_t* units) {
+  BlockWords words;
+  for (size_t i = 0; i < words.size(); ++i)
+    words[i] = units[2 * i] | (static_cast<uint32_t>(units[2 * i + 1]) << 16);
+  return words;
+}
+
+BlockWords wordsOf(const std::array<uint8_t, 64>& bytes) {
+  BlockWords words;
+  for (size_t i = 0; i < words.size(); ++i) {
+    words[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
+               (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
   }
-  void transform();
+  return words;
+}
 
-  std::array<uint32_t, 4> state_ = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-  std::array<uint8_t, 64> block_{};
-  size_t filled_ = 0;
-  uint64_t byteCount_ = 0;
-};
+uint32_t mixRound0(uint32_t b, uint32_t c, uint32_t d) { return (b & c) | (~b & d); }
+uint32_t mixRound1(uint32_t b, uint32_t c, uint32_t d) { return (d & b) | (~d & c); }
+uint32_t mixRound2(uint32_t b, uint32_t c, uint32_t d) { return b ^ c ^ d; }
+uint32_t mixRound3(uint32_t b, uint32_t c, uint32_t d) { return c ^ (b | ~d); }
 
-void Md5::feedUnits(const char16_t* units, size_t count) {
-  byteCount_ += 2 * static_cast<uint64_t>(count);
-  for (size_t i = 0; i < count; ++i) {
-    block_[filled_] = static_cast<uint8_t>(units[i]);
-    block_[filled_ + 1] = static_cast<uint8_t>(units[i] >> 8);
-    filled_ += 2;
-    if (filled_ == block_.size())
-      transform();
+// The word each of the 64 steps reads.
+constexpr std::array<uint8_t, 64> kWordOrder = {
+    0,  1,  2,  3,  4, 5, 6,  7, 8,  9,  10, 11, 12, 13, 14, 15, 1, 6,  11, 0, 5, 10,
+    15, 4,  9,  14, 3, 8, 13, 2, 7,  12, 5,  8,  11, 14, 1,  4,  7, 10, 13, 0, 3, 6,
+    9,  12, 15, 2,  0, 7, 14, 5, 12, 3,  10, 1,  8,  15, 6,  13, 4, 11, 2,  9};
+
+// One round of 16 steps, four at a time so that the four registers keep their names.
+template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
+void round(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const BlockWords& words, int first,
+           const int* shifts) {
+  auto step = [&](uint32_t& w, uint32_t x, uint32_t y, uint32_t z, int i) {
+    w = x + rotateLeft(w + Mix(x, y, z) + kSines[i] + words[kWordOrder[i]], shifts[i % 4]);
+  };
+  for (int i = first; i < first + 16; i += 4) {
+    step(a, b, c, d, i);
+    step(d, a, b, c, i + 1);
+    step(c, d, a, b, i + 2);
+    step(b, c, d, a, i + 3);
   }
 }
 
-std::array<uint8_t, 16> Md5::finish() {
-  const uint64_t bitCount = byteCount_ * 8;
-  feedByte(0x80);
-  while (filled_ != 56)
-    feedByte(0);
+void transform(std::array<uint32_t, 4>& state, const BlockWords& words) {
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  round<mixRound0>(a, b, c, d, words, 0, &kShifts[0]);
+  round<mixRound1>(a, b, c, d, words, 16, &kShifts[4]);
+  round<mixRound2>(a, b, c, d, words, 32, &kShifts[8]);
+  round<mixRound3>(a, b, c, d, words, 48, &kShifts[12]);
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+}
+
+// MD5 of a whole stretch: full blocks straight from the text, the tail and the padding
+// through a 64-byte buffer.
+std::array<uint8_t, 16> md5(const char16_t* units, size_t count) {
+  std::array<uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  const size_t fullBlocks = count / 32;
+  for (size_t block = 0; block < fullBlocks; ++block)
+    transform(state, wordsOf(units + 32 * block));
+  std::array<uint8_t, 64> tail{};
+  size_t filled = 0;
+  for (size_t i = 32 * fullBlocks; i < count; ++i) {
+    tail[filled++] = static_cast<uint8_t>(units[i]);
+    tail[filled++] = static_cast<uint8_t>(units[i] >> 8);
+  }
+  tail[filled++] = 0x80;
+  if (filled > 56) {
+    transform(state, wordsOf(tail));
+    tail.fill(0);
+  } else {
+    std::fill(tail.begin() + filled, tail.end(), 0);
+  }
+  const uint64_t bitCount = 16 * static_cast<uint64_t>(count);
   for (int i = 0; i < 8; ++i)
-    feedByte(static_cast<uint8_t>(bitCount >> (8 * i)));
+    tail[56 + i] = static_cast<uint8_t>(bitCount >> (8 * i));
+  transform(state, wordsOf(tail));
   std::array<uint8_t, 16> result;
   for (size_t i = 0; i < result.size(); ++i)
-    result[i] = static_cast<uint8_t>(state_[i / 4] >> (8 * (i % 4)));
+    result[i] = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
   return result;
-}
-
-void Md5::transform() {
-  std::array<uint32_t, 16> words;
-  for (size_t i = 0; i < words.size(); ++i) {
-    words[i] = block_[4 * i] | (block_[4 * i + 1] << 8) | (block_[4 * i + 2] << 16) |
-               (static_cast<uint32_t>(block_[4 * i + 3]) << 24);
-  }
-  uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t mixed;
-    int word;
-    if (i < 16) {
-      mixed = (b & c) | (~b & d);
-      word = i;
-    } else if (i < 32) {
-      mixed = (d & b) | (~d & c);
-      word = (5 * i + 1) % 16;
-    } else if (i < 48) {
-      mixed = b ^ c ^ d;
-      word = (3 * i + 5) % 16;
-    } else {
-      mixed = c ^ (b | ~d);
-      word = (7 * i) % 16;
-    }
-    const uint32_t next = d;
-    d = c;
-    c = b;
-    b += rotateLeft(a + mixed + kSines[i] + words[word], kShifts[(i / 16) * 4 + i % 4]);
-    a = next;
-  }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  filled_ = 0;
 }
 
 }  // namespace
 
 DigestText digest(const char16_t* first, size_t length) {
-  Md5 md5;
-  md5.feedUnits(first, length);
-  const std::array<uint8_t, 16> bytes = md5.finish();
+  const std::array<uint8_t, 16> bytes = md5(first, length);
   static constexpr char16_t kHex[] = u"0123456789abcdef";
   DigestText text;
   text.reserve(36);

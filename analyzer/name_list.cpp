@@ -3,7 +3,6 @@
 #include "analyzer/name_list.h"
 
 #include <array>
-#include <functional>
 
 #include "platform/letters.h"
 
@@ -13,12 +12,30 @@ namespace {
 // Keywords and names are short; longer candidates are upper-cased on the heap.
 constexpr size_t kShortName = 64;
 
-size_t hashOf(TextView upper) { return std::hash<TextView>{}(upper); }
+uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
+
+// FNV-1a over the units: names are short, so a cheap hash beats a strong one.
+size_t hashOf(TextView upper) {
+  uint32_t hash = 2166136261u;
+  for (char16_t unit : upper)
+    hash = (hash ^ unit) * 16777619u;
+  return hash;
+}
+
+// The common letters inline; every other unit through the full mapping.
+char16_t upper(char16_t c) {
+  if (c < 0x80)
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
+  if (c >= 0x430 && c <= 0x44F)
+    return static_cast<char16_t>(c - 0x20);
+  return platform::upperUnit(c);
+}
 
 }  // namespace
 
 void NameList::add(TextView name) {
   entries_.push_back({Text(name), platform::upperText(name)});
+  lengths_ |= lengthBit(name.size());
   if (2 * entries_.size() > slots_.size())
     growIndex();
   const size_t slot = slotOf(entries_.back().upperText);
@@ -27,18 +44,19 @@ void NameList::add(TextView name) {
 }
 
 bool NameList::contains(TextView name) const {
-  if (entries_.empty())
+  if (!(lengths_ & lengthBit(name.size())))
     return false;
   if (name.size() > kShortName)
     return slots_[slotOf(platform::upperText(name))] >= 0;
   std::array<char16_t, kShortName> buffer;
   for (size_t i = 0; i < name.size(); ++i)
-    buffer[i] = platform::upperUnit(name[i]);
+    buffer[i] = upper(name[i]);
   return slots_[slotOf(TextView(buffer.data(), name.size()))] >= 0;
 }
 
 void NameList::clear() {
   entries_.clear();
+  lengths_ = 0;
   slots_.clear();
 }
 

@@ -34,6 +34,9 @@ class NameList {
   void growIndex();
 
   std::vector<Entry> entries_;
+  /// Bit n set when some entry has n units (bit 63: 63 or more), so most candidates are
+  /// rejected before they are upper-cased.
+  uint64_t lengths_ = 0;
   /// Open-addressing hash index over the distinct upper texts: entry numbers, -1 for empty.
   std::vector<int32_t> slots_;
 };
