@@ -10,6 +10,10 @@
 #include "platform/format.h"
 
 namespace brenn {
+
+// Lexems are the bulk of a parse's memory: keep the record at three words.
+static_assert(sizeof(Lexem) == 24, "Lexem must stay 24 bytes");
+
 namespace {
 
 constexpr char16_t kUnexpectedCharMessage[] =
