@@ -23,9 +23,11 @@ inline bool isDelimiterChar(char16_t c) {
 /// A correct name of a definition, a parameter or a part of a reference: "_" or a letter
 /// first, identifier characters after it.
 inline bool isCorrectName(platform::TextView name) {
-  if (name.empty() || !(name[0] == u'_' || platform::isLetter(name[0]))) return false;
+  if (name.empty() || !(name[0] == u'_' || platform::isLetter(name[0])))
+    return false;
   for (char16_t c : name.substr(1)) {
-    if (!isIdentifierChar(c)) return false;
+    if (!isIdentifierChar(c))
+      return false;
   }
   return true;
 }
