@@ -7,7 +7,7 @@
 namespace tarvik {
 
 size_t MemorySource::readAt(uint64_t offset, uint8_t* out, size_t count) {
-  if (offset >= bytes_.size())
+  if (count == 0 || offset >= bytes_.size())
     return 0;
   const size_t delivered = std::min<uint64_t>(count, bytes_.size() - offset);
   std::memcpy(out, bytes_.data() + offset, delivered);

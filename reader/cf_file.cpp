@@ -33,7 +33,7 @@ void CfFile::close() {
 }
 
 size_t CfFile::readAt(uint64_t offset, uint8_t* out, size_t count) {
-  if (!handle_ || offset > static_cast<uint64_t>(LONG_MAX))
+  if (!handle_ || count == 0 || offset > static_cast<uint64_t>(LONG_MAX))
     return 0;
   if (std::fseek(handle_, static_cast<long>(offset), SEEK_SET) != 0)
     return 0;

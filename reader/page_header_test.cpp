@@ -64,7 +64,7 @@ TEST(PageHeader, FieldsAndAddressChecks) {
 
 TEST(PageHeader, HeaderTheFileDoesNotDeliverDoesNotFit) {
   const std::string bytes = header("00000000", "00000000", "7fffffff");
-  MemorySource shrunk(bytes.substr(0, 20), bytes.size());
+  MemorySource shrunk(std::string_view(bytes).substr(0, 20), bytes.size());
   PageHeader parsed;
   EXPECT_EQ(readPageHeader(shrunk, 0, parsed), 1);
 }

@@ -1,0 +1,191 @@
+// Options, inputs and the damage switches of cfpack.
+#include "tools/cfpack_command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/cf_writer.h"
+#include "tools/configuration.h"
+#include "tools/description.h"
+
+namespace cfpack {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUsage[] =
+    "Usage: cfpack [OPTION...] DESCRIPTION OUTPUT.cf\n"
+    "       cfpack [OPTION...] --entries FOLDER OUTPUT.cf\n"
+    "Builds a .cf container from a configuration description (modules, interfaces, calls) or\n"
+    "from a folder whose every file is one entry named after the file.\n"
+    "\n"
+    "  --page-size N        cut every entry block into pages of N data bytes\n"
+    "  --table-page-size N  cut the table of entries into pages of N data bytes\n"
+    "  --entry-count N      write N as the entry count of the file header (damage)\n"
+    "  --cut-entry NAME     keep the first half of NAME's deflate data only (damage)\n"
+    "  --truncate N         keep the first N bytes of the file only (damage)\n"
+    "  --help, --version\n";
+
+struct Options {
+  std::string input;
+  std::string output;
+  bool entriesFolder = false;
+  uint32_t pageSize = 0;
+  uint32_t tablePageSize = 0;
+  bool overrideCount = false;
+  uint32_t entryCount = 0;
+  std::vector<std::string> cutEntries;
+  bool truncate = false;
+  uint64_t truncateAt = 0;
+};
+
+bool parseNumber(const std::string& text, uint64_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
+    return false;
+  value = std::stoull(text);
+  return value <= UINT32_MAX;
+}
+
+bool parseOptions(const std::vector<std::string>& arguments, Options& options) {
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    uint64_t number = 0;
+    if (argument == "--entries") {
+      options.entriesFolder = true;
+    } else if (argument == "--cut-entry" && hasValue) {
+      options.cutEntries.push_back(arguments[++i]);
+    } else if (argument == "--page-size" && hasValue && parseNumber(arguments[++i], number)) {
+      options.pageSize = static_cast<uint32_t>(number);
+    } else if (argument == "--table-page-size" && hasValue && parseNumber(arguments[++i], number)) {
+      options.tablePageSize = static_cast<uint32_t>(number);
+    } else if (argument == "--entry-count" && hasValue && parseNumber(arguments[++i], number)) {
+      options.overrideCount = true;
+      options.entryCount = static_cast<uint32_t>(number);
+    } else if (argument == "--truncate" && hasValue && parseNumber(arguments[++i], number)) {
+      options.truncate = true;
+      options.truncateAt = number;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return false;
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.size() != 2)
+    return false;
+  options.input = positional[0];
+  options.output = positional[1];
+  return true;
+}
+
+bool readFile(const fs::path& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  bytes = contents.str();
+  return static_cast<bool>(file);
+}
+
+bool addDescribed(const Options& options, CfWriter& writer, std::string& err) {
+  std::string text;
+  if (!readFile(fs::u8path(options.input), text)) {
+    err += "cfpack: cannot read " + options.input + "\n";
+    return false;
+  }
+  Configuration configuration;
+  std::string problem;
+  if (!parseDescription(text, configuration, problem)) {
+    err += "cfpack: " + options.input + ": " + problem + "\n";
+    return false;
+  }
+  addConfiguration(writer, configuration);
+  return true;
+}
+
+// Files in name order, so the same folder always gives the same container.
+bool addFolder(const Options& options, CfWriter& writer, std::string& err) {
+  std::error_code failure;
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::u8path(options.input), failure))
+    if (entry.is_regular_file())
+      files.push_back(entry.path());
+  if (failure) {
+    err += "cfpack: cannot list " + options.input + ": " + failure.message() + "\n";
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    std::string text;
+    if (!readFile(file, text)) {
+      err += "cfpack: cannot read " + file.u8string() + "\n";
+      return false;
+    }
+    writer.addEntry(platform::utf8ToUtf16(file.filename().u8string()), text);
+  }
+  return true;
+}
+
+bool cutEntries(const Options& options, CfWriter& writer, std::string& err) {
+  for (const std::string& name : options.cutEntries) {
+    const std::string header = headerBlockFor(platform::utf8ToUtf16(name));
+    auto& entries = writer.entries();
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const CfEntry& entry) {
+      return entry.headerBlock == header;
+    });
+    if (found == entries.end()) {
+      err += "cfpack: no entry " + name + " to cut\n";
+      return false;
+    }
+    found->dataBlock.resize(found->dataBlock.size() / 2);
+  }
+  return true;
+}
+
+int build(const Options& options, std::string& out, std::string& err) {
+  CfWriter writer;
+  writer.defaultLayout.pageSize = options.pageSize;
+  writer.tableLayout.pageSize = options.tablePageSize;
+  writer.overrideEntryCount = options.overrideCount;
+  writer.entryCount = options.entryCount;
+  const bool added =
+      options.entriesFolder ? addFolder(options, writer, err) : addDescribed(options, writer, err);
+  if (!added || !cutEntries(options, writer, err))
+    return 1;
+  std::string bytes = writer.build().bytes;
+  if (options.truncate && options.truncateAt < bytes.size())
+    bytes.resize(options.truncateAt);
+  std::ofstream file(fs::u8path(options.output), std::ios::binary);
+  file << bytes;
+  if (!file.flush()) {
+    err += "cfpack: cannot write " + options.output + "\n";
+    return 1;
+  }
+  out += "cfpack: " + options.output + ": " + std::to_string(writer.entries().size()) +
+         " entries, " + std::to_string(bytes.size()) + " bytes\n";
+  return 0;
+}
+
+}  // namespace
+
+int runCfpack(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    out += kUsage;
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    out += "cfpack 1.0.0\n";
+    return 0;
+  }
+  Options options;
+  if (!parseOptions(arguments, options)) {
+    err += kUsage;
+    return 2;
+  }
+  return build(options, out, err);
+}
+
+}  // namespace cfpack

@@ -1,0 +1,14 @@
+// The cfpack command: builds a ".cf" container from a configuration description or a folder of
+// entries, optionally damaged on purpose.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cfpack {
+
+/// Runs the command on its UTF-8 arguments (without the program name); returns the exit code
+/// (0 success, 1 failure, 2 wrong arguments) with what it prints in `out` and `err`.
+int runCfpack(const std::vector<std::string>& arguments, std::string& out, std::string& err);
+
+}  // namespace cfpack

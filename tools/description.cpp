@@ -1,0 +1,101 @@
+// Parsing configuration descriptions line by line.
+#include "tools/description.h"
+
+#include <unordered_map>
+
+namespace cfpack {
+namespace {
+
+constexpr std::string_view kSpaces = " \t\r";
+
+std::string_view trim(std::string_view text) {
+  const size_t start = text.find_first_not_of(kSpaces);
+  if (start == std::string_view::npos)
+    return {};
+  return text.substr(start, text.find_last_not_of(kSpaces) - start + 1);
+}
+
+// Splits "WORD REST" at the first run of spaces.
+std::string_view takeWord(std::string_view& text) {
+  const size_t end = std::min(text.find_first_of(kSpaces), text.size());
+  const std::string_view word = text.substr(0, end);
+  text = trim(text.substr(end));
+  return word;
+}
+
+class DescriptionParser {
+ public:
+  explicit DescriptionParser(Configuration& configuration) : configuration_(configuration) {}
+
+  bool parseLine(std::string_view raw, std::string& problem) {
+    std::string_view text = trim(raw);
+    if (text.empty() || text[0] == '#')
+      return true;
+    if (raw.find_first_not_of(kSpaces) != 0)
+      return addCall(text, problem);
+    const std::string_view keyword = takeWord(text);
+    const std::string_view id = takeWord(text);
+    if (keyword == "metadata" && !id.empty() && text.empty()) {
+      configuration_.metadataId = platform::utf8ToUtf16(id);
+      return true;
+    }
+    if ((keyword == "module" || keyword == "interface") && !id.empty() && !text.empty())
+      return addObject(keyword, id, text);
+    problem = "expected \"metadata ID\", \"module ID NAME\" or \"interface ID NAME\"";
+    return false;
+  }
+
+ private:
+  bool addObject(std::string_view keyword, std::string_view id, std::string_view name) {
+    const platform::Text wideId = platform::utf8ToUtf16(id);
+    const platform::Text wideName = platform::utf8ToUtf16(name);
+    if (keyword == "interface") {
+      configuration_.interfaces.push_back({wideId, wideName, {}});
+      return true;
+    }
+    moduleByName_.emplace(wideName, static_cast<uint32_t>(configuration_.modules.size()));
+    configuration_.modules.push_back({wideId, wideName});
+    return true;
+  }
+
+  bool addCall(std::string_view text, std::string& problem) {
+    const size_t dot = text.find('.');
+    if (configuration_.interfaces.empty() || dot == std::string_view::npos) {
+      problem = "a call \"MODULE.PROCEDURE\" belongs under an interface";
+      return false;
+    }
+    const auto module = moduleByName_.find(platform::utf8ToUtf16(text.substr(0, dot)));
+    if (module == moduleByName_.end()) {
+      problem = "no module \"" + std::string(text.substr(0, dot)) + "\" declared before";
+      return false;
+    }
+    configuration_.interfaces.back().calls.push_back(
+        {module->second, platform::utf8ToUtf16(text.substr(dot + 1))});
+    return true;
+  }
+
+  Configuration& configuration_;
+  std::unordered_map<platform::Text, uint32_t> moduleByName_;
+};
+
+}  // namespace
+
+bool parseDescription(std::string_view text, Configuration& configuration, std::string& error) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    text.remove_prefix(3);
+  configuration.metadataId = makeId(0);
+  DescriptionParser parser(configuration);
+  size_t lineNumber = 1;
+  for (size_t start = 0; start <= text.size(); ++lineNumber) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string problem;
+    if (!parser.parseLine(text.substr(start, end - start), problem)) {
+      error = "line " + std::to_string(lineNumber) + ": " + problem;
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace cfpack

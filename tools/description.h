@@ -1,0 +1,20 @@
+// The text form of a configuration that cfpack builds containers from.
+//
+//   # comment
+//   metadata ID              identifier of the metadata entry (optional)
+//   module ID NAME           a common module
+//   interface ID NAME        an interface; the indented lines below it are its calls,
+//     MODULE.PROCEDURE       one per line, by the module's name
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tools/configuration.h"
+
+namespace cfpack {
+
+/// Parses `text` (UTF-8); false with `error` naming the line at fault.
+bool parseDescription(std::string_view text, Configuration& configuration, std::string& error);
+
+}  // namespace cfpack
