@@ -18,6 +18,12 @@ toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
 arch=$(sed -n 's/^set(KIT_WINEARCH \(win[0-9]*\))$/\1/p' "$toolchain")
 prefix=$build/wine-prefix
 "$(dirname "$0")/../../scripts/wine-run" "$arch" "$prefix" cmd /c exit
+# Wine draws the caption buttons with its Marlett font (package fonts-wine) but does not find it
+# where Debian installs it; without it the close box shows a letter "r".
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [ -f "$marlett" ]; then
+  cp -n "$marlett" "$prefix/drive_c/windows/Fonts/"
+fi
 export WINEARCH=$arch WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 width=560

@@ -14,6 +14,7 @@
 #include "reader/ui/tarvik_resource_ids.h"
 #include "reader/ui/wide_text.h"
 #include "reader/user_texts.h"
+#include "tools/cf_writer.h"
 
 namespace {
 
@@ -154,10 +155,17 @@ TEST_F(TarvikDialogTest, ChecksOnlyThatTheFieldsAreFilledAndInOrder) {
 }
 
 TEST_F(TarvikDialogTest, ShowsTheReadersMessageWhenTheFileCannotBeRead) {
-  const fs::path damaged = folder / L"damaged.cf";
-  std::ofstream(damaged, std::ios::binary) << "not a container";
+  const fs::path notContainer = folder / L"not a container.cf";
+  std::ofstream(notContainer, std::ios::binary) << "not a container";
+  // A count of entries whose table would wrap around 32 bits.
+  cfpack::CfWriter writer;
+  cfpack::addConfiguration(writer, callingConfiguration());
+  writer.overrideEntryCount = true;
+  writer.entryCount = 0x15555556;
+  const fs::path damaged = folder / L"повреждён.cf";
+  std::ofstream(damaged, std::ios::binary) << writer.build().bytes;
   const fs::path missing = folder / L"нет такого.cf";
-  for (const fs::path& path : {missing, damaged}) {
+  for (const fs::path& path : {missing, notContainer, damaged}) {
     SCOPED_TRACE(path.string());
     const platform::Text typed = ui::fromWide(path.wstring());
     tarvik::CfReader reference;
@@ -166,7 +174,7 @@ TEST_F(TarvikDialogTest, ShowsTheReadersMessageWhenTheFileCannotBeRead) {
     program.setText(IDC_OUTPUT_DIR, folder.wstring());
     expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kReadFailedCaption));
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written";
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
 }
 
 TEST_F(TarvikDialogTest, WritesTheInterfaceFilesAndShowsTheSummary) {
