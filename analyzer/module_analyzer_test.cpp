@@ -137,5 +137,23 @@ TEST(ModuleAnalyzer, StringDigestAndNameLists) {
   EXPECT_TRUE(analyzer.tables().globalFunctions.entries().empty());
 }
 
+TEST(ModuleAnalyzer, GlobalFunctionsComeFromExportedDefinitionsOnly) {
+  ModuleAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.parseFile(writeModule("globals.txt",
+                                             "Функция Открытая() Экспорт\r\nКонецФункции\r\n"
+                                             "Процедура Скрытая()\r\nКонецПроцедуры\r\n"
+                                             "Procedure Shown() Export\r\nEndProcedure\r\n"),
+                                 kAllContexts, true));
+  analyzer.addFunctionsToGlobal();
+  analyzer.addFunctionsToGlobal();
+  std::string names;
+  for (const NameList::Entry& entry : analyzer.tables().globalFunctions.entries())
+    names += platform::utf16ToUtf8(entry.text) + " ";
+  EXPECT_EQ(names, "Открытая Shown Открытая Shown ");
+  // Names stay for later modules, whatever those define.
+  ASSERT_TRUE(analyzer.parseFile(writeModule("later.txt", "А = 1;"), kAllContexts, true));
+  EXPECT_TRUE(analyzer.tables().globalFunctions.contains(u"ОТКРЫТАЯ"));
+}
+
 }  // namespace
 }  // namespace brenn

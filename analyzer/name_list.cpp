@@ -15,10 +15,14 @@ constexpr size_t kShortName = 64;
 uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
 
 // FNV-1a over the units: names are short, so a cheap hash beats a strong one.
-size_t hashOf(TextView upper) {
-  uint32_t hash = 2166136261u;
+constexpr uint32_t kHashSeed = 2166136261u;
+
+uint32_t mix(uint32_t hash, char16_t unit) { return (hash ^ unit) * 16777619u; }
+
+uint32_t hashOf(TextView upper) {
+  uint32_t hash = kHashSeed;
   for (char16_t unit : upper)
-    hash = (hash ^ unit) * 16777619u;
+    hash = mix(hash, unit);
   return hash;
 }
 
@@ -38,20 +42,23 @@ void NameList::add(TextView name) {
   lengths_ |= lengthBit(name.size());
   if (2 * entries_.size() > slots_.size())
     growIndex();
-  const size_t slot = slotOf(entries_.back().upperText);
-  if (slots_[slot] < 0)
-    slots_[slot] = static_cast<int32_t>(entries_.size() - 1);
+  index(entries_.size() - 1);
 }
 
 bool NameList::contains(TextView name) const {
   if (!(lengths_ & lengthBit(name.size())))
     return false;
-  if (name.size() > kShortName)
-    return slots_[slotOf(platform::upperText(name))] >= 0;
+  if (name.size() > kShortName) {
+    const Text upperName = platform::upperText(name);
+    return slots_[slotOf(upperName, hashOf(upperName))].entry >= 0;
+  }
   std::array<char16_t, kShortName> buffer;
-  for (size_t i = 0; i < name.size(); ++i)
+  uint32_t hash = kHashSeed;
+  for (size_t i = 0; i < name.size(); ++i) {
     buffer[i] = upper(name[i]);
-  return slots_[slotOf(TextView(buffer.data(), name.size()))] >= 0;
+    hash = mix(hash, buffer[i]);
+  }
+  return slots_[slotOf(TextView(buffer.data(), name.size()), hash)].entry >= 0;
 }
 
 void NameList::clear() {
@@ -60,21 +67,28 @@ void NameList::clear() {
   slots_.clear();
 }
 
-size_t NameList::slotOf(TextView upper) const {
+size_t NameList::slotOf(TextView upper, uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t slot = hashOf(upper) & mask;; slot = (slot + 1) & mask) {
-    if (slots_[slot] < 0 || entries_[slots_[slot]].upperText == upper)
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& candidate = slots_[slot];
+    if (candidate.entry < 0 ||
+        (candidate.hash == hash && entries_[candidate.entry].upperText == upper))
       return slot;
   }
 }
 
+void NameList::index(size_t entry) {
+  const Text& upper = entries_[entry].upperText;
+  const uint32_t hash = hashOf(upper);
+  Slot& slot = slots_[slotOf(upper, hash)];
+  if (slot.entry < 0)
+    slot = {static_cast<int32_t>(entry), hash};
+}
+
 void NameList::growIndex() {
-  slots_.assign(slots_.empty() ? 8 : 2 * slots_.size(), -1);
-  for (size_t i = 0; i + 1 < entries_.size(); ++i) {
-    const size_t slot = slotOf(entries_[i].upperText);
-    if (slots_[slot] < 0)
-      slots_[slot] = static_cast<int32_t>(i);
-  }
+  slots_.assign(slots_.empty() ? 8 : 2 * slots_.size(), Slot());
+  for (size_t i = 0; i + 1 < entries_.size(); ++i)
+    index(i);
 }
 
 }  // namespace brenn

@@ -28,17 +28,25 @@ class NameList {
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
+  struct Slot {
+    /// -1 for an empty slot.
+    int32_t entry = -1;
+    uint32_t hash = 0;
+  };
+
   /// The slot of `upper` in the index: the one holding an equal entry, or the empty one
   /// where it would go.
-  size_t slotOf(TextView upper) const;
+  size_t slotOf(TextView upper, uint32_t hash) const;
+  /// Enters an entry into the index unless an equal one is there already.
+  void index(size_t entry);
   void growIndex();
 
   std::vector<Entry> entries_;
   /// Bit n set when some entry has n units (bit 63: 63 or more), so most candidates are
   /// rejected before they are upper-cased.
   uint64_t lengths_ = 0;
-  /// Open-addressing hash index over the distinct upper texts: entry numbers, -1 for empty.
-  std::vector<int32_t> slots_;
+  /// Open-addressing hash index over the distinct upper texts.
+  std::vector<Slot> slots_;
 };
 
 }  // namespace brenn
