@@ -154,7 +154,7 @@ bool Lexer::lex(const ModuleText& text) {
     return scanner.scan() && linkDepths();
   } catch (const std::bad_alloc&) {
     const size_t wanted = std::max<size_t>(lexems_.capacity() * 2, 16) * sizeof(Lexem);
-    return errorText_.fail(kAllocationFailedMessage, static_cast<int64_t>(wanted));
+    return failAllocation(errorText_, static_cast<int64_t>(wanted));
   }
 }
 

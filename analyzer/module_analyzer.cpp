@@ -42,7 +42,7 @@ bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStr
     return runPipeline(fileName, contexts, findStringsAndCalls);
   } catch (const std::bad_alloc&) {
     // A pass ran out of memory: the size it asked for is unknown here.
-    return errorText_.fail(kAllocationFailedMessage, 0);
+    return failAllocation(errorText_, 0);
   }
 }
 

@@ -21,8 +21,7 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
-// Positions are 32-bit, so a file past the signed 32-bit range cannot be held; -1 on a
-// failed seek.
+// -1 on a failed seek, with errno telling why.
 int64_t sizeOf(FILE* file) {
   if (std::fseek(file, 0, SEEK_END) != 0)
     return -1;
@@ -34,28 +33,42 @@ int64_t sizeOf(FILE* file) {
 
 }  // namespace
 
+bool failAllocation(platform::ErrorText& error, int64_t bytes) {
+  // The size goes in as digits: a request past 32 bits must not print as a wrapped number.
+  return error.fail(u"Ошибка выделения памяти в размере: %s",
+                    platform::widen(std::to_string(bytes)));
+}
+
 bool ModuleText::load(TextView path) {
   FileHandle file(platform::openFile(path, "rb"));
-  if (!file) {
-    errorText_.assign(platform::errorDescription(errno));
-    return false;
-  }
+  if (!file)
+    return failRead();
   const int64_t size = sizeOf(file.get());
-  if (size < 0) {
-    errorText_.assign(platform::errorDescription(errno));
-    return false;
+  if (size < 0)
+    return failRead();
+  // Positions are 32-bit, so a longer file cannot be held. Some systems open a folder as a
+  // file of enormous size; reading it tells the real reason.
+  if (size > std::numeric_limits<int32_t>::max()) {
+    if (std::fgetc(file.get()) == EOF && std::ferror(file.get()))
+      return failRead();
+    return failAllocation(errorText_, size);
   }
-  if (size > std::numeric_limits<int32_t>::max())
-    return errorText_.fail(kAllocationFailedMessage, size);
   std::string bytes;
   try {
     bytes.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
-    return errorText_.fail(kAllocationFailedMessage, size);
+    return failAllocation(errorText_, size);
   }
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  if (std::ferror(file.get()))
+    return failRead();
   file.reset();
   return decode(bytes);
+}
+
+bool ModuleText::failRead() {
+  errorText_.assign(platform::errorDescription(errno));
+  return false;
 }
 
 bool ModuleText::decode(std::string_view bytes) {
@@ -65,7 +78,7 @@ bool ModuleText::decode(std::string_view bytes) {
     text_ = platform::utf8ToUtf16(bytes);
   } catch (const std::bad_alloc&) {
     // The decoder asks for one unit per byte plus the terminator.
-    return errorText_.fail(kAllocationFailedMessage, 2 * static_cast<int64_t>(bytes.size()) + 2);
+    return failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);
   }
   visible_ = TextView(text_).substr(0, text_.find(u'\0'));
   lineNumber_ = 0;

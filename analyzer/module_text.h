@@ -35,6 +35,9 @@ class ModuleText {
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
+  /// Puts the runtime's text for errno into `errorText`; always false.
+  bool failRead();
+
   int32_t lineNumber_ = 0;
   platform::ErrorText errorText_;
   int32_t lineBegin_ = 0;
@@ -43,7 +46,8 @@ class ModuleText {
   TextView visible_;
 };
 
-/// The message of a failed allocation, shared by every step that reads or holds a module.
-inline constexpr char16_t kAllocationFailedMessage[] = u"Ошибка выделения памяти в размере: %d";
+/// Puts the message of a failed allocation of `bytes` into `error`; always false. Shared by
+/// every step that reads or holds a module.
+bool failAllocation(platform::ErrorText& error, int64_t bytes);
 
 }  // namespace brenn

@@ -68,10 +68,16 @@ TEST(ModuleText, LoadsFile) {
   EXPECT_EQ(text.text(), u"При\r\n");
 }
 
-TEST(ModuleText, MissingFileGivesRuntimeText) {
+TEST(ModuleText, UnreadablePathsGiveRuntimeText) {
   ModuleText text;
   EXPECT_FALSE(text.load(u"/nonexistent/folder/module.txt"));
   EXPECT_EQ(text.errorText().text(), platform::errorDescription(ENOENT));
+  // A folder: some systems refuse to open it, others open it and fail the read.
+  EXPECT_FALSE(text.load(platform::utf8ToUtf16(testing::TempDir())));
+  const Text error = text.errorText().text();
+  EXPECT_TRUE(error == platform::errorDescription(EISDIR) ||
+              error == platform::errorDescription(EACCES))
+      << platform::utf16ToUtf8(error);
 }
 
 }  // namespace
