@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/letters.h"
+
 namespace brenn::addin {
 
 namespace {
@@ -29,8 +31,6 @@ bool isBlank(char16_t unit) {
   return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
 }
 
-bool isDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
-
 platform::TextView trimmed(platform::TextView text) {
   while (!text.empty() && isBlank(text.front())) {
     text.remove_prefix(1);
@@ -49,12 +49,13 @@ bool parseDecimal(platform::TextView text, DecimalText& number) {
     number.negative = text[at++] == u'-';
   }
   size_t digits = 0;
-  for (; at < text.size() && isDigit(text[at]); ++at, ++digits) {
+  for (; at < text.size() && platform::isDecimalDigit(text[at]); ++at, ++digits) {
     number.whole =
         number.whole >= kSaturated / 10 ? kSaturated : number.whole * 10 + (text[at] - u'0');
   }
   if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
-    for (size_t first = ++at; at < text.size() && isDigit(text[at]); ++at, ++digits) {
+    for (size_t first = ++at; at < text.size() && platform::isDecimalDigit(text[at]);
+         ++at, ++digits) {
       if (at == first) {
         number.firstFractionDigit = text[at] - u'0';
       } else if (text[at] != u'0') {
@@ -125,20 +126,6 @@ bool toInteger(const Value& value, int64_t min, int64_t max, int64_t& out) {
   return false;
 }
 
-/// True when `text` equals `word` (ASCII lower case) without regard to case.
-bool equalsWord(platform::TextView text, platform::TextView word) {
-  if (text.size() != word.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t unit = text[i] >= u'A' && text[i] <= u'Z' ? text[i] + (u'a' - u'A') : text[i];
-    if (unit != word[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool textToBool(platform::TextView text, bool& out) {
   text = trimmed(text);
   DecimalText number;
@@ -146,11 +133,12 @@ bool textToBool(platform::TextView text, bool& out) {
     out = number.whole != 0 || number.firstFractionDigit != 0 || number.laterFractionDigits;
     return true;
   }
-  if (equalsWord(text, u"true") || equalsWord(text, u"false")) {
-    out = equalsWord(text, u"true");
-    return true;
+  const platform::Text word = platform::upperText(text);
+  if (word != u"TRUE" && word != u"FALSE") {
+    return false;
   }
-  return false;
+  out = word == u"TRUE";
+  return true;
 }
 
 /// Up to 15 significant digits, as automation writes a double.
