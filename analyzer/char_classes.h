@@ -1,10 +1,16 @@
 // The character classes of the module language.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "platform/letters.h"
 #include "platform/text.h"
 
 namespace brenn {
+
+/// The class of a unit outside strings and comments, as the lexer sees it.
+enum class CharClass : uint8_t { Other, WhiteSpace, Identifier, Delimiter, Quote };
 
 /// Tab, line feed, carriage return and space only.
 inline bool isWhiteSpace(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
@@ -30,6 +36,36 @@ inline bool isCorrectName(platform::TextView name) {
       return false;
   }
   return true;
+}
+
+namespace detail {
+
+constexpr std::array<CharClass, 128> asciiClasses() {
+  std::array<CharClass, 128> classes{};
+  for (char16_t c = 0; c < 128; ++c) {
+    if (c == u'\t' || c == u'\n' || c == u'\r' || c == u' ')
+      classes[c] = CharClass::WhiteSpace;
+    else if (c == u'_' || c == u'~' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+             (c >= u'0' && c <= u'9'))
+      classes[c] = CharClass::Identifier;
+    else if (c == u'"')
+      classes[c] = CharClass::Quote;
+    else if (platform::TextView(u":;+-*/?%()[]=.,'<>").find(c) != platform::TextView::npos)
+      classes[c] = CharClass::Delimiter;
+  }
+  return classes;
+}
+
+inline constexpr std::array<CharClass, 128> kAsciiClasses = asciiClasses();
+
+}  // namespace detail
+
+/// One table look-up for ASCII; the same answers as the tests above.
+inline CharClass classOf(char16_t c) {
+  if (c < 128)
+    return detail::kAsciiClasses[c];
+  return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451 ? CharClass::Identifier
+                                                                    : CharClass::Other;
 }
 
 }  // namespace brenn

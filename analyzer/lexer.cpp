@@ -114,7 +114,8 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
       }
       continue;
     }
-    if (isIdentifierChar(c)) {
+    const CharClass kind = classOf(c);
+    if (kind == CharClass::Identifier) {
       if (state_ != State::InWord) {
         state_ = State::InWord;
         tokenStart_ = p;
@@ -123,16 +124,16 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
     }
     if (state_ == State::InWord)
       append(LexemKind::Word, tokenStart_, p, line);
-    if (c == u'"') {
+    if (kind == CharClass::Quote) {
       state_ = State::InString;
       tokenStart_ = p;
       stringLine_ = line;
-    } else if (isWhiteSpace(c)) {
+    } else if (kind == CharClass::WhiteSpace) {
       continue;
     } else if (c == u'/' && at(p + 1) == u'/') {
       append(LexemKind::Comment, p, end, line);
       return true;
-    } else if (isDelimiterChar(c)) {
+    } else if (kind == CharClass::Delimiter) {
       append(LexemKind::Delimiter, p, p + 1, line);
     } else {
       return error_.fail(kUnexpectedCharMessage, line, c, static_cast<int32_t>(c));
