@@ -11,6 +11,11 @@ uint64_t edgeKey(uint32_t node, char16_t unit) { return uint64_t{node} << 16 | u
 }  // namespace
 
 IdMatcher::IdMatcher(const std::vector<platform::TextView>& patterns) : nodes_(1) {
+  size_t units = 0;
+  for (const platform::TextView pattern : patterns)
+    units += pattern.size();
+  nodes_.reserve(units + 1);
+  edges_.reserve(units);
   for (uint32_t i = 0; i < patterns.size(); ++i) {
     uint32_t node = 0;
     for (const char16_t unit : patterns[i]) {

@@ -12,7 +12,15 @@
 namespace tarvik {
 namespace {
 
-using CallGroups = std::unordered_map<platform::TextView, std::vector<uint32_t>>;
+// The calls of one interface name, in call order, and the last interface of that name in list
+// order: every interface of the name opens (and truncates) the file, the last one fills it, so
+// the file ends as if each had written all the calls and the bytes written stay linear.
+struct CallGroup {
+  std::vector<uint32_t> calls;
+  size_t lastInterface = 0;
+};
+
+using CallGroups = std::unordered_map<platform::TextView, CallGroup>;
 
 bool isUnsafeInFileName(char16_t unit) {
   return unit == u'/' || unit == u'\\' || unit < 0x20 || unit == 0x7F ||
@@ -23,7 +31,12 @@ CallGroups groupByInterfaceName(const std::vector<ObjectRef>& interfaces,
                                 const std::vector<InterfaceCall>& calls) {
   CallGroups groups;
   for (uint32_t i = 0; i < calls.size(); ++i)
-    groups[interfaces[calls[i].interfaceIndex].name].push_back(i);
+    groups[interfaces[calls[i].interfaceIndex].name].calls.push_back(i);
+  for (size_t i = 0; i < interfaces.size(); ++i) {
+    const auto group = groups.find(interfaces[i].name);
+    if (group != groups.end())
+      group->second.lastInterface = i;
+  }
   return groups;
 }
 
@@ -80,12 +93,13 @@ bool writeInterfaceFiles(platform::TextView outputDir, const std::vector<ObjectR
                          platform::ErrorText& error) {
   filesCreated = 0;
   const CallGroups groups = groupByInterfaceName(interfaces, calls);
-  for (const ObjectRef& target : interfaces) {
-    const auto group = groups.find(target.name);
+  for (size_t i = 0; i < interfaces.size(); ++i) {
+    const auto group = groups.find(interfaces[i].name);
     if (group == groups.end())
       continue;
-    if (!writeFile(interfaceFilePath(outputDir, target.name), fileContents(calls, group->second),
-                   filesCreated, error))
+    const std::string contents =
+        i == group->second.lastInterface ? fileContents(calls, group->second.calls) : "";
+    if (!writeFile(interfaceFilePath(outputDir, interfaces[i].name), contents, filesCreated, error))
       return false;
   }
   return true;
