@@ -186,5 +186,27 @@ TEST(CfReader, EmptyConfiguration) {
   EXPECT_EQ(reader.interfaceCount(), 0u);
 }
 
+// Any damaged byte or cut of the container ends in a result with a message, never a crash.
+TEST(CfReader, DamagedContainersFailCleanly) {
+  cfpack::CfWriter writer;
+  writer.defaultLayout.pageSize = 64;
+  cfpack::addConfiguration(writer, demoConfiguration());
+  const std::string original = writer.build().bytes;
+  uint32_t state = 99;
+  for (int round = 0; round < 3000; ++round) {
+    state = state * 1664525 + 1013904223;
+    std::string bytes = original;
+    const size_t at = (state >> 4) % bytes.size();
+    if (round % 10 == 0)
+      bytes.resize(at);
+    else
+      bytes[at] = static_cast<char>(state >> 24);
+    MemorySource source(bytes);
+    CfReader reader;
+    if (!reader.read(source))
+      EXPECT_FALSE(reader.errorText().empty()) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

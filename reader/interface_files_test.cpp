@@ -82,6 +82,11 @@ TEST_F(InterfaceFilesOnDisk, OneFilePerCallingInterfaceGroupedByName) {
   EXPECT_EQ(contents("Тихий"), "left from before");
 }
 
+TEST_F(InterfaceFilesOnDisk, NameWithSeparatorsStaysInTheFolder) {
+  ASSERT_TRUE(write({{u"1", u"../../x"}}, {{0, u"М.П"}})) << utf16ToUtf8(error_.text());
+  EXPECT_EQ(contents(".._.._x"), "\xEF\xBB\xBFМ.П();\r\n");
+}
+
 TEST_F(InterfaceFilesOnDisk, MissingFolderFailsWithTheRuntimeText) {
   folder_ /= "missing";
   EXPECT_FALSE(write({{u"1", u"А"}, {u"2", u"Б"}}, {{0, u"М.П"}, {1, u"М.П"}}));
