@@ -2,6 +2,7 @@
 #include "analyzer/module_analyzer.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "analyzer/blocks.h"
 #include "analyzer/call_finder.h"
@@ -42,6 +43,8 @@ bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStr
     return runPipeline(fileName, contexts, findStringsAndCalls);
   } catch (const std::bad_alloc&) {
     // A pass ran out of memory: the size it asked for is unknown here.
+    return failAllocation(errorText_, 0);
+  } catch (const std::length_error&) {
     return failAllocation(errorText_, 0);
   }
 }
