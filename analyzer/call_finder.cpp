@@ -23,7 +23,15 @@ constexpr char16_t kLoopNotClosed[] = u"Не найдено завершение
 constexpr char16_t kCommonModuleWithoutBracket[] =
     u"В строке %d не найдена открывающая скобка после имени функции общего модуля %s";
 
-// Element positions inside the patterns, in the order the language tables build them.
+// The patterns by their place in the language tables, and the positions of the elements
+// the finder reads, in the order the tables build them.
+constexpr size_t kRootByString = 0;
+constexpr size_t kRootByName = 1;
+constexpr size_t kCollectionObject = 2;
+constexpr size_t kCommonModule = 3;
+constexpr size_t kSearchedFunction = 4;
+constexpr size_t kRecalculation = 5;
+
 constexpr size_t kRootByStringLiteral = 4;
 constexpr size_t kRootByNameFollower = 5;
 constexpr size_t kCollectionObjectName = 2;
@@ -99,28 +107,28 @@ bool CallFinder::visit(int32_t i) {
   if (visitLoopWord(lexem)) {
     return true;
   }
-  if (pattern(0).matches(lexer_, i)) {
-    recordCall(kMetadataReference, pattern(0).matchedText(lexer_), i,
-               pattern(0).matchedLexem(kRootByStringLiteral), kNoArguments);
+  if (pattern(kRootByString).matches(lexer_, i)) {
+    recordCall(kMetadataReference, pattern(kRootByString).matchedText(lexer_), i,
+               pattern(kRootByString).matchedLexem(kRootByStringLiteral), kNoArguments);
     return true;
   }
-  if (pattern(1).matches(lexer_, i)) {
-    recordCall(kMetadataReference, pattern(1).matchedText(lexer_), i,
-               pattern(1).matchedLexem(kRootByNameFollower), kNoArguments);
+  if (pattern(kRootByName).matches(lexer_, i)) {
+    recordCall(kMetadataReference, pattern(kRootByName).matchedText(lexer_), i,
+               pattern(kRootByName).matchedLexem(kRootByNameFollower), kNoArguments);
     return true;
   }
-  if (pattern(4).matches(lexer_, i)) {
-    return recordCall(kSearchFunctionCall, pattern(4).matchedText(lexer_), i, i,
-                      pattern(4).matchedLexem(kSearchedOpenBracket));
+  if (pattern(kSearchedFunction).matches(lexer_, i)) {
+    return recordCall(kSearchFunctionCall, pattern(kSearchedFunction).matchedText(lexer_), i, i,
+                      pattern(kSearchedFunction).matchedLexem(kSearchedOpenBracket));
   }
-  if (pattern(3).matches(lexer_, i)) {
+  if (pattern(kCommonModule).matches(lexer_, i)) {
     return visitCommonModuleCall(i);
   }
-  if (pattern(5).matches(lexer_, i)) {
-    return recordCall(kManagerReference, pattern(5).matchedText(lexer_), i,
-                      pattern(5).matchedLexem(kRecalculationFollower), kNoArguments);
+  if (pattern(kRecalculation).matches(lexer_, i)) {
+    return recordCall(kManagerReference, pattern(kRecalculation).matchedText(lexer_), i,
+                      pattern(kRecalculation).matchedLexem(kRecalculationFollower), kNoArguments);
   }
-  if (pattern(2).matches(lexer_, i)) {
+  if (pattern(kCollectionObject).matches(lexer_, i)) {
     return visitManagerReference(i);
   }
   visitNamedCall(i);
@@ -147,8 +155,8 @@ bool CallFinder::visitLoopWord(const Lexem& lexem) {
 
 /// module "." function ["(" arguments ")"]; without the bracket it is kept with a warning.
 bool CallFinder::visitCommonModuleCall(int32_t i) {
-  Text name = pattern(3).matchedText(lexer_);
-  const int32_t function = pattern(3).matchedLexem(kCommonModuleFunction);
+  Text name = pattern(kCommonModule).matchedText(lexer_);
+  const int32_t function = pattern(kCommonModule).matchedLexem(kCommonModuleFunction);
   int32_t open = lexer_.nextSignificant(function, count_);
   if (!opensArguments(open)) {
     model_.addWarning(kCommonModuleWithoutBracket, lexer_.lineOf(i), name);
@@ -159,10 +167,10 @@ bool CallFinder::visitCommonModuleCall(int32_t i) {
 
 /// collection "." object ["." method ["(" arguments ")"]]
 bool CallFinder::visitManagerReference(int32_t i) {
-  Text name = pattern(2).matchedText(lexer_);
-  int32_t last = pattern(2).matchedLexem(kCollectionObjectName);
+  Text name = pattern(kCollectionObject).matchedText(lexer_);
+  int32_t last = pattern(kCollectionObject).matchedLexem(kCollectionObjectName);
   int32_t open = kNoArguments;
-  const int32_t follower = pattern(2).matchedLexem(kCollectionFollower);
+  const int32_t follower = pattern(kCollectionObject).matchedLexem(kCollectionFollower);
   if (lexer_.isDotAt(follower)) {
     const int32_t method = lexer_.nextSignificant(follower, count_);
     const Lexem* lexem = lexer_.lexemAt(method);
