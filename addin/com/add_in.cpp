@@ -1,8 +1,6 @@
 // The add-in object the host creates: identity, handshake, members and property page.
 #include "addin/com/add_in.h"
 
-#include <cstddef>
-
 #include "addin/com/add_in_app.h"
 #include "addin/com/com_guard.h"
 #include "addin/com/variant_value.h"
@@ -16,29 +14,23 @@ constexpr wchar_t kProfileName[] = L"AddIn.BrennParser";
 /// What GetInfo reports to the host: the version of the add-in protocol the object speaks.
 constexpr LONG kProtocolVersion = 1000;
 
-/// Where one interface of the object lives, relative to the object's start.
+/// One interface the object serves, with the cast that finds it in the object.
 struct InterfaceEntry {
   const IID* iid;
-  ptrdiff_t offset;
+  IUnknown* (*find)(CAddIn*);
 };
 
 template <class Interface>
-ptrdiff_t offsetOf() {
-  // Any non-null address works; the base-class adjustment is what is measured.
-  auto* object = reinterpret_cast<CAddIn*>(alignof(CAddIn) * 16);
-  return reinterpret_cast<char*>(static_cast<Interface*>(object)) - reinterpret_cast<char*>(object);
+IUnknown* facet(CAddIn* object) {
+  return static_cast<Interface*>(object);
 }
 
 /// The interfaces QueryInterface serves after IUnknown, in the order the host expects them.
-const InterfaceEntry* interfaceTable() {
-  static const InterfaceEntry table[] = {
-      {&IID_IInitDone, offsetOf<IInitDone>()},
-      {&IID_ILanguageExtender, offsetOf<ILanguageExtender>()},
-      {&IID_IPropertyPage, offsetOf<IPropertyPage>()},
-      {nullptr, 0},
-  };
-  return table;
-}
+const InterfaceEntry kInterfaces[] = {
+    {&IID_IInitDone, facet<IInitDone>},
+    {&IID_ILanguageExtender, facet<ILanguageExtender>},
+    {&IID_IPropertyPage, facet<IPropertyPage>},
+};
 
 /// Asks the host's connection for one of its interfaces; null when it has none.
 template <class Interface>
@@ -84,9 +76,9 @@ HRESULT CAddIn::innerQueryInterface(REFIID riid, void** ppv) {
     innerAddRef();
     return S_OK;
   }
-  for (const InterfaceEntry* entry = interfaceTable(); entry->iid != nullptr; ++entry) {
-    if (riid == *entry->iid) {
-      auto* found = reinterpret_cast<IUnknown*>(reinterpret_cast<char*>(this) + entry->offset);
+  for (const InterfaceEntry& entry : kInterfaces) {
+    if (riid == *entry.iid) {
+      IUnknown* found = entry.find(this);
       found->AddRef();
       *ppv = found;
       return S_OK;
