@@ -201,6 +201,27 @@ TEST_F(Members, CalledOnlyTheirOwnWay) {
   EXPECT_FALSE(callProc(extender_, L"AddNameSearchFunction")) << "its parameter is missing";
 }
 
+// A procedure called as a function must not be carried out: Set82 through CallAsFunc leaves
+// the directives of a module unread, through CallAsProc it switches them on.
+TEST_F(Members, Set82OnlyAsAProcedure) {
+  std::wstring module = pathBeside(L"members_set82.txt");
+  writeFile(module, "&НаКлиенте\r\nПроцедура Открыть()\r\nКонецПроцедуры\r\n");
+  ParamArray none({});
+  Variant result;
+  EXPECT_EQ(S_FALSE,
+            extender_->CallAsFunc(memberNumber(extender_, L"Set82"), &result.value, none.get()));
+  std::wstring directives[2];
+  for (std::wstring& directive : directives) {
+    ASSERT_EQ(L"VT_BOOL:1", callFunc(extender_, L"ParseFile",
+                                     {Param::text(module), Param::i2(7), Param::flag(true)}));
+    ASSERT_EQ(L"VT_BOOL:1", callFunc(extender_, L"GetFunctionInfo", {Param::i4(0)}));
+    directive = callFunc(extender_, L"FunctionDirectiv82");
+    ASSERT_TRUE(callProc(extender_, L"Set82"));
+  }
+  EXPECT_EQ(L"VT_I2:0", directives[0]);
+  EXPECT_EQ(L"VT_I2:1", directives[1]);
+}
+
 TEST_F(Members, NullOutPointersAreRefused) {
   BSTR name = SysAllocString(L"Version");
   EXPECT_EQ(E_POINTER, extender_->FindMethod(name, nullptr));

@@ -51,6 +51,14 @@ HWND createFrame() {
   return frame;
 }
 
+MSG keyDown(HWND window, WPARAM key) {
+  MSG message = {};
+  message.hwnd = window;
+  message.message = WM_KEYDOWN;
+  message.wParam = key;
+  return message;
+}
+
 /// The page's own visibility; its hidden frame keeps IsWindowVisible false.
 bool isShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
@@ -105,7 +113,8 @@ class Page : public HostTest {
 };
 
 TEST_F(Page, InfoGivesTheTitleAndTheSizeOfTheDialog) {
-  PROPPAGEINFO info = {sizeof(info)};
+  PROPPAGEINFO info = {};
+  info.cb = sizeof(info);
   ASSERT_EQ(S_OK, page_->GetPageInfo(&info));
   EXPECT_EQ(std::wstring(L"Страница свойств компоненты"), info.pszTitle);
   EXPECT_EQ(nullptr, info.pszDocString);
@@ -128,6 +137,7 @@ TEST_F(Page, InfoGivesTheTitleAndTheSizeOfTheDialog) {
   EXPECT_EQ(std::wstring(L"Страница свойств компоненты BrennParser 1.0.0.7\n(brennparser.dll)"),
             caption);
   EXPECT_EQ(text(dialogUnits(page, {19, 49, 19 + 221, 49 + 21})), text(placeInParent(label)));
+  EXPECT_EQ(SS_CENTER, GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK);
   EXPECT_EQ(S_OK, page_->Deactivate());
   EXPECT_EQ(E_POINTER, page_->GetPageInfo(nullptr));
 }
@@ -174,9 +184,9 @@ TEST_F(Page, PassesKeyboardMessagesToTheDialog) {
   ASSERT_EQ(S_OK, page_->Activate(frame_, &rect, TRUE));
   HWND page = pageWindow();
   ASSERT_NE(nullptr, page);
-  MSG toPage = {page, WM_KEYDOWN, VK_TAB, 0};
+  MSG toPage = keyDown(page, VK_TAB);
   EXPECT_EQ(S_OK, page_->TranslateAccelerator(&toPage));
-  MSG toFrame = {frame_, WM_KEYDOWN, VK_TAB, 0};
+  MSG toFrame = keyDown(frame_, VK_TAB);
   EXPECT_EQ(S_FALSE, page_->TranslateAccelerator(&toFrame));
   EXPECT_EQ(S_FALSE, page_->TranslateAccelerator(nullptr));
   EXPECT_EQ(S_OK, page_->Deactivate());

@@ -35,28 +35,29 @@ Library::~Library() {
   }
 }
 
-FARPROC Library::entry(const char* name) const {
-  return module_ != nullptr ? GetProcAddress(module_, name) : nullptr;
-}
+namespace {
+
+using NoArguments = HRESULT(STDAPICALLTYPE*)();
+
+}  // namespace
 
 HRESULT Library::registerServer() const {
-  auto* function = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(entry("DllRegisterServer"));
+  auto function = entry<NoArguments>("DllRegisterServer");
   return function != nullptr ? function() : E_FAIL;
 }
 
 HRESULT Library::unregisterServer() const {
-  auto* function = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(entry("DllUnregisterServer"));
+  auto function = entry<NoArguments>("DllUnregisterServer");
   return function != nullptr ? function() : E_FAIL;
 }
 
 HRESULT Library::canUnloadNow() const {
-  auto* function = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(entry("DllCanUnloadNow"));
+  auto function = entry<NoArguments>("DllCanUnloadNow");
   return function != nullptr ? function() : E_FAIL;
 }
 
 HRESULT Library::getClassObject(REFCLSID clsid, REFIID iid, void** object) const {
-  using Function = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-  auto* function = reinterpret_cast<Function>(entry("DllGetClassObject"));
+  auto function = entry<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
   return function != nullptr ? function(clsid, iid, object) : E_FAIL;
 }
 

@@ -35,7 +35,13 @@ class Library {
   HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** object) const;
 
  private:
-  FARPROC entry(const char* name) const;
+  /// The export `name` as a function of type `Function`, or null.
+  template <class Function>
+  Function entry(const char* name) const {
+    FARPROC address = module_ != nullptr ? GetProcAddress(module_, name) : nullptr;
+    // Through a generic function type: exports come untyped.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+  }
   HMODULE module_;
 };
 
