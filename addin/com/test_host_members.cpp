@@ -222,6 +222,16 @@ TEST_F(Members, Set82OnlyAsAProcedure) {
   EXPECT_EQ(L"VT_I2:1", directives[1]);
 }
 
+TEST_F(Members, DebugModeReportsAFolderItCannotWriteTo) {
+  std::wstring log = pathBeside(L"members_debug.log");
+  DeleteFileW(log.c_str());
+  EXPECT_EQ(L"VT_BOOL:1", callFunc(extender_, L"EnableDebugMode", {Param::text(log)}));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(log.c_str()));
+  EXPECT_EQ(L"VT_BOOL:0", callFunc(extender_, L"ВключитьОтладку",
+                                   {Param::text(pathBeside(L"нет такой папки\\отладка.log"))}));
+  EXPECT_NE(L"VT_BSTR:", callFunc(extender_, L"GetError"));
+}
+
 TEST_F(Members, NullOutPointersAreRefused) {
   BSTR name = SysAllocString(L"Version");
   EXPECT_EQ(E_POINTER, extender_->FindMethod(name, nullptr));

@@ -2,6 +2,7 @@
 // the component leaves to its host.
 #include <windows.h>
 
+#include <algorithm>
 #include <clocale>
 
 #include "addin/com/test_host_support.h"
@@ -67,6 +68,41 @@ TEST_F(Resources, FileVersionIsTheComponentVersion) {
   ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
   EXPECT_EQ(MAKELONG(0, 1), static_cast<LONG>(fixed->dwFileVersionMS));
   EXPECT_EQ(MAKELONG(7, 0), static_cast<LONG>(fixed->dwFileVersionLS));
+}
+
+/// The DLLs the library imports, upper-cased, in the order of its import table.
+std::vector<std::string> importedLibraries() {
+  HMODULE module = LoadLibraryExW(libraryPath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  std::vector<std::string> names;
+  if (module == nullptr) {
+    return names;
+  }
+  auto* base = reinterpret_cast<const BYTE*>(module);
+  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+  for (; directory.VirtualAddress != 0 && entry->Name != 0; ++entry) {
+    std::string name = reinterpret_cast<const char*>(base + entry->Name);
+    CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+    names.push_back(name);
+  }
+  FreeLibrary(module);
+  return names;
+}
+
+// A host machine has only the system's DLLs: a runtime or zlib DLL that Wine quietly supplies
+// would be missing there.
+TEST_F(Resources, ImportsOnlySystemLibraries) {
+  const std::vector<std::string> system = {"ADVAPI32.DLL", "GDI32.DLL", "KERNEL32.DLL",
+                                           "MSVCRT.DLL",   "OLE32.DLL", "OLEAUT32.DLL",
+                                           "USER32.DLL"};
+  std::vector<std::string> imported = importedLibraries();
+  ASSERT_FALSE(imported.empty());
+  for (const std::string& name : imported) {
+    EXPECT_NE(system.end(), std::find(system.begin(), system.end(), name)) << name;
+  }
 }
 
 // The library shares the C runtime with its host; a component that set its own locale would
