@@ -186,6 +186,20 @@ TEST(CfReader, EmptyConfiguration) {
   EXPECT_EQ(reader.interfaceCount(), 0u);
 }
 
+TEST(CfReader, LongMessagesAreCutAt255Units) {
+  cfpack::Configuration configuration = demoConfiguration();
+  configuration.modules[0].id = Text(300, u'a');
+  cfpack::CfWriter writer;
+  cfpack::addConfiguration(writer, configuration);
+  writer.entries()[kModuleInfo].headerBlock = cfpack::headerBlockFor(u"x");
+  const std::string bytes = writer.build().bytes;
+  MemorySource source(bytes);
+  CfReader reader;
+  EXPECT_FALSE(reader.read(source));
+  const Text prefix = u"Ошибка при чтении блока с информацией об общем модуле с идентификатором ";
+  EXPECT_EQ(reader.errorText(), prefix + Text(255 - prefix.size(), u'a'));
+}
+
 // Any damaged byte or cut of the container ends in a result with a message, never a crash.
 TEST(CfReader, DamagedContainersFailCleanly) {
   cfpack::CfWriter writer;
