@@ -217,8 +217,9 @@ TEST(CfReader, DamagedContainersFailCleanly) {
       bytes[at] = static_cast<char>(state >> 24);
     MemorySource source(bytes);
     CfReader reader;
-    if (!reader.read(source))
+    if (!reader.read(source)) {
       EXPECT_FALSE(reader.errorText().empty()) << "round " << round;
+    }
   }
 }
 

@@ -61,6 +61,7 @@ class CfWriter {
   /// The container: file header, table of entries at 16, then each entry's header and data.
   CfImage build() const;
 
+  /// The entries in table order, open to changes before build().
   std::vector<CfEntry>& entries() { return entries_; }
 
  private:
