@@ -106,10 +106,11 @@ TEST_F(Resources, ImportsOnlySystemLibraries) {
 }
 
 // The library shares the C runtime with its host; a component that set its own locale would
-// change how the host formats and compares text.
+// change how the host formats and compares text. Cyrillic crosses the boundary both ways here:
+// in the file name, out in the definition's name.
 TEST_F(Resources, LeavesTheHostsLocaleAlone) {
   const std::string before = setlocale(LC_ALL, nullptr);
-  std::wstring module = pathBeside(L"locale_module.txt");
+  std::wstring module = pathBeside(L"модуль ёлки.txt");
   writeFile(module, "Процедура Ёлка() КонецПроцедуры\r\n");
   HostConnection connection(true);
   IInitDone* object = create<IInitDone>(IID_IInitDone);
