@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/letters.h"
+
 namespace brenn {
 namespace {
 
@@ -46,6 +48,30 @@ TEST(NameList, DuplicatesAndGrowthKeepLookups) {
   list.clear();
   EXPECT_FALSE(list.contains(u"имя"));
   EXPECT_TRUE(list.entries().empty());
+}
+
+// The index must answer exactly as comparing the candidate with every entry would.
+TEST(NameList, AgreesWithLinearScan) {
+  const Text alphabet = u"aAzZяЯёЁеЕ_1~\u00e9\u00c9\u03b1";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  auto randomName = [&] {
+    Text name;
+    for (uint32_t length = next() % 5; length > 0; --length)
+      name.push_back(alphabet[next() % alphabet.size()]);
+    return name;
+  };
+  NameList list;
+  for (int i = 0; i < 300; ++i)
+    list.add(randomName());
+  for (int i = 0; i < 5000; ++i) {
+    const Text candidate = randomName();
+    const Text upper = platform::upperText(candidate);
+    bool linear = false;
+    for (const NameList::Entry& entry : list.entries())
+      linear = linear || entry.upperText == upper;
+    ASSERT_EQ(list.contains(candidate), linear) << platform::utf16ToUtf8(candidate);
+  }
 }
 
 }  // namespace
