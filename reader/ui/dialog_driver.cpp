@@ -130,6 +130,15 @@ void DialogProgram::setText(int id, const std::wstring& text) {
   SendMessageW(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+bool DialogProgram::waitForText(int id, const std::wstring& wanted, DWORD milliseconds) const {
+  for (DWORD waited = 0; text(id) != wanted; waited += kPollMilliseconds) {
+    if (waited >= milliseconds)
+      return false;
+    Sleep(kPollMilliseconds);
+  }
+  return true;
+}
+
 void DialogProgram::click(int id) { PostMessageW(control(id), BM_CLICK, 0, 0); }
 
 // The keys go through the dialog's message loop, where the dialog manager turns Enter and

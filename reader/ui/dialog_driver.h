@@ -51,6 +51,9 @@ class DialogProgram {
   /// Sets a field's text as typing would: the edit tells the dialog of the change.
   void setText(int id, const std::wstring& text);
   std::wstring text(int id) const { return windowText(control(id)); }
+  /// Waits for control `id` to show `text`, as after a modal window closes the program may
+  /// still be on its way to filling the field; false after `milliseconds`.
+  bool waitForText(int id, const std::wstring& text, DWORD milliseconds) const;
 
   /// Clicks a button without waiting for its handler, which may show a modal window.
   void click(int id);

@@ -47,9 +47,16 @@ INT_PTR ModalDialog::doModal() {
   return result_;
 }
 
+// Filling a field makes it report a change, whose handler may ask for the fields to be saved;
+// saving then would overwrite the members not yet filled in with the old texts of their fields.
+// The nested request is dropped: once filled, the fields hold the members anyway.
 void ModalDialog::updateData(bool saving) {
+  if (exchanging_)
+    return;
+  exchanging_ = true;
   DataExchange exchange(window_, saving);
   doDataExchange(exchange);
+  exchanging_ = false;
 }
 
 void ModalDialog::doDataExchange(DataExchange&) {}

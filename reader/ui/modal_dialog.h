@@ -35,7 +35,8 @@ class ModalDialog {
   /// The dialog's window while it is shown, else null.
   HWND handle() const { return window_; }
 
-  /// Moves the fields into the members (`saving`) or the members into the fields.
+  /// Moves the fields into the members (`saving`) or the members into the fields; a request made
+  /// while a transfer is under way is ignored.
   void updateData(bool saving);
 
  protected:
@@ -62,6 +63,7 @@ class ModalDialog {
   int templateId_;
   HWND window_ = nullptr;
   bool ended_ = false;
+  bool exchanging_ = false;
   INT_PTR result_ = 0;
 };
 

@@ -27,7 +27,8 @@ bool askOpenFile(HWND owner, platform::TextView filter, platform::Text& path) {
   request.lpstrFilter = filterList.c_str();
   request.lpstrFile = chosen;
   request.nMaxFile = MAX_PATH;
-  request.Flags = OFN_EXPLORER;
+  // A read-only choice would mean nothing to the reader, which only ever reads.
+  request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
   if (!GetOpenFileNameW(&request))
     return false;
   path = fromWide(chosen);

@@ -2,6 +2,9 @@
 // messages and files, the keys and buttons that end it, and cancelled browsing.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which these need.
+#include <commctrl.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,10 @@ using dialog_driver::writeContainer;
 using ui::toWide;
 
 constexpr DWORD kWindowMilliseconds = 20000;
+// Controls of the system's dialogs: the file name box of the open-file dialog and the folder
+// tree of the folder browser.
+constexpr int kFileNameBoxId = 0x47C;
+constexpr int kFolderTreeId = 0x3741;
 
 std::wstring programPath() { return dialog_driver::besideThisProgram(L"Tarvik.exe"); }
 
@@ -275,9 +282,42 @@ TEST_F(TarvikDialogTest, CancelledBrowsingChangesNoField) {
     EXPECT_TRUE(dialog_driver::hasChildWithText(browser, toWide(c.shownText)));
     PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(dialog_driver::waitUntilGone(browser, kWindowMilliseconds));
+    // Time for a wrong handler to change a field after its browser has gone.
+    Sleep(300);
     EXPECT_EQ(program.text(IDC_CF_PATH), L"C:\\before.cf");
     EXPECT_EQ(program.text(IDC_OUTPUT_DIR), L"C:\\before");
   }
+}
+
+TEST_F(TarvikDialogTest, ChosenFileAndFolderFillTheFields) {
+  const fs::path container = folder / L"выбранный.cf";
+  writeContainer(container, callingConfiguration());
+  program.click(IDC_CHOOSE_FILE);
+  HWND files = program.waitForPopup(kWindowMilliseconds);
+  ASSERT_TRUE(files);
+  SendMessageW(GetDlgItem(files, kFileNameBoxId), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(container.wstring().c_str()));
+  PostMessageW(GetDlgItem(files, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(dialog_driver::waitUntilGone(files, kWindowMilliseconds));
+  EXPECT_TRUE(program.waitForText(IDC_CF_PATH, container.wstring(), kWindowMilliseconds))
+      << "file field shows \"" << platform::utf16ToUtf8(ui::fromWide(program.text(IDC_CF_PATH)))
+      << "\"";
+
+  // The browser starts at the desktop, the root of its tree.
+  wchar_t desktop[MAX_PATH] = L"";
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
+  program.click(IDC_CHOOSE_FOLDER);
+  HWND browser = program.waitForPopup(kWindowMilliseconds);
+  ASSERT_TRUE(browser);
+  HWND tree = GetDlgItem(browser, kFolderTreeId);
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  PostMessageW(GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(dialog_driver::waitUntilGone(browser, kWindowMilliseconds));
+  EXPECT_TRUE(program.waitForText(IDC_OUTPUT_DIR, desktop, kWindowMilliseconds))
+      << "folder field shows \""
+      << platform::utf16ToUtf8(ui::fromWide(program.text(IDC_OUTPUT_DIR))) << "\"";
+  // Filling the folder field makes the dialog save both fields; the file field must survive it.
+  EXPECT_EQ(program.text(IDC_CF_PATH), container.wstring()) << "the file field stays";
 }
 
 }  // namespace
