@@ -1,9 +1,12 @@
 // Throughput of reading, lexing and the whole ParseFile on a large realistic module, the cost
-// of deep bracket nesting next to flat input of the same size, and the peak heap per input byte.
+// of deep bracket nesting next to flat input of the same size, the peak heap per input byte,
+// and ParseFile's best time as a multiple of reading and decoding the same file.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -76,20 +79,38 @@ void lex(benchmark::State& state) {
 BENCHMARK(lex)->Unit(benchmark::kMillisecond);
 
 // The whole pipeline as the host runs it, with strings and calls, and one common module.
+// The best of a few loads: the yardstick ParseFile's time is compared with.
+double secondsToLoad(const ModuleFile& file) {
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    brenn::ModuleText text;
+    text.load(file.path());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
 void parseFile(benchmark::State& state, const ModuleFile& file) {
   brenn::ModuleAnalyzer analyzer;
   analyzer.addNameCommonModule(u"РаботаСЦенами");
   analyzer.addNameCommonModule(u"ОбщегоНазначения");
   size_t peak = 0;
+  double best = 1e9;
   for (auto _ : state) {
     const size_t before = heapInUse.load();
     heapPeak.store(before);
+    const auto start = std::chrono::steady_clock::now();
     if (!analyzer.parseFile(file.path(), 7, true))
       state.SkipWithError(platform::utf16ToUtf8(analyzer.getError()).c_str());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     peak = std::max(peak, heapPeak.load() - before);
   }
   state.SetBytesProcessed(state.iterations() * file.size());
   state.counters["peak_heap_per_byte"] = static_cast<double>(peak) / file.size();
+  state.counters["times_load"] = best / secondsToLoad(file);
 }
 
 void parseLargeModule(benchmark::State& state) { parseFile(state, largeModule()); }
