@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "reader/cf_reader.h"
@@ -66,6 +67,23 @@ void BM_ReadContainer(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadContainer)->Apply(interfaceCounts);
+
+// The same read through the file, as the programs do it.
+void BM_ReadContainerFile(benchmark::State& state) {
+  const std::string& bytes = containerOf(static_cast<uint32_t>(state.range(0)));
+  const fs::path path = fs::temp_directory_path() / "reader_bench.cf";
+  std::ofstream(path, std::ios::binary) << bytes;
+  for (auto _ : state) {
+    tarvik::CfReader reader;
+    if (!reader.read(path.u16string()))
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(reader.callCount());
+  }
+  fs::remove(path);
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadContainerFile)->Apply(interfaceCounts);
 
 void BM_WriteInterfaceFiles(benchmark::State& state) {
   const std::string& bytes = containerOf(static_cast<uint32_t>(state.range(0)));

@@ -21,7 +21,7 @@ bool CfFile::open(platform::TextView path) {
   if (std::fseek(handle_, 0, SEEK_END) == 0)
     end = std::ftell(handle_);
   size_ = end < 0 ? LONG_MAX : static_cast<uint64_t>(end);
-  std::fseek(handle_, 0, SEEK_SET);
+  position_ = std::fseek(handle_, 0, SEEK_SET) == 0 ? 0 : kUnknownPosition;
   return true;
 }
 
@@ -35,9 +35,15 @@ void CfFile::close() {
 size_t CfFile::readAt(uint64_t offset, uint8_t* out, size_t count) {
   if (!handle_ || count == 0 || offset > static_cast<uint64_t>(LONG_MAX))
     return 0;
-  if (std::fseek(handle_, static_cast<long>(offset), SEEK_SET) != 0)
+  // A page's data follows its header, and blocks often follow each other: reads that continue
+  // where the last one ended need no seek.
+  if (offset != position_ && std::fseek(handle_, static_cast<long>(offset), SEEK_SET) != 0) {
+    position_ = kUnknownPosition;
     return 0;
-  return std::fread(out, 1, count, handle_);
+  }
+  const size_t delivered = std::fread(out, 1, count, handle_);
+  position_ = delivered == count ? offset + count : kUnknownPosition;
+  return delivered;
 }
 
 }  // namespace tarvik

@@ -26,8 +26,11 @@ class CfFile : public ByteSource {
   const platform::Text& errorText() const { return errorText_.text(); }
 
  private:
+  static constexpr uint64_t kUnknownPosition = UINT64_MAX;
+
   std::FILE* handle_ = nullptr;
   uint64_t size_ = 0;
+  uint64_t position_ = kUnknownPosition;  ///< Where the next read starts without a seek.
   platform::ErrorText errorText_;
 };
 

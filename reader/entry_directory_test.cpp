@@ -23,8 +23,9 @@ TEST(EntryName, SizesOfTheHeaderBlock) {
     block.size = c.size;
     Text name;
     EXPECT_EQ(takeEntryName(block, name), c.ok) << c.size;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(name, Text(c.nameUnits, u'\x6161')) << c.size;
+    }
   }
 }
 
