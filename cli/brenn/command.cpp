@@ -4,6 +4,7 @@
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/json_report.h"
 #include "cli/brenn/options.h"
+#include "cli/brenn/parallel_runner.h"
 #include "cli/brenn/text_report.h"
 #include "platform/text.h"
 
@@ -14,29 +15,27 @@ constexpr char kVersion[] = "brenn 1.0.0.7\n";
 
 class Run {
  public:
-  Run(const Options& options, std::ostream& out, std::ostream& err)
-      : options_(options), out_(out), err_(err) {}
+  explicit Run(const Options& options) : options_(options) {}
 
-  /// Analyses one file; false when it, or a file it takes globals from, was not parsed.
-  bool analyse(const std::string& file);
+  /// Analyses one file; false when it, or a file it takes globals from, was not parsed. Runs on
+  /// several threads at once unless a debug log is written.
+  bool analyse(const std::string& file, std::ostream& out, std::ostream& err);
 
  private:
-  bool setUp(ModuleAnalyzer& analyzer);
+  bool setUp(ModuleAnalyzer& analyzer, std::ostream& err);
   /// Tells of a file that could not be used; always false.
-  bool report(const std::string& path, const ModuleAnalyzer& analyzer);
+  bool report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err);
   bool parse(ModuleAnalyzer& analyzer, const std::string& file) {
     return analyzer.parseFile(platform::utf8ToUtf16(file), options_.contexts,
                               options_.findStringsAndCalls);
   }
 
   const Options& options_;
-  std::ostream& out_;
-  std::ostream& err_;
   // The first analyzer starts the debug log; the later ones append to it.
   bool logStarted_ = false;
 };
 
-bool Run::setUp(ModuleAnalyzer& analyzer) {
+bool Run::setUp(ModuleAnalyzer& analyzer, std::ostream& err) {
   if (options_.is82)
     analyzer.set82();
   for (const std::string& name : options_.commonModules)
@@ -49,32 +48,32 @@ bool Run::setUp(ModuleAnalyzer& analyzer) {
     if (logStarted_ ? analyzer.appendDebugLog(path) : analyzer.enableDebugMode(path))
       logStarted_ = true;
     else
-      ready = report(options_.debugLog, analyzer);
+      ready = report(options_.debugLog, analyzer, err);
   }
   for (const std::string& globals : options_.globalsFrom) {
     if (!parse(analyzer, globals))
-      ready = report(globals, analyzer);
+      ready = report(globals, analyzer, err);
     analyzer.addFunctionsToGlobal();
   }
   return ready;
 }
 
-bool Run::report(const std::string& path, const ModuleAnalyzer& analyzer) {
-  err_ << "brenn: " << path << ": " << platform::utf16ToUtf8(analyzer.getError()) << "\n";
+bool Run::report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err) {
+  err << "brenn: " << path << ": " << platform::utf16ToUtf8(analyzer.getError()) << "\n";
   return false;
 }
 
-bool Run::analyse(const std::string& file) {
+bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err) {
   ModuleAnalyzer analyzer;
-  const bool ready = setUp(analyzer);
+  const bool ready = setUp(analyzer, err);
   const int32_t modelsBefore = analyzer.modelsCreated();
   const bool parsed = parse(analyzer, file);
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
-    out_ << jsonReport(file, parsed, analyzer, model) << "\n";
+    out << jsonReport(file, parsed, analyzer, model) << "\n";
   else
-    out_ << textReport(file, parsed, analyzer, model);
+    out << textReport(file, parsed, analyzer, model);
   return ready && parsed;
 }
 
@@ -95,11 +94,13 @@ int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << kVersion;
     return kAllParsed;
   }
-  Run run(options, out, err);
-  bool allParsed = true;
-  for (const std::string& file : options.files)
-    allParsed = run.analyse(file) && allParsed;
-  return allParsed ? kAllParsed : kSomeFailed;
+  Run run(options);
+  // Analyzers that share a debug log take turns in it, in file order.
+  const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();
+  const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
+    return run.analyse(options.files[index], fileOut, fileErr);
+  };
+  return runInOrder(options.files.size(), jobs, task, out, err) ? kAllParsed : kSomeFailed;
 }
 
 }  // namespace brenn::cli

@@ -110,5 +110,42 @@ TEST(BrennCommand, DebugLogCoversEveryFile) {
   EXPECT_EQ(failed.err, "brenn: /nonexistent/dir/x.log: No such file or directory\n");
 }
 
+// Each file has its own analyzer, so files analysed at once report exactly what a serial run
+// does, in the same order, failures and diagnostics included.
+TEST(BrennCommand, ParallelJobsGiveTheSerialOutput) {
+  const std::string globals =
+      writeModule("jobs_globals.txt", "Процедура Общая() Экспорт\r\nКонецПроцедуры\r\n");
+  std::vector<std::string> files;
+  for (int i = 0; i < 30; ++i) {
+    const std::string n = std::to_string(i);
+    std::string text =
+        "Процедура П" + n + "(А)\r\n\tОбщая();\r\n\tП" + n + "(А);\r\nКонецПроцедуры\r\n";
+    files.push_back(i % 5 == 4 ? "/nonexistent/" + n + ".txt"
+                               : writeModule("jobs" + n + ".txt", i % 3 ? text : text + "А = !;"));
+  }
+  const std::vector<std::string> optionSets[] = {
+      {"--json"},
+      {"--no-calls"},
+      {"--json", "--globals-from", globals, "--globals-from", "/nonexistent/g.txt"},
+  };
+  for (const std::vector<std::string>& options : optionSets) {
+    // Serial, seven jobs, and the default of one job per processor.
+    std::vector<std::string> args[3] = {options, options, options};
+    args[0].insert(args[0].end(), {"-j", "1"});
+    args[1].insert(args[1].end(), {"--jobs", "7"});
+    for (std::vector<std::string>& list : args)
+      list.insert(list.end(), files.begin(), files.end());
+    const Outcome serial = run(args[0]);
+    EXPECT_EQ(serial.status, kSomeFailed);
+    EXPECT_NE(serial.out.find("П28"), std::string::npos) << serial.out;
+    for (int i = 1; i < 3; ++i) {
+      const Outcome parallel = run(args[i]);
+      EXPECT_EQ(parallel.status, serial.status) << args[i][options.size()];
+      EXPECT_EQ(parallel.out, serial.out) << args[i][options.size()];
+      EXPECT_EQ(parallel.err, serial.err) << args[i][options.size()];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brenn::cli

@@ -13,6 +13,14 @@ bool parseContexts(std::string_view text, int32_t& contexts) {
   return true;
 }
 
+// A count of parallel jobs: 1 to 4096, digits only.
+bool parseJobs(std::string_view text, unsigned& jobs) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
+    return false;
+  jobs = static_cast<unsigned>(std::stoul(std::string(text)));
+  return jobs >= 1 && jobs <= 4096;
+}
+
 // Options that take a value: the value goes into the returned list or string.
 std::vector<std::string>* listOf(std::string_view name, Options& options) {
   if (name == "--common-module")
@@ -25,8 +33,8 @@ std::vector<std::string>* listOf(std::string_view name, Options& options) {
 }
 
 bool takesValue(std::string_view name) {
-  return name == "--contexts" || name == "--debug-log" || name == "--common-module" ||
-         name == "--search-function" || name == "--globals-from";
+  return name == "--contexts" || name == "--debug-log" || name == "-j" || name == "--jobs" ||
+         name == "--common-module" || name == "--search-function" || name == "--globals-from";
 }
 
 bool applyFlag(std::string_view name, Options& options) {
@@ -51,6 +59,11 @@ bool applyValue(std::string_view name, const std::string& value, Options& option
     list->push_back(value);
   } else if (name == "--debug-log") {
     options.debugLog = value;
+  } else if (name == "-j" || name == "--jobs") {
+    if (!parseJobs(value, options.jobs)) {
+      error = std::string(name) + " takes a number of files from 1 to 4096, not '" + value + "'";
+      return false;
+    }
   } else if (!parseContexts(value, options.contexts)) {
     error = "--contexts takes a number from 0 to 7, not '" + value + "'";
     return false;
@@ -102,6 +115,8 @@ std::string usageText() {
          "                          functions as global ones (repeatable)\n"
          "  --debug-log PATH        write the analyzer's debug log to PATH\n"
          "  --json                  print one JSON object per file, on one line\n"
+         "  -j, --jobs N            analyse N files at once (default: one per processor);\n"
+         "                          the output is the same as with -j 1\n"
          "  --help                  print this text\n"
          "  --version               print the version\n"
          "\n"

@@ -16,6 +16,8 @@ struct Options {
   std::vector<std::string> globalsFrom;
   std::string debugLog;
   bool json = false;
+  /// Files analysed at once, each by its own analyzer; 0 is one per processor.
+  unsigned jobs = 0;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

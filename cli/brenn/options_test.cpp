@@ -7,10 +7,10 @@ namespace brenn::cli {
 namespace {
 
 std::string describe(const Options& o) {
-  std::string text = "contexts=" + std::to_string(o.contexts) +
-                     (o.findStringsAndCalls ? "" : " no-calls") + (o.is82 ? " 82" : "") +
-                     (o.json ? " json" : "") + (o.help ? " help" : "") +
-                     (o.version ? " version" : "");
+  std::string text =
+      "contexts=" + std::to_string(o.contexts) + (o.findStringsAndCalls ? "" : " no-calls") +
+      (o.is82 ? " 82" : "") + (o.json ? " json" : "") + (o.help ? " help" : "") +
+      (o.version ? " version" : "") + (o.jobs ? " jobs=" + std::to_string(o.jobs) : "");
   for (const std::string& name : o.commonModules)
     text += " module=" + name;
   for (const std::string& name : o.searchFunctions)
@@ -40,6 +40,8 @@ TEST(BrennOptions, Accepted) {
       {{"--", "--json", "-"}, "contexts=7 file=--json file=-"},
       {{"--help"}, "contexts=7 help"},
       {{"--version"}, "contexts=7 version"},
+      {{"-j", "4", "a", "--jobs", "1", "b"}, "contexts=7 jobs=1 file=a file=b"},
+      {{"-j", "4096", "a"}, "contexts=7 jobs=4096 file=a"},
   };
   for (const Case& c : cases) {
     Options options;
@@ -62,7 +64,12 @@ TEST(BrennOptions, UsageErrors) {
       {{"--contexts", "07", "a"}, "--contexts takes a number from 0 to 7, not '07'"},
       {{"a", "--common-module"}, "--common-module needs a value"},
       {{"--verbose", "a"}, "unknown option '--verbose'"},
-      {{"-j", "a"}, "unknown option '-j'"},
+      {{"-x", "a"}, "unknown option '-x'"},
+      {{"-j", "a"}, "-j takes a number of files from 1 to 4096, not 'a'"},
+      {{"--jobs", "0", "a"}, "--jobs takes a number of files from 1 to 4096, not '0'"},
+      {{"-j", "4097", "a"}, "-j takes a number of files from 1 to 4096, not '4097'"},
+      {{"-j", "+2", "a"}, "-j takes a number of files from 1 to 4096, not '+2'"},
+      {{"a", "-j"}, "-j needs a value"},
   };
   for (const Case& c : cases) {
     Options options;

@@ -1,0 +1,217 @@
+// ParseFile against its floor (reading the file and decoding it) on concatenated corpus modules
+// of 1, 4 and 16 MB, and ParseFile on hostile shapes at x and 4x, with lexems per second and the
+// peak heap per input byte; bench/run turns the rows into ratios.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <new>
+#include <string>
+
+#include "analyzer/lexer.h"
+#include "analyzer/module_analyzer.h"
+#include "analyzer/module_text.h"
+#include "bench/module_corpus.h"
+#include "bench/module_generator.h"
+#include "platform/file.h"
+#include "platform/text.h"
+
+namespace {
+
+// Heap accounting through the replaced global operator new: bytes in use and their peak.
+std::atomic<size_t> heapInUse{0};
+std::atomic<size_t> heapPeak{0};
+
+constexpr int64_t kMegabyte = 1 << 20;
+
+// A module written to a temporary file; the files stay until the program ends.
+class ModuleFile {
+ public:
+  ModuleFile(const std::string& bytes, const std::string& name)
+      : path_(platform::utf8ToUtf16("/tmp/pipeline_bench_" + name + ".txt")), size_(bytes.size()) {
+    FILE* file = platform::openFile(path_, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  ~ModuleFile() { std::remove(platform::utf16ToUtf8(path_).c_str()); }
+
+  const platform::Text& path() const { return path_; }
+  size_t size() const { return size_; }
+
+ private:
+  platform::Text path_;
+  size_t size_;
+};
+
+using Generator = std::function<std::string(int64_t)>;
+
+// One file per family and argument, made on first use.
+const ModuleFile& inputFile(const std::string& family, int64_t argument, const Generator& make) {
+  static std::map<std::string, std::unique_ptr<ModuleFile>> files;
+  const std::string name = family + "_" + std::to_string(argument);
+  std::unique_ptr<ModuleFile>& file = files[name];
+  if (!file)
+    file = std::make_unique<ModuleFile>(make(argument), name);
+  return *file;
+}
+
+std::string corpus(int64_t megabytes) { return bench::concatenatedModules(megabytes * kMegabyte); }
+
+void BM_Floor(benchmark::State& state) {
+  const ModuleFile& file = inputFile("corpus", state.range(0), corpus);
+  for (auto _ : state) {
+    brenn::ModuleText text;
+    if (!text.load(file.path()))
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(text.text().data());
+  }
+  state.SetBytesProcessed(state.iterations() * file.size());
+  state.counters["bytes"] = static_cast<double>(file.size());
+}
+
+// The lexems of the file, counted once outside the measurement.
+double lexemCount(const ModuleFile& file) {
+  brenn::ModuleText text;
+  brenn::Lexer lexer;
+  return text.load(file.path()) && lexer.lex(text) ? lexer.count() : 0;
+}
+
+// The whole pipeline as the host runs it, strings and calls included, with a fresh analyzer per
+// iteration as brenn uses one per file; the peak counts everything the parse holds at once.
+void parseFile(benchmark::State& state, const ModuleFile& file) {
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = heapInUse.load();
+    heapPeak.store(before);
+    {
+      brenn::ModuleAnalyzer analyzer;
+      for (const char16_t* name : bench::kCorpusCommonModules)
+        analyzer.addNameCommonModule(name);
+      if (!analyzer.parseFile(file.path(), 7, true))
+        state.SkipWithError(platform::utf16ToUtf8(analyzer.getError()).c_str());
+      peak = std::max(peak, heapPeak.load() - before);
+    }
+  }
+  const double lexems = lexemCount(file);
+  state.SetBytesProcessed(state.iterations() * file.size());
+  state.counters["bytes"] = static_cast<double>(file.size());
+  state.counters["lexems_per_second"] =
+      benchmark::Counter(lexems, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_heap_per_byte"] = static_cast<double>(peak) / file.size();
+}
+
+void BM_ParseFile(benchmark::State& state) {
+  parseFile(state, inputFile("corpus", state.range(0), corpus));
+}
+
+// Hostile shapes, each a family whose argument grows fourfold.
+std::string nestedBrackets(int64_t depth) { return bench::nestedBrackets(depth); }
+
+std::string onlyBrackets(int64_t pairs) { return bench::flatBrackets(pairs); }
+
+std::string oneLongLine(int64_t kilobytes) {
+  std::string line = "\xEF\xBB\xBF";
+  while (line.size() < static_cast<size_t>(kilobytes * 1024))
+    line += "Сумма = Сумма + Окр(Цена * Количество, 2); ";
+  return line + "\r\n";
+}
+
+std::string hugeArgumentList(int64_t arguments) {
+  std::string call = "Результат = ОбщегоНазначения.Сложить(";
+  for (int64_t i = 0; i < arguments; ++i)
+    call += (i ? ", Значение" : "Значение") + std::to_string(i);
+  return call + ");\r\n";
+}
+
+std::string nestedCalls(int64_t depth) {
+  std::string text = "Х = ";
+  for (int64_t i = 0; i < depth; ++i)
+    text += "Ф(";
+  return text + "1" + std::string(depth, ')') + ";\r\n";
+}
+
+std::string manyDefinitions(int64_t count) {
+  std::string text;
+  for (int64_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    text += "Процедура П" + n + "(А" + n + ", Знач Б = 1) Экспорт\r\n\tП" + n + "(А" + n +
+            ");\r\nКонецПроцедуры\r\n";
+  }
+  return text;
+}
+
+std::string crowdedLiteral(int64_t references) {
+  std::string text = "Запрос.Текст = \"ВЫБРАТЬ\r\n";
+  for (int64_t i = 0; i < references; ++i)
+    text += "|Справочник.Товар" + std::to_string(i) + ".Реквизит, Документ.Заказ.Товары,\r\n";
+  return text + "|ИЗ Справочник.Товары\";\r\n";
+}
+
+const std::map<std::string, Generator>& hostileFamilies() {
+  static const std::map<std::string, Generator> families = {
+      {"nested_brackets", nestedBrackets},   {"only_brackets", onlyBrackets},
+      {"long_line_kb", oneLongLine},         {"argument_list", hugeArgumentList},
+      {"nested_calls", nestedCalls},         {"definitions", manyDefinitions},
+      {"literal_references", crowdedLiteral}};
+  return families;
+}
+
+void registerHostile(const std::string& family, int64_t x) {
+  const Generator& make = hostileFamilies().at(family);
+  benchmark::RegisterBenchmark(("BM_Hostile_" + family).c_str(),
+                               [family, make](benchmark::State& state) {
+                                 parseFile(state, inputFile(family, state.range(0), make));
+                               })
+      ->Arg(x)
+      ->Arg(4 * x)
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFile)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  registerHostile("nested_brackets", 25000);
+  registerHostile("only_brackets", 250000);
+  registerHostile("long_line_kb", 12800);
+  registerHostile("argument_list", 50000);
+  registerHostile("nested_calls", 25000);
+  registerHostile("definitions", 25000);
+  registerHostile("literal_references", 25000);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+void* operator new(size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block)
+    throw std::bad_alloc();
+  const size_t inUse = heapInUse += malloc_usable_size(block);
+  size_t peak = heapPeak.load();
+  while (inUse > peak && !heapPeak.compare_exchange_weak(peak, inUse)) {
+  }
+  return block;
+}
+
+// The replaced operators pair malloc with free; the compiler only sees new paired with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void operator delete(void* block) noexcept {
+  if (!block)
+    return;
+  heapInUse -= malloc_usable_size(block);
+  std::free(block);
+}
+
+void operator delete(void* block, size_t) noexcept { operator delete(block); }

@@ -1,0 +1,24 @@
+// Runs the analysis of many files on several threads and prints their results in input order, so
+// that the output is the same as that of a serial run.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <ostream>
+
+namespace brenn::cli {
+
+/// Analyses file `index`, writing its report to `out` and its diagnostics to `err`; false when
+/// the file was not parsed. Called from several threads at once: it must share nothing mutable.
+using FileTask = std::function<bool(size_t index, std::ostream& out, std::ostream& err)>;
+
+/// Runs `task` for every index below `count` on up to `threads` threads. Each file's diagnostics
+/// and then its report reach `err` and `out` in index order, as soon as the files before it are
+/// done; with one thread the task writes straight into the streams. True when every task was.
+bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostream& out,
+                std::ostream& err);
+
+/// The number of threads to use when none is asked for: the processors, at least one.
+unsigned defaultJobs();
+
+}  // namespace brenn::cli
