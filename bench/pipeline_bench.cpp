@@ -62,18 +62,6 @@ const ModuleFile& inputFile(const std::string& family, int64_t argument, const G
 
 std::string corpus(int64_t megabytes) { return bench::concatenatedModules(megabytes * kMegabyte); }
 
-void BM_Floor(benchmark::State& state) {
-  const ModuleFile& file = inputFile("corpus", state.range(0), corpus);
-  for (auto _ : state) {
-    brenn::ModuleText text;
-    if (!text.load(file.path()))
-      state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(text.text().data());
-  }
-  state.SetBytesProcessed(state.iterations() * file.size());
-  state.counters["bytes"] = static_cast<double>(file.size());
-}
-
 // The lexems of the file, counted once outside the measurement.
 double lexemCount(const ModuleFile& file) {
   brenn::ModuleText text;
@@ -81,28 +69,46 @@ double lexemCount(const ModuleFile& file) {
   return text.load(file.path()) && lexer.lex(text) ? lexer.count() : 0;
 }
 
-// The whole pipeline as the host runs it, strings and calls included, with a fresh analyzer per
-// iteration as brenn uses one per file; the peak counts everything the parse holds at once.
-void parseFile(benchmark::State& state, const ModuleFile& file) {
+// Runs `body` once per iteration and sets the counters every row carries (CSV output needs the
+// same ones in each): bytes, lexems per second (0 where nothing is lexed) and the peak heap in use
+// during one run, per input byte.
+template <class Body>
+void measure(benchmark::State& state, const ModuleFile& file, double lexems, Body body) {
   size_t peak = 0;
   for (auto _ : state) {
     const size_t before = heapInUse.load();
     heapPeak.store(before);
-    {
-      brenn::ModuleAnalyzer analyzer;
-      for (const char16_t* name : bench::kCorpusCommonModules)
-        analyzer.addNameCommonModule(name);
-      if (!analyzer.parseFile(file.path(), 7, true))
-        state.SkipWithError(platform::utf16ToUtf8(analyzer.getError()).c_str());
-      peak = std::max(peak, heapPeak.load() - before);
-    }
+    body();
+    peak = std::max(peak, heapPeak.load() - before);
   }
-  const double lexems = lexemCount(file);
   state.SetBytesProcessed(state.iterations() * file.size());
   state.counters["bytes"] = static_cast<double>(file.size());
   state.counters["lexems_per_second"] =
       benchmark::Counter(lexems, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_heap_per_byte"] = static_cast<double>(peak) / file.size();
+}
+
+// The floor: reading the file and decoding it, which ParseFile does first.
+void BM_Floor(benchmark::State& state) {
+  const ModuleFile& file = inputFile("corpus", state.range(0), corpus);
+  measure(state, file, 0, [&] {
+    brenn::ModuleText text;
+    if (!text.load(file.path()))
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(text.text().data());
+  });
+}
+
+// The whole pipeline as the host runs it, strings and calls included, with a fresh analyzer per
+// iteration as brenn uses one per file; the peak counts everything the parse holds at once.
+void parseFile(benchmark::State& state, const ModuleFile& file) {
+  measure(state, file, lexemCount(file), [&] {
+    brenn::ModuleAnalyzer analyzer;
+    for (const char16_t* name : bench::kCorpusCommonModules)
+      analyzer.addNameCommonModule(name);
+    if (!analyzer.parseFile(file.path(), 7, true))
+      state.SkipWithError(platform::utf16ToUtf8(analyzer.getError()).c_str());
+  });
 }
 
 void BM_ParseFile(benchmark::State& state) {
