@@ -1,8 +1,6 @@
 // The application object and the program entry point that runs it.
 #include "reader/ui/dialog_app.h"
 
-#include <cwchar>
-
 namespace ui {
 namespace {
 

@@ -225,17 +225,22 @@ TEST_F(TarvikDialogTest, WritesTheInterfaceFilesAndShowsTheSummary) {
   }
 }
 
-TEST_F(TarvikDialogTest, ShowsTheRuntimesMessageWhenTheFolderIsMissing) {
+TEST_F(TarvikDialogTest, ShowsTheRuntimesMessageWhenNoFileCanBeMadeInTheFolder) {
   const fs::path container = folder / L"config.cf";
   writeContainer(container, callingConfiguration());
-  const fs::path missing = folder / L"нет такой папки";
-  tarvik::CfReader reference;
-  ASSERT_TRUE(reference.read(ui::fromWide(container.wstring())));
-  ASSERT_FALSE(reference.writeInterfaceFiles(ui::fromWide(missing.wstring())));
-  program.setText(IDC_CF_PATH, container.wstring());
-  program.setText(IDC_OUTPUT_DIR, missing.wstring());
-  expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kWriteFailedCaption));
-  EXPECT_FALSE(fs::exists(missing));
+  // A folder that does not exist, and one whose name the file system refuses.
+  const std::wstring folders[] = {(folder / L"нет такой папки").wstring(),
+                                  folder.wstring() + L"\\a|b"};
+  for (const std::wstring& outputDir : folders) {
+    SCOPED_TRACE(platform::utf16ToUtf8(ui::fromWide(outputDir)));
+    tarvik::CfReader reference;
+    ASSERT_TRUE(reference.read(ui::fromWide(container.wstring())));
+    ASSERT_FALSE(reference.writeInterfaceFiles(ui::fromWide(outputDir)));
+    program.setText(IDC_CF_PATH, container.wstring());
+    program.setText(IDC_OUTPUT_DIR, outputDir);
+    expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kWriteFailedCaption));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written";
 }
 
 TEST_F(TarvikDialogTest, EnterLeavesTheDialogOpen) {
