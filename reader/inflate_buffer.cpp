@@ -16,13 +16,15 @@ InflateBuffer::Attempt InflateBuffer::inflateOnce(const uint8_t* input, size_t l
   const int result = inflate(&stream, Z_NO_FLUSH);
   length_ = static_cast<uint32_t>(stream.total_out);
   const bool outputFull = stream.avail_out == 0;
-  const bool inputLeft = stream.avail_in != 0;
+  const uInt inputLeft = stream.avail_in;
   if (inflateEnd(&stream) != Z_OK)
     return Attempt::Failed;
-  // Only a stream that reached its final block and used all its bytes is whole; one whose
-  // input ran out first is truncated, whatever it produced so far.
+  // Only a stream that reached its final block is whole; one whose input ran out first is
+  // truncated, whatever it produced so far. Up to three bytes may follow the final block:
+  // containers have always been read as zlib streams whose four-byte trailer is missing, so
+  // such bytes passed as the start of that trailer and stored files may hold them.
   if (result == Z_STREAM_END)
-    return inputLeft ? Attempt::Failed : Attempt::Done;
+    return inputLeft <= kTrailerSlack ? Attempt::Done : Attempt::Failed;
   if ((result == Z_OK || result == Z_BUF_ERROR) && outputFull)
     return Attempt::OutputFull;
   return Attempt::Failed;

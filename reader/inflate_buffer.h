@@ -13,9 +13,11 @@ class InflateBuffer {
   /// 4 194 304 bytes.
   static constexpr uint32_t kLimit = 1048576;
   static constexpr uint32_t kFirstCapacity = 1024;
+  /// Bytes accepted after the final block (fewer than a zlib trailer).
+  static constexpr uint32_t kTrailerSlack = 3;
 
   /// Inflates a raw deflate stream; false when it is damaged, stops before its final block,
-  /// leaves bytes after it, or needs more than the largest capacity.
+  /// leaves more than kTrailerSlack bytes after it, or needs more than the largest capacity.
   bool inflateInto(const uint8_t* input, size_t length);
 
   /// The text of the last inflation.

@@ -54,6 +54,13 @@ TEST(InflateBuffer, CeilingOfFourMebibytes) {
   EXPECT_FALSE(inflate(buffer, cfpack::deflateRaw(largest + "x")));
 }
 
+TEST(InflateBuffer, AcceptsFewerBytesThanATrailerAfterTheFinalBlock) {
+  const std::string text = textOf(2000);
+  InflateBuffer buffer;
+  ASSERT_TRUE(inflate(buffer, cfpack::deflateRaw(text) + "abc"));
+  EXPECT_EQ(buffer.text(), text);
+}
+
 TEST(InflateBuffer, DamagedStreamsFail) {
   const std::string stream = cfpack::deflateRaw(textOf(2000));
   struct Case {
