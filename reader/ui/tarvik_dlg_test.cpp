@@ -125,9 +125,10 @@ TEST_F(TarvikDialogTest, ShowsTheControlsOfItsTemplate) {
     EXPECT_EQ(childStyle & row.style, row.style);
     EXPECT_EQ(childStyle & row.typeMask, row.type);
     // The dialog manager may trade an edit's flat border for a sunken edge.
-    if (row.kind == std::wstring(L"Edit"))
+    if (row.kind == std::wstring(L"Edit")) {
       EXPECT_TRUE((childStyle & WS_BORDER) ||
                   (GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+    }
     RECT box;
     GetWindowRect(child, &box);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
