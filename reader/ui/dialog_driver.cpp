@@ -98,7 +98,7 @@ bool waitUntilGone(HWND window, DWORD milliseconds) {
   return true;
 }
 
-DialogProgram::~DialogProgram() {
+void DialogProgram::stop() {
   if (!process_.hProcess)
     return;
   if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
@@ -107,6 +107,8 @@ DialogProgram::~DialogProgram() {
   }
   CloseHandle(process_.hThread);
   CloseHandle(process_.hProcess);
+  process_ = {};
+  dialog_ = nullptr;
 }
 
 bool DialogProgram::start(const std::wstring& program, const std::wstring& caption) {

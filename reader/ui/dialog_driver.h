@@ -37,8 +37,7 @@ bool waitUntilGone(HWND window, DWORD milliseconds);
 class DialogProgram {
  public:
   DialogProgram() = default;
-  /// Ends the program if it still runs.
-  ~DialogProgram();
+  ~DialogProgram() { stop(); }
   DialogProgram(const DialogProgram&) = delete;
   DialogProgram& operator=(const DialogProgram&) = delete;
 
@@ -63,6 +62,10 @@ class DialogProgram {
   /// Waits for a dialog-class window of the program other than its main dialog (a message
   /// box, the open-file dialog, the folder browser); null after `milliseconds`.
   HWND waitForPopup(DWORD milliseconds) const;
+
+  /// Ends the program if it still runs and waits until it has gone, so that the files and folders
+  /// it holds open (its current folder among them) are free again.
+  void stop();
 
   /// Waits for the program to end; false if it still runs after `milliseconds`.
   bool waitForExit(DWORD milliseconds, DWORD& exitCode);

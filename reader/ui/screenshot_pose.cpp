@@ -68,6 +68,7 @@ int wmain(int argc, wchar_t** argv) {
   program.click(IDC_QUIT);
   DWORD exitCode = 1;
   program.waitForExit(kWaitMilliseconds, exitCode);
-  fs::remove_all(work);
+  std::error_code ignored;
+  fs::remove_all(work, ignored);
   return 0;
 }

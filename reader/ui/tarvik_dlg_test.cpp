@@ -52,7 +52,12 @@ class TarvikDialogTest : public testing::Test {
     fs::create_directories(folder);
     ASSERT_TRUE(program.start(programPath(), toWide(u"Чтение интерфейсов")));
   }
-  void TearDown() override { fs::remove_all(folder); }
+  // The program may hold the folder as its current one after a file was chosen in it.
+  void TearDown() override {
+    program.stop();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
 
   /// Presses "Прочитать", reads the message box it shows and closes it.
   MessageBoxView readAndAnswer() {
