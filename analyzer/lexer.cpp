@@ -189,12 +189,6 @@ bool Lexer::linkDepths() {
   return true;
 }
 
-const Lexem* Lexer::lexemAt(int32_t i) const {
-  return i >= 0 && i < count() ? &lexems_[i] : nullptr;
-}
-
-Lexem* Lexer::mutableLexemAt(int32_t i) { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
-
 int32_t Lexer::nextSignificant(int32_t i, int32_t bound) const {
   bound = std::min(bound, count());
   for (int32_t j = std::max(i + 1, 0); j < bound; ++j) {
@@ -202,11 +196,6 @@ int32_t Lexer::nextSignificant(int32_t i, int32_t bound) const {
       return j;
   }
   return -1;
-}
-
-bool Lexer::isDotAt(int32_t i) const {
-  const Lexem* lexem = lexemAt(i);
-  return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'.';
 }
 
 std::optional<Text> Lexer::textOfRange(int32_t from, int32_t to) const {
@@ -230,10 +219,6 @@ std::optional<Text> Lexer::textOfRange(int32_t from, int32_t to) const {
 int32_t Lexer::lineOf(int32_t i) const {
   const Lexem* lexem = lexemAt(i);
   return lexem ? lexem->line : 0;
-}
-
-TextView Lexer::textOf(const Lexem& lexem) const {
-  return text_.substr(lexem.begin, lexem.end - lexem.begin);
 }
 
 void Lexer::dump(DebugLog& log) const {

@@ -51,14 +51,17 @@ class Lexer {
   int32_t count() const { return static_cast<int32_t>(lexems_.size()); }
 
   /// The lexem, or null when `i` is outside the list.
-  const Lexem* lexemAt(int32_t i) const;
+  const Lexem* lexemAt(int32_t i) const { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
   /// Passes may set `declaredName` and `contextMask`, never add, remove or reorder lexems.
-  Lexem* mutableLexemAt(int32_t i);
+  Lexem* mutableLexemAt(int32_t i) { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
 
   /// First index j with i < j < bound whose lexem is not a Comment; -1 if none.
   int32_t nextSignificant(int32_t i, int32_t bound) const;
   /// True when lexem i is the delimiter ".".
-  bool isDotAt(int32_t i) const;
+  bool isDotAt(int32_t i) const {
+    const Lexem* lexem = lexemAt(i);
+    return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'.';
+  }
   /// Source text from the first to the last non-Comment lexem of from..to (both included);
   /// none when from > to (as unsigned numbers) or no such lexem is in the range.
   std::optional<Text> textOfRange(int32_t from, int32_t to) const;
@@ -66,7 +69,9 @@ class Lexer {
   int32_t lineOf(int32_t i) const;
 
   /// The text of a lexem.
-  TextView textOf(const Lexem& lexem) const;
+  TextView textOf(const Lexem& lexem) const {
+    return text_.substr(lexem.begin, lexem.end - lexem.begin);
+  }
   /// The whole module text the lexems point into.
   TextView moduleText() const { return text_; }
 
