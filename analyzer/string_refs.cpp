@@ -3,6 +3,7 @@
 #include "analyzer/string_refs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 #include "analyzer/char_classes.h"
@@ -15,11 +16,19 @@ namespace brenn {
 
 namespace {
 
+constexpr uint64_t maskOf(const char* characters) {
+  uint64_t mask = 0;
+  for (; *characters; ++characters)
+    mask |= uint64_t{1} << *characters;
+  return mask;
+}
+
+// Every separator but "|" lies below 64, so one word of bits tests them.
+constexpr uint64_t kSeparatorsBelow64 = maskOf("\t\n\r \"(),;=<>/+-*");
+
 /// Characters that end a word inside a literal: white space, quotes, brackets and the
 /// operators of queries and expressions. ".", "[", "]", ":" and "&" stay inside words.
-bool separatesWords(char16_t c) {
-  return isWhiteSpace(c) || TextView(u"\"(),;|=<>/+-*").find(c) != TextView::npos;
-}
+bool separatesWords(char16_t c) { return c < 64 ? (kSeparatorsBelow64 >> c) & 1 : c == u'|'; }
 
 class ReferenceScanner {
  public:
