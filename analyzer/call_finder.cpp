@@ -43,7 +43,11 @@ constexpr size_t kRecalculationFollower = 7;
 class CallFinder {
  public:
   explicit CallFinder(ModuleModel& model)
-      : model_(model), lexer_(*model.lexer), tables_(*model.tables), count_(lexer_.count()) {}
+      : model_(model),
+        lexer_(*model.lexer),
+        tables_(*model.tables),
+        count_(lexer_.count()),
+        source_(lexer_.sharedText()) {}
 
   bool run();
 
@@ -73,7 +77,8 @@ class CallFinder {
   const Lexer& lexer_;
   LanguageTables& tables_;
   const int32_t count_;
-  /// One copy of the module text, made for the first argument and shared by all of them.
+  /// The loaded module text, which the arguments quote without copying; it lives on after
+  /// ParseFile while a call record holds it.
   std::shared_ptr<const Text> source_;
 };
 
@@ -255,9 +260,6 @@ SourceText CallFinder::argumentText(int32_t from, int32_t to) {
   }
   if (from > to) {
     return SourceText();
-  }
-  if (!source_) {
-    source_ = std::make_shared<const Text>(lexer_.moduleText());
   }
   const int32_t begin = lexer_.lexemAt(from)->begin;
   return SourceText(source_, begin, lexer_.lexemAt(to)->end - begin);

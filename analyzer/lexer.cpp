@@ -148,6 +148,7 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
 
 bool Lexer::lex(const ModuleText& text) {
   text_ = text.text();
+  sharedText_ = text.sharedText();
   lexems_.clear();
   try {
     lexems_.reserve(text_.size() / kUnitsPerLexemEstimate + 16);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ class Lexer {
   }
   /// The whole module text the lexems point into.
   TextView moduleText() const { return text_; }
+  /// The same text, owned jointly by the records that quote it.
+  const std::shared_ptr<const Text>& sharedText() const { return sharedText_; }
 
   /// Writes the debug dump of every non-Comment lexem.
   void dump(DebugLog& log) const;
@@ -90,6 +93,7 @@ class Lexer {
   platform::ErrorText errorText_;
   std::vector<Lexem> lexems_;
   TextView text_;
+  std::shared_ptr<const Text> sharedText_;
 };
 
 }  // namespace brenn

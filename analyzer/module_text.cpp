@@ -75,12 +75,12 @@ bool ModuleText::decode(std::string_view bytes) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     bytes.remove_prefix(kByteOrderMark.size());
   try {
-    text_ = platform::utf8ToUtf16(bytes);
+    text_ = std::make_shared<const Text>(platform::utf8ToUtf16(bytes));
   } catch (const std::bad_alloc&) {
     // The decoder asks for one unit per byte plus the terminator.
     return failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);
   }
-  visible_ = TextView(text_).substr(0, text_.find(u'\0'));
+  visible_ = TextView(*text_).substr(0, text_->find(u'\0'));
   lineNumber_ = 0;
   lineBegin_ = 0;
   nextLineBegin_ = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/error_text.h"
@@ -25,6 +26,9 @@ class ModuleText {
 
   /// The text up to its first zero unit: what follows a zero unit is invisible to the lexer.
   TextView text() const { return visible_; }
+  /// The whole decoded text, for records that quote stretches of it after this object is gone;
+  /// positions in text() are positions in it.
+  const std::shared_ptr<const Text>& sharedText() const { return text_; }
 
   int32_t lineNumber() const { return lineNumber_; }
   /// First position of the current line.
@@ -42,7 +46,7 @@ class ModuleText {
   platform::ErrorText errorText_;
   int32_t lineBegin_ = 0;
   int32_t nextLineBegin_ = 0;
-  Text text_;
+  std::shared_ptr<const Text> text_;
   TextView visible_;
 };
 
