@@ -18,6 +18,8 @@ class DefinitionWalker {
       : model_(model), lexer_(*model.lexer), tables_(*model.tables) {}
 
   bool walk();
+  /// Digests of every definition found, computed together once the walk has ended.
+  void digestDefinitions();
 
  private:
   bool parseDefinition(int32_t keyword, bool isFunction, int32_t& closing);
@@ -26,7 +28,7 @@ class DefinitionWalker {
   bool parseParameters(int32_t open, int32_t nameLexem, FunctionInfo& info, int32_t& close);
   bool parseParameter(int32_t before, int32_t after, int32_t nameLexem, FunctionInfo& info);
   bool findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info);
-  /// Fills the lines and the digest of a complete definition and keeps it.
+  /// Fills the lines of a complete definition and keeps it.
   void appendRecord(FunctionInfo& info);
 
   TextView textAt(int32_t i) const { return lexer_.textOf(*lexer_.lexemAt(i)); }
@@ -137,10 +139,20 @@ void DefinitionWalker::appendRecord(FunctionInfo& info) {
   info.lineStart = lexer_.lineOf(info.lexemStart);
   info.lineDeclarationFinish = lexer_.lineOf(info.lexemDeclarationFinish);
   info.lineFinish = lexer_.lineOf(info.lexemFinish);
-  int32_t begin = lexer_.lexemAt(info.lexemStart)->begin;
-  int32_t end = lexer_.lexemAt(info.lexemFinish)->end;
-  info.md5 = digest(lexer_.moduleText().substr(begin, end - begin));
   model_.functions.push_back(std::move(info));
+}
+
+void DefinitionWalker::digestDefinitions() {
+  std::vector<TextView> stretches;
+  stretches.reserve(model_.functions.size());
+  for (const FunctionInfo& info : model_.functions) {
+    const int32_t begin = lexer_.lexemAt(info.lexemStart)->begin;
+    const int32_t end = lexer_.lexemAt(info.lexemFinish)->end;
+    stretches.push_back(lexer_.moduleText().substr(begin, end - begin));
+  }
+  std::vector<DigestText> digests = brenn::digests(stretches);
+  for (size_t i = 0; i < digests.size(); ++i)
+    model_.functions[i].md5 = std::move(digests[i]);
 }
 
 // parameters := [parameter {"," parameter}]
@@ -235,6 +247,12 @@ bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo
 
 }  // namespace
 
-bool findDefinitions(ModuleModel& model) { return DefinitionWalker(model).walk(); }
+bool findDefinitions(ModuleModel& model) {
+  DefinitionWalker walker(model);
+  // The definitions found before a failure keep their digests too.
+  const bool found = walker.walk();
+  walker.digestDefinitions();
+  return found;
+}
 
 }  // namespace brenn

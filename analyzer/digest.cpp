@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace brenn {
 namespace {
+
+using platform::TextView;
 
 constexpr std::array<uint32_t, 64> kSines = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
@@ -80,50 +84,210 @@ void transform(std::array<uint32_t, 4>& state, const BlockWords& words) {
   state[3] += d;
 }
 
-// MD5 of a whole stretch: full blocks straight from the text, the tail and the padding
-// through a 64-byte buffer.
-std::array<uint8_t, 16> md5(const char16_t* units, size_t count) {
-  std::array<uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-  const size_t fullBlocks = count / 32;
-  for (size_t block = 0; block < fullBlocks; ++block)
-    transform(state, wordsOf(units + 32 * block));
-  std::array<uint8_t, 64> tail{};
+// The last one or two blocks of a stretch: the units after its full blocks, the 0x80 byte, zeros
+// and the length in bits; returns how many blocks it filled.
+size_t paddingBlocks(const char16_t* units, size_t count, std::array<uint8_t, 128>& blocks) {
+  blocks.fill(0);
   size_t filled = 0;
-  for (size_t i = 32 * fullBlocks; i < count; ++i) {
-    tail[filled++] = static_cast<uint8_t>(units[i]);
-    tail[filled++] = static_cast<uint8_t>(units[i] >> 8);
+  for (size_t i = 32 * (count / 32); i < count; ++i) {
+    blocks[filled++] = static_cast<uint8_t>(units[i]);
+    blocks[filled++] = static_cast<uint8_t>(units[i] >> 8);
   }
-  tail[filled++] = 0x80;
-  if (filled > 56) {
-    transform(state, wordsOf(tail));
-    tail.fill(0);
-  } else {
-    std::fill(tail.begin() + filled, tail.end(), 0);
-  }
+  blocks[filled++] = 0x80;
+  const size_t used = filled > 56 ? 128 : 64;
   const uint64_t bitCount = 16 * static_cast<uint64_t>(count);
   for (int i = 0; i < 8; ++i)
-    tail[56 + i] = static_cast<uint8_t>(bitCount >> (8 * i));
-  transform(state, wordsOf(tail));
-  std::array<uint8_t, 16> result;
-  for (size_t i = 0; i < result.size(); ++i)
-    result[i] = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
-  return result;
+    blocks[used - 8 + i] = static_cast<uint8_t>(bitCount >> (8 * i));
+  return used / 64;
+}
+
+// Message words of padding block `block` (0 or 1).
+BlockWords wordsOf(const std::array<uint8_t, 128>& blocks, size_t block) {
+  std::array<uint8_t, 64> bytes;
+  std::copy_n(blocks.begin() + 64 * block, 64, bytes.begin());
+  return wordsOf(bytes);
+}
+
+DigestText textOf(const std::array<uint32_t, 4>& state) {
+  static constexpr char16_t kHex[] = u"0123456789abcdef";
+  DigestText text;
+  text.reserve(36);
+  for (size_t i = 0; i < 16; ++i) {
+    const auto byte = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
+    text.push_back(kHex[byte >> 4]);
+    text.push_back(kHex[byte & 15]);
+    if (i == 3 || i == 5 || i == 7 || i == 9)
+      text.push_back(u'-');
+  }
+  return text;
+}
+
+constexpr std::array<uint32_t, 4> kInitialState = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+
+// One stretch on its way through the block function, block by block.
+class Stretch {
+ public:
+  Stretch(const char16_t* units, size_t count)
+      : units_(units),
+        fullBlocks_(count / 32),
+        blocks_(fullBlocks_ + paddingBlocks(units, count, padding_)) {}
+
+  bool done() const { return next_ == blocks_; }
+  /// The words of the next block; full blocks come straight from the text.
+  BlockWords nextWords() {
+    const size_t block = next_++;
+    return block < fullBlocks_ ? wordsOf(units_ + 32 * block)
+                               : wordsOf(padding_, block - fullBlocks_);
+  }
+
+ private:
+  const char16_t* units_;
+  size_t fullBlocks_;
+  std::array<uint8_t, 128> padding_;
+  size_t blocks_;
+  size_t next_ = 0;
+};
+
+std::array<uint32_t, 4> md5(Stretch& stretch, std::array<uint32_t, 4> state) {
+  while (!stretch.done())
+    transform(state, stretch.nextWords());
+  return state;
+}
+
+// Four digests side by side, one per lane of a vector: the block function then does four
+// blocks in about the time of two. The lane functions are internal to this file, so how a
+// target without vector registers passes their arguments does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Lanes = uint32_t __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
+
+template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
+Lanes mixLanes(Lanes b, Lanes c, Lanes d);
+template <>
+Lanes mixLanes<mixRound0>(Lanes b, Lanes c, Lanes d) {
+  return (b & c) | (~b & d);
+}
+template <>
+Lanes mixLanes<mixRound1>(Lanes b, Lanes c, Lanes d) {
+  return (d & b) | (~d & c);
+}
+template <>
+Lanes mixLanes<mixRound2>(Lanes b, Lanes c, Lanes d) {
+  return b ^ c ^ d;
+}
+template <>
+Lanes mixLanes<mixRound3>(Lanes b, Lanes c, Lanes d) {
+  return c ^ (b | ~d);
+}
+
+template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
+void roundLanes(Lanes& a, Lanes& b, Lanes& c, Lanes& d, const Lanes* words, int first,
+                const int* shifts) {
+  auto step = [&](Lanes& w, Lanes x, Lanes y, Lanes z, int i) {
+    const Lanes sum = w + mixLanes<Mix>(x, y, z) + kSines[i] + words[kWordOrder[i]];
+    const int shift = shifts[i % 4];
+    w = x + ((sum << shift) | (sum >> (32 - shift)));
+  };
+  for (int i = first; i < first + 16; i += 4) {
+    step(a, b, c, d, i);
+    step(d, a, b, c, i + 1);
+    step(c, d, a, b, i + 2);
+    step(b, c, d, a, i + 3);
+  }
+}
+
+void transformLanes(std::array<Lanes, 4>& state, const std::array<BlockWords, kLanes>& blocks) {
+  Lanes words[16];
+  for (size_t i = 0; i < 16; ++i)
+    words[i] = Lanes{blocks[0][i], blocks[1][i], blocks[2][i], blocks[3][i]};
+  Lanes a = state[0], b = state[1], c = state[2], d = state[3];
+  roundLanes<mixRound0>(a, b, c, d, words, 0, &kShifts[0]);
+  roundLanes<mixRound1>(a, b, c, d, words, 16, &kShifts[4]);
+  roundLanes<mixRound2>(a, b, c, d, words, 32, &kShifts[8]);
+  roundLanes<mixRound3>(a, b, c, d, words, 48, &kShifts[12]);
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+}
+
+// Feeds the stretches to the lanes in order, each lane taking the next stretch when its own is
+// done; the last stretch left finishes alone on the scalar block function.
+class LaneScheduler {
+ public:
+  LaneScheduler(const std::vector<TextView>& stretches, std::vector<DigestText>& results)
+      : stretches_(stretches), results_(results) {}
+
+  void run();
+
+ private:
+  /// Gives lane `lane` the next stretch, or leaves it empty when none is left.
+  void refill(size_t lane);
+  size_t busyLanes() const;
+  std::array<uint32_t, 4> laneState(size_t lane) const {
+    return {state_[0][lane], state_[1][lane], state_[2][lane], state_[3][lane]};
+  }
+
+  const std::vector<TextView>& stretches_;
+  std::vector<DigestText>& results_;
+  size_t nextStretch_ = 0;
+  std::array<Lanes, 4> state_{};
+  std::array<std::optional<Stretch>, kLanes> lanes_;
+  std::array<size_t, kLanes> owner_{};
+};
+
+void LaneScheduler::refill(size_t lane) {
+  lanes_[lane].reset();
+  if (nextStretch_ == stretches_.size())
+    return;
+  owner_[lane] = nextStretch_;
+  const TextView text = stretches_[nextStretch_++];
+  lanes_[lane].emplace(text.data(), text.size());
+  for (size_t word = 0; word < 4; ++word)
+    state_[word][lane] = kInitialState[word];
+}
+
+size_t LaneScheduler::busyLanes() const {
+  size_t busy = 0;
+  for (const std::optional<Stretch>& lane : lanes_)
+    busy += lane.has_value();
+  return busy;
+}
+
+void LaneScheduler::run() {
+  for (size_t lane = 0; lane < kLanes; ++lane)
+    refill(lane);
+  while (busyLanes() > 1) {
+    std::array<BlockWords, kLanes> blocks{};
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      if (lanes_[lane])
+        blocks[lane] = lanes_[lane]->nextWords();
+    }
+    transformLanes(state_, blocks);
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      while (lanes_[lane] && lanes_[lane]->done()) {
+        results_[owner_[lane]] = textOf(laneState(lane));
+        refill(lane);
+      }
+    }
+  }
+  for (size_t lane = 0; lane < kLanes; ++lane) {
+    if (lanes_[lane])
+      results_[owner_[lane]] = textOf(md5(*lanes_[lane], laneState(lane)));
+  }
 }
 
 }  // namespace
 
 DigestText digest(const char16_t* first, size_t length) {
-  const std::array<uint8_t, 16> bytes = md5(first, length);
-  static constexpr char16_t kHex[] = u"0123456789abcdef";
-  DigestText text;
-  text.reserve(36);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    text.push_back(kHex[bytes[i] >> 4]);
-    text.push_back(kHex[bytes[i] & 15]);
-    if (i == 3 || i == 5 || i == 7 || i == 9)
-      text.push_back(u'-');
-  }
-  return text;
+  Stretch stretch(first, length);
+  return textOf(md5(stretch, kInitialState));
+}
+
+std::vector<DigestText> digests(const std::vector<TextView>& stretches) {
+  std::vector<DigestText> results(stretches.size());
+  LaneScheduler(stretches, results).run();
+  return results;
 }
 
 }  // namespace brenn

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -15,5 +16,9 @@ using DigestText = platform::Text;
 DigestText digest(const char16_t* first, size_t length);
 
 inline DigestText digest(platform::TextView text) { return digest(text.data(), text.size()); }
+
+/// The digests of several stretches, in their order; four at a time share the work of the block
+/// function.
+std::vector<DigestText> digests(const std::vector<platform::TextView>& stretches);
 
 }  // namespace brenn

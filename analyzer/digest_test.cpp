@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace brenn {
 namespace {
 
@@ -27,6 +29,26 @@ TEST(Digest, KnownValues) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(digest(c.text), c.expected) << platform::utf16ToUtf8(c.text);
+}
+
+// The stretches go through the block function four at a time, each lane taking the next one
+// when its own is done: lengths around the block and padding limits, long and empty stretches
+// next to short ones, and lists too short to fill the lanes.
+TEST(Digest, ManyStretchesAtOnceMatchOneByOne) {
+  platform::Text text;
+  for (int i = 0; i < 20000; ++i)
+    text.push_back(static_cast<char16_t>(i % 3 ? u'а' + i % 32 : 0x1234 + 7 * i));
+  const platform::TextView all(text);
+  std::vector<platform::TextView> stretches;
+  for (size_t length : {0, 1, 27, 28, 29, 31, 32, 33, 63, 64, 65, 100, 1000, 19999, 3, 0, 5000})
+    stretches.push_back(all.substr(length % 7, length));
+  for (size_t count = 0; count <= stretches.size(); ++count) {
+    const std::vector<platform::TextView> some(stretches.begin(), stretches.begin() + count);
+    const std::vector<DigestText> together = digests(some);
+    ASSERT_EQ(together.size(), count);
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(together[i], digest(some[i])) << "stretch " << i << " of " << count;
+  }
 }
 
 }  // namespace
