@@ -39,8 +39,28 @@ DigestText moduleDigestOf(const Lexer& lexer) {
 }  // namespace
 
 bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls) {
+  return runGuarded(fileName, contexts, findStringsAndCalls,
+                    [&](ModuleText& text) { return text.load(fileName); });
+}
+
+bool ModuleAnalyzer::parseBytes(TextView name, std::string_view bytes, int32_t contexts,
+                                bool findStringsAndCalls) {
+  return runGuarded(name, contexts, findStringsAndCalls,
+                    [&](ModuleText& text) { return text.decode(bytes); });
+}
+
+template <class Load>
+bool ModuleAnalyzer::runGuarded(TextView name, int32_t contexts, bool findStringsAndCalls,
+                                Load load) {
   try {
-    return runPipeline(fileName, contexts, findStringsAndCalls);
+    log(platform::formatText(u"-----------------------------------------------------\n%s\n",
+                             {name}));
+    ModuleText text;
+    if (!load(text)) {
+      errorText_.assign(text.errorText().view());
+      return false;
+    }
+    return runPipeline(text, contexts, findStringsAndCalls);
   } catch (const std::bad_alloc&) {
     // A pass ran out of memory: the size it asked for is unknown here.
     return failAllocation(errorText_, 0);
@@ -49,14 +69,7 @@ bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStr
   }
 }
 
-bool ModuleAnalyzer::runPipeline(TextView fileName, int32_t contexts, bool findStringsAndCalls) {
-  log(platform::formatText(u"-----------------------------------------------------\n%s\n",
-                           {fileName}));
-  ModuleText text;
-  if (!text.load(fileName)) {
-    errorText_.assign(text.errorText().view());
-    return false;
-  }
+bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findStringsAndCalls) {
   log(u"Файл открыт");
   Lexer lexer;
   if (!lexer.lex(text)) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "analyzer/debug_log.h"
 #include "analyzer/digest.h"
@@ -12,6 +13,8 @@
 #include "platform/text.h"
 
 namespace brenn {
+
+class ModuleText;
 
 class ModuleAnalyzer {
  public:
@@ -29,6 +32,10 @@ class ModuleAnalyzer {
 
   /// Loads, lexes and analyses one module file; false with the message in GetError.
   bool parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls);
+  /// The same pipeline over file contents already in memory; `name` stands for the file
+  /// name in the debug log.
+  bool parseBytes(TextView name, std::string_view bytes, int32_t contexts,
+                  bool findStringsAndCalls);
   /// The message of the last failure; a successful parse leaves it unchanged.
   const Text& getError() const { return errorText_.text(); }
   /// Switches 8.2 mode on for the life of the analyzer.
@@ -58,7 +65,10 @@ class ModuleAnalyzer {
   const LanguageTables& tables() const { return tables_; }
 
  private:
-  bool runPipeline(TextView fileName, int32_t contexts, bool findStringsAndCalls);
+  /// Loads the module through `load`, then lexes it and runs the passes.
+  template <class Load>
+  bool runGuarded(TextView name, int32_t contexts, bool findStringsAndCalls, Load load);
+  bool runPipeline(ModuleText& text, int32_t contexts, bool findStringsAndCalls);
   /// The passes over the model just created, from the module digest on.
   bool runPasses(int32_t contexts, bool findStringsAndCalls);
   /// Writes `text` to the debug log when debugging is on.
