@@ -1,14 +1,20 @@
-// Fuzz target: any bytes read as a ".cf" container, from the file header to the interface calls.
+// Fuzz target: the whole read of a container from arbitrary bytes, and the write of the
+// interface files when the read succeeds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/scratch_folder.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const fuzz::ScratchFolder output;
   tarvik::MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));
   tarvik::CfReader reader;
-  reader.read(source);
+  if (reader.read(source)) {
+    reader.writeInterfaceFiles(output.path());
+    output.clear();
+  }
   return 0;
 }
