@@ -26,6 +26,9 @@ constexpr char16_t kUnclosedBracketMessage[] = u"В конце файла не �
 // Realistic modules hold about one lexem per six units; reserving that much avoids most
 // regrowth without holding much more than the list needs.
 constexpr size_t kUnitsPerLexemEstimate = 6;
+/// The dump indents deeper lexems no further: one tab per level would make the log of deeply
+/// nested brackets grow with the square of the module's size.
+constexpr int32_t kMaxDumpIndent = 64;
 
 // The scan of one module: its state is carried from line to line.
 class Scanner {
@@ -230,7 +233,7 @@ void Lexer::dump(DebugLog& log) const {
     Text line = platform::formatText(
         u"\t%5d %5d %d %d %5d ",
         {lexem.line, i, static_cast<int32_t>(lexem.kind), lexem.depth, lexem.nextAtDepth});
-    line.append(lexem.depth, u'\t');
+    line.append(std::min(lexem.depth, kMaxDumpIndent), u'\t');
     for (char16_t c : textOf(lexem)) {
       if (c != u'\r')
         line.push_back(c);
