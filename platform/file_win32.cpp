@@ -1,4 +1,5 @@
 // Paths are handed to the C runtime as wide strings.
+#include <errno.h>
 #include <stdio.h>
 #include <wchar.h>
 
@@ -14,6 +15,11 @@ std::wstring toWide(TextView text) { return std::wstring(text.begin(), text.end(
 }  // namespace
 
 FILE* openFile(TextView path, const char* mode) {
+  // The system would stop the path at a zero unit and open a file other than the one named.
+  if (path.find(u'\0') != TextView::npos) {
+    errno = EINVAL;
+    return nullptr;
+  }
   const std::wstring widePath = toWide(path);
   const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
   return _wfopen(widePath.c_str(), wideMode.c_str());
