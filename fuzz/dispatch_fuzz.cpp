@@ -67,25 +67,30 @@ platform::Text moduleFile(std::string_view bytes) {
   return path;
 }
 
-// The paths of ParseFile and EnableDebugMode never leave the scratch folder: a text given to
-// ParseFile is the module itself, and an empty one names a file that does not exist.
+// The paths of ParseFile and EnableDebugMode never leave the scratch folder, whatever value the
+// input gives for them (a number would become a file name too): a text given to ParseFile is
+// the module itself, and an empty one names a file that does not exist.
 void confinePath(int32_t member, std::vector<Value>& params, std::string_view raw) {
-  if (params.empty() || params[0].type != Value::Type::Text)
+  if (params.empty())
     return;
   if (member == static_cast<int32_t>(Member::ParseFile))
-    params[0].text = raw.empty() ? scratch().file("missing.txt") : moduleFile(raw);
+    params[0] = Value::ofText(raw.empty() ? scratch().file("missing.txt") : moduleFile(raw));
   else if (member == static_cast<int32_t>(Member::EnableDebugMode))
-    params[0].text = scratch().file(raw.empty() ? "missing/debug.log" : "debug.log");
+    params[0] = Value::ofText(scratch().file(raw.empty() ? "missing/debug.log" : "debug.log"));
 }
 
 void callOnce(fuzz::FuzzInput& input, MemberDispatch& dispatch) {
   const uint8_t how = input.byte();
   const int32_t member = takeMember(input);
   std::vector<Value> params(input.byte() % 5);
-  std::string_view raw;
-  for (Value& param : params)
-    param = takeValue(input, raw);
-  confinePath(member, params, raw);
+  std::string_view firstRaw;
+  for (size_t i = 0; i < params.size(); ++i) {
+    std::string_view raw;
+    params[i] = takeValue(input, raw);
+    if (i == 0)
+      firstRaw = raw;
+  }
+  confinePath(member, params, firstRaw);
 
   MemberDispatch::methodName(member, how >> 4);
   MemberDispatch::paramCount(member);
