@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,15 @@ namespace {
 
 using Params = std::vector<Value>;
 
+/// A path in the temporary folder that no other test process uses at the same time.
+std::string tempPath(const std::string& name) {
+  static const std::string prefix =
+      testing::TempDir() + "hostile_" + std::to_string(std::random_device{}()) + "_";
+  return prefix + name;
+}
+
 Text writeModule(const std::string& name, const std::string& bytes) {
-  const std::string path = testing::TempDir() + "hostile_" + name + ".txt";
+  const std::string path = tempPath(name + ".txt");
   std::ofstream(path, std::ios::binary) << bytes;
   return platform::utf8ToUtf16(path);
 }

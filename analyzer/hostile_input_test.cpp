@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "analyzer/module_analyzer.h"
@@ -19,6 +20,13 @@ constexpr size_t kHugeModuleBytes = 5 << 20;
 #else
 constexpr size_t kHugeModuleBytes = 50 << 20;
 #endif
+
+/// A path in the temporary folder that no other test process uses at the same time.
+std::string tempPath(const std::string& name) {
+  static const std::string prefix =
+      testing::TempDir() + "hostile_" + std::to_string(std::random_device{}()) + "_";
+  return prefix + name;
+}
 
 struct Outcome {
   bool parsed = false;
@@ -69,7 +77,7 @@ TEST(HostileModule, BracketsNestedAHundredThousandDeep) {
 
 TEST(HostileModule, DebugLogOfDeepBracketsGrowsLinearly) {
   constexpr size_t kDepth = 100000;
-  const std::string path = testing::TempDir() + "hostile_debug.log";
+  const std::string path = tempPath("debug.log");
   {
     // The log is complete once its analyzer is gone.
     ModuleAnalyzer analyzer;
@@ -223,7 +231,7 @@ TEST(HostileModule, BytesInMemoryGiveTheSameAnalysisAsTheFile) {
   const std::string module =
       "\xEF\xBB\xBFПроцедура А(Б = 1) Экспорт\r\n  В(\"Справочник.Х\");\r\n"
       "КонецПроцедуры\r\nА(2);";
-  const std::string path = testing::TempDir() + "hostile_same.txt";
+  const std::string path = tempPath("same.txt");
   std::ofstream(path, std::ios::binary) << module;
   ModuleAnalyzer fromFile, fromBytes;
   ASSERT_TRUE(fromFile.parseFile(platform::utf8ToUtf16(path), kAllContexts, true));
