@@ -15,7 +15,12 @@ constexpr int32_t kAllContexts = 7;
 
 // The same shapes at a tenth of the size where every byte costs more: under the address
 // sanitizer and in the Windows builds, which run under an emulator.
-#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOSTILE_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HOSTILE_ADDRESS_SANITIZER) || defined(_WIN32)
 constexpr size_t kHugeModuleBytes = 5 << 20;
 #else
 constexpr size_t kHugeModuleBytes = 50 << 20;
