@@ -72,6 +72,9 @@ bool ModuleText::failRead() {
 }
 
 bool ModuleText::decode(std::string_view bytes) {
+  // Positions are 32-bit: bytes given from memory meet the same limit as a file.
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    return failAllocation(errorText_, static_cast<int64_t>(bytes.size()));
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     bytes.remove_prefix(kByteOrderMark.size());
   try {
