@@ -10,59 +10,81 @@ uint64_t edgeKey(uint32_t node, char16_t unit) { return uint64_t{node} << 16 | u
 
 }  // namespace
 
-IdMatcher::IdMatcher(const std::vector<platform::TextView>& patterns) : nodes_(1) {
+IdMatcher::IdMatcher(const std::vector<platform::TextView>& patterns)
+    : nodes_(1), nextPattern_(patterns.size(), kNone) {
   size_t units = 0;
   for (const platform::TextView pattern : patterns)
     units += pattern.size();
   nodes_.reserve(units + 1);
-  edges_.reserve(units);
   for (uint32_t i = 0; i < patterns.size(); ++i) {
     uint32_t node = 0;
     for (const char16_t unit : patterns[i]) {
       const uint32_t next = child(node, unit);
       node = next == kNone ? addChild(node, unit) : next;
     }
-    nodes_[node].patterns.push_back(i);
+    nextPattern_[i] = nodes_[node].firstPattern;
+    nodes_[node].firstPattern = i;
   }
   linkFailures();
 }
 
 uint32_t IdMatcher::child(uint32_t node, char16_t unit) const {
+  const Node& parent = nodes_[node];
+  if (parent.firstChild != kNone && nodes_[parent.firstChild].unit == unit)
+    return parent.firstChild;
+  if (!parent.moreChildren)
+    return kNone;
   const auto found = edges_.find(edgeKey(node, unit));
   return found == edges_.end() ? kNone : found->second;
 }
 
 uint32_t IdMatcher::addChild(uint32_t node, char16_t unit) {
-  const uint32_t created = static_cast<uint32_t>(nodes_.size());
+  const auto created = static_cast<uint32_t>(nodes_.size());
   nodes_.emplace_back();
-  nodes_[node].children.push_back(created);
-  edges_.emplace(edgeKey(node, unit), created);
+  Node& added = nodes_.back();
+  added.parent = node;
+  added.depth = nodes_[node].depth + 1;
+  added.unit = unit;
+  Node& parent = nodes_[node];
+  if (parent.firstChild == kNone) {
+    parent.firstChild = created;
+  } else {
+    parent.moreChildren = true;
+    edges_.emplace(edgeKey(node, unit), created);
+  }
   return created;
 }
 
 void IdMatcher::linkFailures() {
-  // Breadth first, so every fail target is finished before the nodes that use it.
-  std::vector<uint32_t> queue(nodes_[0].children);
-  for (const uint32_t node : queue)
-    nodes_[node].output = nodes_[0].patterns.empty() ? kNone : 0;
-  std::vector<char16_t> unitOf(nodes_.size());
-  for (const auto& [key, node] : edges_)
-    unitOf[node] = static_cast<char16_t>(key & 0xFFFF);
-  for (size_t head = 0; head < queue.size(); ++head) {
-    const uint32_t parent = queue[head];
-    for (const uint32_t node : nodes_[parent].children) {
-      uint32_t fail = nodes_[parent].fail;
-      uint32_t target = child(fail, unitOf[node]);
-      while (target == kNone && fail != 0) {
-        fail = nodes_[fail].fail;
-        target = child(fail, unitOf[node]);
-      }
-      Node& current = nodes_[node];
-      current.fail = target == kNone ? 0 : target;
-      const Node& failNode = nodes_[current.fail];
-      current.output = failNode.patterns.empty() ? failNode.output : current.fail;
-      queue.push_back(node);
+  // By depth, so every fail target is finished before the nodes that use it: a counting sort
+  // of the nodes on their depth.
+  uint32_t maxDepth = 0;
+  for (const Node& node : nodes_)
+    maxDepth = std::max(maxDepth, node.depth);
+  std::vector<uint32_t> start(maxDepth + 2, 0);
+  for (const Node& node : nodes_)
+    ++start[node.depth + 1];
+  for (size_t depth = 1; depth < start.size(); ++depth)
+    start[depth] += start[depth - 1];
+  std::vector<uint32_t> byDepth(nodes_.size());
+  for (uint32_t node = 0; node < nodes_.size(); ++node)
+    byDepth[start[nodes_[node].depth]++] = node;
+  const uint32_t rootOutput = endsPattern(0) ? 0 : kNone;
+  for (const uint32_t node : byDepth) {
+    Node& current = nodes_[node];
+    if (current.depth <= 1) {
+      current.output = node == 0 ? kNone : rootOutput;
+      continue;
     }
+    uint32_t fail = nodes_[current.parent].fail;
+    uint32_t target = child(fail, current.unit);
+    while (target == kNone && fail != 0) {
+      fail = nodes_[fail].fail;
+      target = child(fail, current.unit);
+    }
+    current.fail = target == kNone ? 0 : target;
+    const Node& failNode = nodes_[current.fail];
+    current.output = endsPattern(current.fail) ? current.fail : failNode.output;
   }
 }
 
@@ -70,7 +92,9 @@ void IdMatcher::report(uint32_t node, std::vector<uint32_t>& found) {
   // A node already seen in this line has reported its whole output chain.
   for (; node != kNone && nodes_[node].seenInLine != lineStamp_; node = nodes_[node].output) {
     nodes_[node].seenInLine = lineStamp_;
-    found.insert(found.end(), nodes_[node].patterns.begin(), nodes_[node].patterns.end());
+    for (uint32_t pattern = nodes_[node].firstPattern; pattern != kNone;
+         pattern = nextPattern_[pattern])
+      found.push_back(pattern);
   }
 }
 
@@ -78,7 +102,7 @@ void IdMatcher::findIn(platform::TextView line, std::vector<uint32_t>& found) {
   found.clear();
   ++lineStamp_;
   // The empty pattern, if there is one, is in every line.
-  if (!nodes_[0].patterns.empty())
+  if (endsPattern(0))
     report(0, found);
   uint32_t state = 0;
   for (const char16_t unit : line) {
@@ -88,7 +112,7 @@ void IdMatcher::findIn(platform::TextView line, std::vector<uint32_t>& found) {
       next = child(state, unit);
     }
     state = next == kNone ? 0 : next;
-    report(nodes_[state].patterns.empty() ? nodes_[state].output : state, found);
+    report(endsPattern(state) ? state : nodes_[state].output, found);
   }
   std::sort(found.begin(), found.end());
 }

@@ -20,12 +20,18 @@ class IdMatcher {
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
 
+  // Ids share only short prefixes, so most nodes have one child: it is kept in the node, and
+  // only further children go into the edge table.
   struct Node {
-    uint32_t fail = 0;               ///< Longest proper suffix that is also a trie node.
-    uint32_t output = kNone;         ///< Nearest node on the fail chain that ends a pattern.
-    uint64_t seenInLine = 0;         ///< Line stamp, so a pattern is reported once per line.
-    std::vector<uint32_t> patterns;  ///< Patterns ending here (several when ids repeat).
-    std::vector<uint32_t> children;
+    uint32_t fail = 0;              ///< Longest proper suffix that is also a trie node.
+    uint32_t output = kNone;        ///< Nearest node on the fail chain that ends a pattern.
+    uint64_t seenInLine = 0;        ///< Line stamp, so a pattern is reported once per line.
+    uint32_t firstPattern = kNone;  ///< A pattern ending here; nextPattern_ chains the others.
+    uint32_t parent = 0;
+    uint32_t depth = 0;
+    uint32_t firstChild = kNone;
+    char16_t unit = 0;          ///< The unit on the edge from the parent.
+    bool moreChildren = false;  ///< Children besides the first are in the edge table.
   };
 
   uint32_t child(uint32_t node, char16_t unit) const;
@@ -33,8 +39,12 @@ class IdMatcher {
   void linkFailures();
   void report(uint32_t node, std::vector<uint32_t>& found);
 
+  bool endsPattern(uint32_t node) const { return nodes_[node].firstPattern != kNone; }
+
   std::vector<Node> nodes_;
-  std::unordered_map<uint64_t, uint32_t> edges_;  ///< (node << 16 | unit) -> child.
+  /// For each pattern, the next one ending at the same node (ids may repeat), or kNone.
+  std::vector<uint32_t> nextPattern_;
+  std::unordered_map<uint64_t, uint32_t> edges_;  ///< (node << 16 | unit) -> child but the first.
   uint64_t lineStamp_ = 0;
 };
 
