@@ -1,4 +1,5 @@
-// Writes the seed corpus of every fuzz target into one folder per target:
+// Writes the seed corpus of every fuzz target into one folder per target, and the dictionaries
+// of words the targets' parsers look for (TARGET.dict):
 //   fuzz_seeds CORPUS_ROOT
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "addin/member_table.h"
+#include "analyzer/language_tables.h"
 #include "bench/module_generator.h"
 #include "fuzz/entry_list.h"
 #include "tools/configuration.h"
@@ -45,6 +47,93 @@ constexpr const char* kDirectiveLines[] = {
     "#Else",
     "#EndIf",
 };
+
+/// Words of the module language that the tables do not list: preprocessor and 8.2 directives,
+/// and the delimiters and literals around names.
+constexpr const char* kOtherModuleWords[] = {
+    "#Если",
+    "#ИначеЕсли",
+    "#Иначе",
+    "#КонецЕсли",
+    "#If",
+    "#ElsIf",
+    "#Else",
+    "#EndIf",
+    "#Область",
+    "#КонецОбласти",
+    "Клиент",
+    "Сервер",
+    "ВнешнееСоединение",
+    "Тогда",
+    "&НаКлиенте",
+    "&НаСервере",
+    "&НаСервереБезКонтекста",
+    "&НаКлиентеНаСервереБезКонтекста",
+    "&AtClient",
+    "&AtServer",
+    "Новый",
+    "Возврат",
+    "Перем",
+    "//",
+    "\"",
+    "|",
+    "\r\n",
+    "~М:",
+};
+
+/// Words of the container texts: the class identifiers of the lists and the shapes around them.
+constexpr const char* kContainerWords[] = {
+    "0fe48980-252d-11d6-a3c7-0050bae0a776",
+    "39bddf6a-0c3c-452b-921c-d99cfa1c2f1b",
+    "root",
+    ".0",
+    "{2,",
+    "},\r\n",
+    "{0,\"",
+    "\",1}",
+    "\xEF\xBB\xBF",
+    "\x01",
+    "\x02",
+};
+
+/// One dictionary line: the word in quotes, every byte outside printable ASCII escaped.
+std::string dictionaryLine(const std::string& word) {
+  std::string line = "\"";
+  for (const unsigned char c : word) {
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      line += escaped;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  return line + "\"\n";
+}
+
+std::string dictionary(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words)
+    text += dictionaryLine(word);
+  return text;
+}
+
+/// Every keyword and name the analyzer's tables know, and the words they leave out.
+std::vector<std::string> moduleWords() {
+  const brenn::LanguageTables tables;
+  std::vector<std::string> words(std::begin(kOtherModuleWords), std::end(kOtherModuleWords));
+  for (const brenn::NameList* list :
+       {&tables.searchFunctions, &tables.metadataRoot, &tables.metadataKinds,
+        &tables.metadataCollections, &tables.loopStarts, &tables.loopEnds,
+        &tables.beforeExpressionWords, &tables.afterExpressionWords, &tables.recalculationsWord,
+        &tables.calculationRegistersWord, &tables.functionWords, &tables.endFunctionWords,
+        &tables.procedureWords, &tables.endProcedureWords, &tables.exportWords,
+        &tables.byValueWords}) {
+    for (const brenn::NameList::Entry& entry : list->entries())
+      words.push_back(platform::utf16ToUtf8(entry.text));
+  }
+  return words;
+}
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -166,5 +255,13 @@ int main(int argc, char** argv) {
   writeDirectiveSeeds(root);
   writeContainerSeeds(root);
   writeDispatchSeeds(root);
+  const std::string moduleDictionary = dictionary(moduleWords());
+  writeFile(root / "parse_file.dict", moduleDictionary);
+  writeFile(root / "preprocessor.dict", moduleDictionary);
+  writeFile(root / "dispatch.dict", moduleDictionary);
+  const std::string containerDictionary =
+      dictionary({std::begin(kContainerWords), std::end(kContainerWords)});
+  writeFile(root / "cf_reader.dict", containerDictionary);
+  writeFile(root / "cf_entries.dict", containerDictionary);
   return 0;
 }
