@@ -46,8 +46,10 @@ BlockWords wordsOf(const std::array<uint8_t, 64>& bytes) {
   return words;
 }
 
-uint32_t mixRound0(uint32_t b, uint32_t c, uint32_t d) { return (b & c) | (~b & d); }
-uint32_t mixRound1(uint32_t b, uint32_t c, uint32_t d) { return (d & b) | (~d & c); }
+// The mixing functions in forms that leave b, the value just computed, as late as possible:
+// (b & c) | (~b & d) as d ^ (b & (c ^ d)), and the two disjoint halves of round 1 added.
+uint32_t mixRound0(uint32_t b, uint32_t c, uint32_t d) { return d ^ (b & (c ^ d)); }
+uint32_t mixRound1(uint32_t b, uint32_t c, uint32_t d) { return (~d & c) + (d & b); }
 uint32_t mixRound2(uint32_t b, uint32_t c, uint32_t d) { return b ^ c ^ d; }
 uint32_t mixRound3(uint32_t b, uint32_t c, uint32_t d) { return c ^ (b | ~d); }
 
@@ -62,7 +64,8 @@ template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
 void round(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const BlockWords& words, int first,
            const int* shifts) {
   auto step = [&](uint32_t& w, uint32_t x, uint32_t y, uint32_t z, int i) {
-    w = x + rotateLeft(w + Mix(x, y, z) + kSines[i] + words[kWordOrder[i]], shifts[i % 4]);
+    // The sum that does not wait for x first.
+    w = x + rotateLeft(w + kSines[i] + words[kWordOrder[i]] + Mix(x, y, z), shifts[i % 4]);
   };
   for (int i = first; i < first + 16; i += 4) {
     step(a, b, c, d, i);
@@ -165,11 +168,11 @@ template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
 Lanes mixLanes(Lanes b, Lanes c, Lanes d);
 template <>
 Lanes mixLanes<mixRound0>(Lanes b, Lanes c, Lanes d) {
-  return (b & c) | (~b & d);
+  return d ^ (b & (c ^ d));
 }
 template <>
 Lanes mixLanes<mixRound1>(Lanes b, Lanes c, Lanes d) {
-  return (d & b) | (~d & c);
+  return (~d & c) + (d & b);
 }
 template <>
 Lanes mixLanes<mixRound2>(Lanes b, Lanes c, Lanes d) {
@@ -184,7 +187,7 @@ template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
 void roundLanes(Lanes& a, Lanes& b, Lanes& c, Lanes& d, const Lanes* words, int first,
                 const int* shifts) {
   auto step = [&](Lanes& w, Lanes x, Lanes y, Lanes z, int i) {
-    const Lanes sum = w + mixLanes<Mix>(x, y, z) + kSines[i] + words[kWordOrder[i]];
+    const Lanes sum = w + kSines[i] + words[kWordOrder[i]] + mixLanes<Mix>(x, y, z);
     const int shift = shifts[i % 4];
     w = x + ((sum << shift) | (sum >> (32 - shift)));
   };
