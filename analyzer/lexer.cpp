@@ -39,7 +39,7 @@ class Scanner {
   bool scan();
 
  private:
-  enum class State { Idle, InString, InCommentRun, InWord };
+  enum class State { Idle, InString, InCommentRun };
 
   bool scanLine(int32_t line, int32_t begin, int32_t end);
   bool scanCharacters(int32_t line, int32_t first, int32_t end);
@@ -107,27 +107,26 @@ bool Scanner::scanLine(int32_t line, int32_t begin, int32_t end) {
 
 bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
   for (int32_t p = first; p < end; ++p) {
-    const char16_t c = text_[p];
     if (state_ == State::InString) {
-      if (c == u'"') {
-        if (at(p + 1) == u'"')
-          ++p;
-        else
-          append(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
-      }
+      // Nothing but a quote matters inside a string.
+      while (p < end && text_[p] != u'"')
+        ++p;
+      if (p == end)
+        return true;
+      if (at(p + 1) == u'"')
+        ++p;
+      else
+        append(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
       continue;
     }
+    const char16_t c = text_[p];
     const CharClass kind = classOf(c);
     if (kind == CharClass::Identifier) {
-      if (state_ != State::InWord) {
-        state_ = State::InWord;
-        tokenStart_ = p;
-      }
-      continue;
-    }
-    if (state_ == State::InWord)
-      append(LexemKind::Word, tokenStart_, p, line);
-    if (kind == CharClass::Quote) {
+      const int32_t start = p;
+      while (p + 1 < end && classOf(text_[p + 1]) == CharClass::Identifier)
+        ++p;
+      append(LexemKind::Word, start, p + 1, line);
+    } else if (kind == CharClass::Quote) {
       state_ = State::InString;
       tokenStart_ = p;
       stringLine_ = line;
@@ -142,8 +141,6 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
       return error_.fail(kUnexpectedCharMessage, line, c, static_cast<int32_t>(c));
     }
   }
-  if (state_ == State::InWord)
-    append(LexemKind::Word, tokenStart_, end, line);
   return true;
 }
 
