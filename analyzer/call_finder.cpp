@@ -57,10 +57,10 @@ class CallFinder {
   /// Applies the first rule that fits lexem i; false only on an argument list that
   /// cannot be closed in a call whose failure ends the pass.
   bool visit(int32_t i);
-  bool visitLoopWord(const Lexem& lexem);
+  bool visitLoopWord(const Lexem& lexem, const NameKey& word);
   bool visitCommonModuleCall(int32_t i);
   bool visitManagerReference(int32_t i);
-  void visitNamedCall(int32_t i);
+  void visitNamedCall(int32_t i, const NameKey& word);
 
   /// Records one call; false when its argument list does not end in ")" at its depth.
   bool recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open);
@@ -109,40 +109,41 @@ bool CallFinder::visit(int32_t i) {
   if (lexem.kind != LexemKind::Word || lexem.declaredName) {
     return true;
   }
-  if (visitLoopWord(lexem)) {
+  // Every rule looks the same word up in lists of its own.
+  const NameKey word(lexer_.textOf(lexem));
+  if (visitLoopWord(lexem, word)) {
     return true;
   }
-  if (pattern(kRootByString).matches(lexer_, i)) {
+  if (pattern(kRootByString).matches(lexer_, i, &word)) {
     recordCall(kMetadataReference, pattern(kRootByString).matchedText(lexer_), i,
                pattern(kRootByString).matchedLexem(kRootByStringLiteral), kNoArguments);
     return true;
   }
-  if (pattern(kRootByName).matches(lexer_, i)) {
+  if (pattern(kRootByName).matches(lexer_, i, &word)) {
     recordCall(kMetadataReference, pattern(kRootByName).matchedText(lexer_), i,
                pattern(kRootByName).matchedLexem(kRootByNameFollower), kNoArguments);
     return true;
   }
-  if (pattern(kSearchedFunction).matches(lexer_, i)) {
+  if (pattern(kSearchedFunction).matches(lexer_, i, &word)) {
     return recordCall(kSearchFunctionCall, pattern(kSearchedFunction).matchedText(lexer_), i, i,
                       pattern(kSearchedFunction).matchedLexem(kSearchedOpenBracket));
   }
-  if (pattern(kCommonModule).matches(lexer_, i)) {
+  if (pattern(kCommonModule).matches(lexer_, i, &word)) {
     return visitCommonModuleCall(i);
   }
-  if (pattern(kRecalculation).matches(lexer_, i)) {
+  if (pattern(kRecalculation).matches(lexer_, i, &word)) {
     return recordCall(kManagerReference, pattern(kRecalculation).matchedText(lexer_), i,
                       pattern(kRecalculation).matchedLexem(kRecalculationFollower), kNoArguments);
   }
-  if (pattern(kCollectionObject).matches(lexer_, i)) {
+  if (pattern(kCollectionObject).matches(lexer_, i, &word)) {
     return visitManagerReference(i);
   }
-  visitNamedCall(i);
+  visitNamedCall(i, word);
   return true;
 }
 
 /// loop start word | loop end word; true when the lexem was one of them.
-bool CallFinder::visitLoopWord(const Lexem& lexem) {
-  TextView word = lexer_.textOf(lexem);
+bool CallFinder::visitLoopWord(const Lexem& lexem, const NameKey& word) {
   if (tables_.loopStarts.contains(word)) {
     ++model_.loopDepth;
     return true;
@@ -190,8 +191,7 @@ bool CallFinder::visitManagerReference(int32_t i) {
 }
 
 /// global or own function "(" arguments ")"; a broken argument list loses only this call.
-void CallFinder::visitNamedCall(int32_t i) {
-  TextView word = lexer_.textOf(*lexer_.lexemAt(i));
+void CallFinder::visitNamedCall(int32_t i, const NameKey& word) {
   int32_t type = kGlobalFunctionCall;
   if (!tables_.globalFunctions.contains(word)) {
     if (!model_.localFunctionNames.contains(word)) {
@@ -201,7 +201,7 @@ void CallFinder::visitNamedCall(int32_t i) {
   }
   const int32_t open = lexer_.nextSignificant(i, count_);
   if (opensArguments(open)) {
-    recordCall(type, Text(word), i, i, open);
+    recordCall(type, Text(word.name()), i, i, open);
   }
 }
 

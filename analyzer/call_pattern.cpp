@@ -12,14 +12,17 @@ bool isDelimiter(const Lexer& lexer, const Lexem& lexem, char16_t symbol) {
   return lexem.kind == LexemKind::Delimiter && lexer.textOf(lexem)[0] == symbol;
 }
 
-bool accepts(const PatternElement& element, const Lexer& lexer, const Lexem& lexem) {
+// `word` is the key of the lexem's text, or null to make one.
+bool accepts(const PatternElement& element, const Lexer& lexer, const Lexem& lexem,
+             const NameKey* word) {
   switch (element.kind) {
   case PatternKind::Symbol:
     return isDelimiter(lexer, lexem, element.symbol);
   case PatternKind::NotSymbol:
     return !isDelimiter(lexer, lexem, element.symbol);
   case PatternKind::ListedWord:
-    return lexem.kind == LexemKind::Word && element.list->contains(lexer.textOf(lexem));
+    return lexem.kind == LexemKind::Word &&
+           (word ? element.list->contains(*word) : element.list->contains(lexer.textOf(lexem)));
   case PatternKind::AnyWord:
     return lexem.kind == LexemKind::Word;
   case PatternKind::AnyString:
@@ -30,7 +33,7 @@ bool accepts(const PatternElement& element, const Lexer& lexer, const Lexem& lex
 
 }  // namespace
 
-bool CallPattern::matches(const Lexer& lexer, int32_t start) {
+bool CallPattern::matches(const Lexer& lexer, int32_t start, const NameKey* startWord) {
   const int32_t count = lexer.count();
   int32_t at = start;
   for (PatternElement& element : elements_) {
@@ -44,7 +47,7 @@ bool CallPattern::matches(const Lexer& lexer, int32_t start) {
       element.matchedLexem = count;
       continue;
     }
-    if (!accepts(element, lexer, *lexem)) {
+    if (!accepts(element, lexer, *lexem, at == start ? startWord : nullptr)) {
       return false;
     }
     element.matchedLexem = at;

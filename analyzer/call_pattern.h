@@ -9,6 +9,7 @@
 namespace brenn {
 
 class Lexer;
+class NameKey;
 class NameList;
 
 enum class PatternKind : int32_t {
@@ -39,8 +40,9 @@ class CallPattern {
   void addAnyWord() { elements_.push_back({PatternKind::AnyWord}); }
   void addAnyString() { elements_.push_back({PatternKind::AnyString}); }
 
-  /// Walks the elements over the significant lexems from `start`, recording matchedLexem.
-  bool matches(const Lexer& lexer, int32_t start);
+  /// Walks the elements over the significant lexems from `start`, recording matchedLexem;
+  /// `startWord`, when given, is the key of the word at `start`.
+  bool matches(const Lexer& lexer, int32_t start, const NameKey* startWord = nullptr);
   /// Concatenated text of the last successful match (NotSymbol elements and lexems that
   /// begin with "(" left out).
   platform::Text matchedText(const Lexer& lexer) const;

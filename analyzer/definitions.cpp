@@ -43,8 +43,8 @@ class DefinitionWalker {
   }
   /// A keyword written after a dot is a member name, not a keyword.
   bool followsDot(int32_t i) const { return lexer_.isDotAt(i - 1); }
-  bool isOpeningWord(TextView text) const {
-    return tables_.procedureWords.contains(text) || tables_.functionWords.contains(text);
+  bool isOpeningWord(const NameKey& word) const {
+    return tables_.procedureWords.contains(word) || tables_.functionWords.contains(word);
   }
 
   ModuleModel& model_;
@@ -63,21 +63,22 @@ bool DefinitionWalker::walk() {
     if (!directives.check(lexer_, *lexer_.lexemAt(i))) {
       model_.addWarning(u"%s", directives.errorText().text());
     }
-    TextView text = textAt(i);
-    if (isWordAt(i) && tables_.endProcedureWords.contains(text)) {
+    // The keyword lists all look at the same word.
+    const NameKey word(textAt(i));
+    if (isWordAt(i) && tables_.endProcedureWords.contains(word)) {
       return model_.errorText.fail(u"Не предвиденное появление КонецПроцедуры в строке %d",
                                    lexer_.lineOf(i));
     }
-    if (isWordAt(i) && tables_.endFunctionWords.contains(text)) {
+    if (isWordAt(i) && tables_.endFunctionWords.contains(word)) {
       return model_.errorText.fail(u"Не предвиденное появление КонецФункции в строке %d",
                                    lexer_.lineOf(i));
     }
-    if (!isWordAt(i) || !isOpeningWord(text)) {
+    if (!isWordAt(i) || !isOpeningWord(word)) {
       i = nextAt(i);
       continue;
     }
     int32_t closing = 0;
-    if (!parseDefinition(i, tables_.functionWords.contains(text), closing))
+    if (!parseDefinition(i, tables_.functionWords.contains(word), closing))
       return false;
     i = nextAt(closing);
   }
@@ -229,14 +230,14 @@ bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo
   for (int32_t i = from; i >= 0 && i < lexer_.count(); i = nextAt(i)) {
     if (!isWordAt(i) || followsDot(i))
       continue;
-    TextView text = textAt(i);
-    if (otherEnd.contains(text) || isOpeningWord(text)) {
+    const NameKey word(textAt(i));
+    if (otherEnd.contains(word) || isOpeningWord(word)) {
       return model_.errorText.fail(
           u"В строке %d непредвиденное появление %s, ожидается закрытие определения функции "
           u"(процедуры) %s из строки %d",
-          lexer_.lineOf(i), text, info.name, lexer_.lineOf(nameLexem));
+          lexer_.lineOf(i), word.name(), info.name, lexer_.lineOf(nameLexem));
     }
-    if (ownEnd.contains(text)) {
+    if (ownEnd.contains(word)) {
       info.lexemFinish = i;
       return true;
     }

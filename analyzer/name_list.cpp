@@ -9,9 +9,6 @@
 namespace brenn {
 namespace {
 
-// Keywords and names are short; longer candidates are upper-cased on the heap.
-constexpr size_t kShortName = 64;
-
 uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
 
 // FNV-1a over the units: names are short, so a cheap hash beats a strong one.
@@ -45,20 +42,23 @@ void NameList::add(TextView name) {
   index(entries_.size() - 1);
 }
 
-bool NameList::contains(TextView name) const {
+bool NameList::contains(const NameKey& key) const {
+  const TextView name = key.name_;
   if (!(lengths_ & lengthBit(name.size())))
     return false;
-  if (name.size() > kShortName) {
+  if (name.size() > NameKey::kShortName) {
     const Text upperName = platform::upperText(name);
     return slots_[slotOf(upperName, hashOf(upperName))].entry >= 0;
   }
-  std::array<char16_t, kShortName> buffer;
-  uint32_t hash = kHashSeed;
-  for (size_t i = 0; i < name.size(); ++i) {
-    buffer[i] = upper(name[i]);
-    hash = mix(hash, buffer[i]);
+  if (!key.prepared_) {
+    key.prepared_ = true;
+    key.hash_ = kHashSeed;
+    for (size_t i = 0; i < name.size(); ++i) {
+      key.upper_[i] = upper(name[i]);
+      key.hash_ = mix(key.hash_, key.upper_[i]);
+    }
   }
-  return slots_[slotOf(TextView(buffer.data(), name.size()), hash)].entry >= 0;
+  return slots_[slotOf(TextView(key.upper_.data(), name.size()), key.hash_)].entry >= 0;
 }
 
 void NameList::clear() {

@@ -1,6 +1,7 @@
 // A bilingual list of names, looked up as whole words without regard to letter case.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,27 @@ namespace brenn {
 
 using platform::Text;
 using platform::TextView;
+
+/// A candidate name looked up in several lists: upper-cased and hashed once, by the first list
+/// whose lengths admit it.
+class NameKey {
+ public:
+  explicit NameKey(TextView name) : name_(name) {}
+  NameKey(const NameKey&) = delete;
+  NameKey& operator=(const NameKey&) = delete;
+
+  TextView name() const { return name_; }
+
+ private:
+  friend class NameList;
+  /// Longer names are upper-cased afresh by each list.
+  static constexpr size_t kShortName = 64;
+
+  TextView name_;
+  mutable bool prepared_ = false;
+  mutable uint32_t hash_ = 0;
+  mutable std::array<char16_t, kShortName> upper_;
+};
 
 class NameList {
  public:
@@ -22,7 +44,8 @@ class NameList {
   /// Appends a copy of `name`; a name may occur more than once.
   void add(TextView name);
   /// True when some entry has the same length and equals `name` upper-cased unit by unit.
-  bool contains(TextView name) const;
+  bool contains(TextView name) const { return contains(NameKey(name)); }
+  bool contains(const NameKey& key) const;
   void clear();
 
   const std::vector<Entry>& entries() const { return entries_; }
