@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "analyzer/language_tables.h"
@@ -19,7 +20,9 @@ namespace brenn {
 /// Writes `source` (UTF-8) into a file of the test's temporary folder and returns its path.
 inline platform::Text writeModuleFile(const std::string& source) {
   static int counter = 0;
-  std::string path = ::testing::TempDir() + "module_" + std::to_string(++counter) + ".txt";
+  // Other test processes on the machine write the same folder at the same time.
+  static const std::string prefix = "module_" + std::to_string(std::random_device{}()) + "_";
+  std::string path = ::testing::TempDir() + prefix + std::to_string(++counter) + ".txt";
   std::ofstream(path, std::ios::binary) << source;
   return platform::utf8ToUtf16(path);
 }
