@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -21,11 +22,29 @@ namespace {
 
 using Params = std::vector<Value>;
 
-/// A path in the temporary folder that no other test process uses at the same time.
+/// A folder of this test process in the temporary folder, removed with everything in it when
+/// the process ends, so that neither parallel runs nor repeated ones meet each other's files.
+class ProcessFolder {
+ public:
+  ProcessFolder()
+      : path_(std::filesystem::u8path(testing::TempDir()) /
+              ("hostile_" + std::to_string(std::random_device{}()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ProcessFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).u8string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// A path in this process's own temporary folder.
 std::string tempPath(const std::string& name) {
-  static const std::string prefix =
-      testing::TempDir() + "hostile_" + std::to_string(std::random_device{}()) + "_";
-  return prefix + name;
+  static const ProcessFolder folder;
+  return folder.file(name);
 }
 
 Text writeModule(const std::string& name, const std::string& bytes) {
@@ -180,7 +199,7 @@ TEST(HostileHostCalls, DebugLogAtPathsThatCannotBeFiles) {
   ModuleAnalyzer analyzer;
   MemberDispatch dispatch(analyzer);
   const int32_t debugMode = static_cast<int32_t>(Member::EnableDebugMode);
-  const std::string folder = testing::TempDir();
+  const std::string folder = tempPath("");
   for (const Text& path : {Text(), platform::utf8ToUtf16(folder),
                            platform::utf8ToUtf16(folder + "no/such/folder/log.txt"),
                            platform::utf8ToUtf16(folder) + Text(1000, u'Ж')}) {

@@ -2,6 +2,7 @@
 // must give a result or the lexer's message, never a crash or a runaway.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -26,11 +27,29 @@ constexpr size_t kHugeModuleBytes = 5 << 20;
 constexpr size_t kHugeModuleBytes = 50 << 20;
 #endif
 
-/// A path in the temporary folder that no other test process uses at the same time.
+/// A folder of this test process in the temporary folder, removed with everything in it when
+/// the process ends, so that neither parallel runs nor repeated ones meet each other's files.
+class ProcessFolder {
+ public:
+  ProcessFolder()
+      : path_(std::filesystem::u8path(testing::TempDir()) /
+              ("hostile_" + std::to_string(std::random_device{}()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ProcessFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).u8string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// A path in this process's own temporary folder.
 std::string tempPath(const std::string& name) {
-  static const std::string prefix =
-      testing::TempDir() + "hostile_" + std::to_string(std::random_device{}()) + "_";
-  return prefix + name;
+  static const ProcessFolder folder;
+  return folder.file(name);
 }
 
 struct Outcome {
