@@ -30,11 +30,19 @@ constexpr size_t kUnitsPerLexemEstimate = 6;
 /// nested brackets grow with the square of the module's size.
 constexpr int32_t kMaxDumpIndent = 64;
 
+// The capacity for a full list of `count` lexems found in the first `scanned` of `total` units:
+// what the rest of the text holds at the same density, an eighth more, and a quarter more than
+// now at least, so that one regrowth is usually the last and all the copying stays linear.
+size_t grownCapacity(size_t count, size_t scanned, size_t total) {
+  const size_t expected = count * total / std::max<size_t>(scanned, 1);
+  return std::max(expected + expected / 8, count + count / 4) + 16;
+}
+
 // The scan of one module: its state is carried from line to line.
 class Scanner {
  public:
-  Scanner(TextView text, std::vector<Lexem>& lexems, platform::ErrorText& error)
-      : text_(text), lexems_(lexems), error_(error) {}
+  Scanner(TextView text, std::vector<Lexem>& lexems, size_t& requested, platform::ErrorText& error)
+      : text_(text), lexems_(lexems), requested_(requested), error_(error) {}
 
   bool scan();
 
@@ -44,6 +52,10 @@ class Scanner {
   bool scanLine(int32_t line, int32_t begin, int32_t end);
   bool scanCharacters(int32_t line, int32_t first, int32_t end);
   void append(LexemKind kind, int32_t begin, int32_t end, int32_t line) {
+    if (lexems_.size() == lexems_.capacity()) {
+      requested_ = grownCapacity(lexems_.size(), end, text_.size());
+      lexems_.reserve(requested_);
+    }
     lexems_.push_back(Lexem{kind, false, 0, begin, end, line});
     state_ = State::Idle;
   }
@@ -53,6 +65,8 @@ class Scanner {
 
   TextView text_;
   std::vector<Lexem>& lexems_;
+  /// The capacity last asked for, for the message when it cannot be had.
+  size_t& requested_;
   platform::ErrorText& error_;
   State state_ = State::Idle;
   int32_t tokenStart_ = 0;
@@ -150,13 +164,13 @@ bool Lexer::lex(const ModuleText& text) {
   text_ = text.text();
   sharedText_ = text.sharedText();
   lexems_.clear();
+  size_t requested = text_.size() / kUnitsPerLexemEstimate + 16;
   try {
-    lexems_.reserve(text_.size() / kUnitsPerLexemEstimate + 16);
-    Scanner scanner(text_, lexems_, errorText_);
+    lexems_.reserve(requested);
+    Scanner scanner(text_, lexems_, requested, errorText_);
     return scanner.scan() && linkDepths();
   } catch (const std::bad_alloc&) {
-    const size_t wanted = std::max<size_t>(lexems_.capacity() * 2, 16) * sizeof(Lexem);
-    return failAllocation(errorText_, static_cast<int64_t>(wanted));
+    return failAllocation(errorText_, static_cast<int64_t>(requested * sizeof(Lexem)));
   }
 }
 
