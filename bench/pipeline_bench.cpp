@@ -115,7 +115,7 @@ void BM_ParseFile(benchmark::State& state) {
   parseFile(state, inputFile("corpus", state.range(0), corpus));
 }
 
-// Hostile shapes, each a family whose argument grows fourfold.
+// Hostile shapes, each a family whose argument grows fourfold from one size to the next.
 std::string nestedBrackets(int64_t depth) { return bench::nestedBrackets(depth); }
 
 std::string onlyBrackets(int64_t pairs) { return bench::flatBrackets(pairs); }
@@ -167,6 +167,8 @@ const std::map<std::string, Generator>& hostileFamilies() {
   return families;
 }
 
+// Three sizes per family: the step from x to 4x may cross the size of the processor's caches,
+// the step from 4x to 16x lies beyond them.
 void registerHostile(const std::string& family, int64_t x) {
   const Generator& make = hostileFamilies().at(family);
   benchmark::RegisterBenchmark(("BM_Hostile_" + family).c_str(),
@@ -175,6 +177,7 @@ void registerHostile(const std::string& family, int64_t x) {
                                })
       ->Arg(x)
       ->Arg(4 * x)
+      ->Arg(16 * x)
       ->Unit(benchmark::kMillisecond);
 }
 
@@ -186,7 +189,7 @@ BENCHMARK(BM_ParseFile)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   registerHostile("nested_brackets", 25000);
   registerHostile("only_brackets", 250000);
-  registerHostile("long_line_kb", 12800);
+  registerHostile("long_line_kb", 3200);
   registerHostile("argument_list", 50000);
   registerHostile("nested_calls", 25000);
   registerHostile("definitions", 25000);
