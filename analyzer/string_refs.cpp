@@ -54,7 +54,12 @@ class ReferenceScanner {
 
 std::vector<Text> ReferenceScanner::scan(TextView literal) const {
   std::vector<Text> references;
-  std::unordered_set<Text> seen;
+  // The upper-cased references side by side in one buffer: references are parts of distinct
+  // words, so together they are no longer than the literal, and the buffer never regrows under
+  // the views the set keeps.
+  Text uppers;
+  uppers.reserve(literal.size());
+  std::unordered_set<TextView> seen;
   for (size_t at = 0; at < literal.size();) {
     if (separatesWords(literal[at])) {
       ++at;
@@ -65,8 +70,14 @@ std::vector<Text> ReferenceScanner::scan(TextView literal) const {
       ++end;
     }
     TextView reference = referenceIn(literal.substr(at, end - at));
-    if (!reference.empty() && seen.insert(platform::upperText(reference)).second) {
-      references.emplace_back(reference);
+    if (!reference.empty()) {
+      const size_t start = uppers.size();
+      for (char16_t unit : reference)
+        uppers.push_back(platform::upperUnit(unit));
+      if (seen.insert(TextView(uppers).substr(start)).second)
+        references.emplace_back(reference);
+      else
+        uppers.resize(start);
     }
     at = end;
   }
