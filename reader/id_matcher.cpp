@@ -34,8 +34,8 @@ uint32_t IdMatcher::child(uint32_t node, char16_t unit) const {
     return parent.firstChild;
   if (!parent.moreChildren)
     return kNone;
-  const auto found = edges_.find(edgeKey(node, unit));
-  return found == edges_.end() ? kNone : found->second;
+  const Edge& edge = edges_[slotOf(edgeKey(node, unit))];
+  return edge.key == kNoEdge ? kNone : edge.child;
 }
 
 uint32_t IdMatcher::addChild(uint32_t node, char16_t unit) {
@@ -50,9 +50,31 @@ uint32_t IdMatcher::addChild(uint32_t node, char16_t unit) {
     parent.firstChild = created;
   } else {
     parent.moreChildren = true;
-    edges_.emplace(edgeKey(node, unit), created);
+    addEdge(edgeKey(node, unit), created);
   }
   return created;
+}
+
+size_t IdMatcher::slotOf(uint64_t key) const {
+  const size_t mask = edges_.size() - 1;
+  // Fibonacci hashing spreads the consecutive node numbers over the table.
+  for (size_t slot = (key * 0x9E3779B97F4A7C15u) >> 20 & mask;; slot = (slot + 1) & mask) {
+    if (edges_[slot].key == key || edges_[slot].key == kNoEdge)
+      return slot;
+  }
+}
+
+void IdMatcher::addEdge(uint64_t key, uint32_t child) {
+  if (2 * (edgeCount_ + 1) > edges_.size()) {
+    std::vector<Edge> old(edges_.empty() ? 16 : 2 * edges_.size());
+    old.swap(edges_);
+    for (const Edge& edge : old) {
+      if (edge.key != kNoEdge)
+        edges_[slotOf(edge.key)] = edge;
+    }
+  }
+  edges_[slotOf(key)] = {key, child};
+  ++edgeCount_;
 }
 
 void IdMatcher::linkFailures() {

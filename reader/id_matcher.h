@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -34,7 +33,17 @@ class IdMatcher {
     bool moreChildren = false;  ///< Children besides the first are in the edge table.
   };
 
+  /// A slot of the edge table: open addressing, so a look-up touches one place in memory.
+  struct Edge {
+    uint64_t key = kNoEdge;  ///< node << 16 | unit
+    uint32_t child = 0;
+  };
+  static constexpr uint64_t kNoEdge = UINT64_MAX;
+
   uint32_t child(uint32_t node, char16_t unit) const;
+  /// The slot of `key`: the one holding it, or the empty one where it would go.
+  size_t slotOf(uint64_t key) const;
+  void addEdge(uint64_t key, uint32_t child);
   uint32_t addChild(uint32_t node, char16_t unit);
   void linkFailures();
   void report(uint32_t node, std::vector<uint32_t>& found);
@@ -44,7 +53,9 @@ class IdMatcher {
   std::vector<Node> nodes_;
   /// For each pattern, the next one ending at the same node (ids may repeat), or kNone.
   std::vector<uint32_t> nextPattern_;
-  std::unordered_map<uint64_t, uint32_t> edges_;  ///< (node << 16 | unit) -> child but the first.
+  /// Every child but the first of its node, at most half full.
+  std::vector<Edge> edges_;
+  size_t edgeCount_ = 0;
   uint64_t lineStamp_ = 0;
 };
 
