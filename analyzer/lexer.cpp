@@ -34,7 +34,9 @@ constexpr int32_t kMaxDumpIndent = 64;
 // what the rest of the text holds at the same density, an eighth more, and a quarter more than
 // now at least, so that one regrowth is usually the last and all the copying stays linear.
 size_t grownCapacity(size_t count, size_t scanned, size_t total) {
-  const size_t expected = count * total / std::max<size_t>(scanned, 1);
+  // In 64 bits, since the product overflows a 32-bit size; a lexem takes at least one unit, so
+  // the quotient stays below the text's size.
+  const auto expected = static_cast<size_t>(uint64_t{count} * total / std::max<size_t>(scanned, 1));
   return std::max(expected + expected / 8, count + count / 4) + 16;
 }
 
