@@ -2,51 +2,26 @@
 // of 1, 4 and 16 MB, and ParseFile on hostile shapes at x and 4x, with lexems per second and the
 // peak heap per input byte; bench/run turns the rows into ratios.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
-#include <new>
 #include <string>
 
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_text.h"
+#include "bench/heap_counter.h"
 #include "bench/module_corpus.h"
+#include "bench/module_file.h"
 #include "bench/module_generator.h"
-#include "platform/file.h"
 #include "platform/text.h"
 
 namespace {
 
-// Heap accounting through the replaced global operator new: bytes in use and their peak.
-std::atomic<size_t> heapInUse{0};
-std::atomic<size_t> heapPeak{0};
-
 constexpr int64_t kMegabyte = 1 << 20;
 
-// A module written to a temporary file; the files stay until the program ends.
-class ModuleFile {
- public:
-  ModuleFile(const std::string& bytes, const std::string& name)
-      : path_(platform::utf8ToUtf16("/tmp/pipeline_bench_" + name + ".txt")), size_(bytes.size()) {
-    FILE* file = platform::openFile(path_, "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
-  ~ModuleFile() { std::remove(platform::utf16ToUtf8(path_).c_str()); }
-
-  const platform::Text& path() const { return path_; }
-  size_t size() const { return size_; }
-
- private:
-  platform::Text path_;
-  size_t size_;
-};
+using bench::ModuleFile;
 
 using Generator = std::function<std::string(int64_t)>;
 
@@ -56,7 +31,7 @@ const ModuleFile& inputFile(const std::string& family, int64_t argument, const G
   const std::string name = family + "_" + std::to_string(argument);
   std::unique_ptr<ModuleFile>& file = files[name];
   if (!file)
-    file = std::make_unique<ModuleFile>(make(argument), name);
+    file = std::make_unique<ModuleFile>(make(argument), "pipeline_bench", name);
   return *file;
 }
 
@@ -76,10 +51,9 @@ template <class Body>
 void measure(benchmark::State& state, const ModuleFile& file, double lexems, Body body) {
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = heapInUse.load();
-    heapPeak.store(before);
+    const size_t before = bench::startHeapPeak();
     body();
-    peak = std::max(peak, heapPeak.load() - before);
+    peak = std::max(peak, bench::heapPeak() - before);
   }
   state.SetBytesProcessed(state.iterations() * file.size());
   state.counters["bytes"] = static_cast<double>(file.size());
@@ -201,26 +175,3 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
-
-void* operator new(size_t size) {
-  void* block = std::malloc(size ? size : 1);
-  if (!block)
-    throw std::bad_alloc();
-  const size_t inUse = heapInUse += malloc_usable_size(block);
-  size_t peak = heapPeak.load();
-  while (inUse > peak && !heapPeak.compare_exchange_weak(peak, inUse)) {
-  }
-  return block;
-}
-
-// The replaced operators pair malloc with free; the compiler only sees new paired with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void operator delete(void* block) noexcept {
-  if (!block)
-    return;
-  heapInUse -= malloc_usable_size(block);
-  std::free(block);
-}
-
-void operator delete(void* block, size_t) noexcept { operator delete(block); }

@@ -1,0 +1,51 @@
+// The replaced global operator new and delete behind heap_counter.h; a benchmark program gets
+// them by calling one of the functions declared there.
+#include "bench/heap_counter.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<size_t> heapInUse{0};
+std::atomic<size_t> peakInUse{0};
+
+}  // namespace
+
+namespace bench {
+
+size_t startHeapPeak() {
+  const size_t inUse = heapInUse.load();
+  peakInUse.store(inUse);
+  return inUse;
+}
+
+size_t heapPeak() { return peakInUse.load(); }
+
+}  // namespace bench
+
+void* operator new(size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block)
+    throw std::bad_alloc();
+  const size_t inUse = heapInUse += malloc_usable_size(block);
+  size_t peak = peakInUse.load();
+  while (inUse > peak && !peakInUse.compare_exchange_weak(peak, inUse)) {
+  }
+  return block;
+}
+
+// The replaced operators pair malloc with free; the compiler only sees new paired with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void operator delete(void* block) noexcept {
+  if (!block)
+    return;
+  heapInUse -= malloc_usable_size(block);
+  std::free(block);
+}
+
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
