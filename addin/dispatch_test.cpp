@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "addin/member_table.h"
 #include "analyzer/module_analyzer.h"
+#include "platform/test_files.h"
 
 namespace brenn::addin {
 namespace {
@@ -161,9 +161,8 @@ TEST_F(DispatchCallTest, SixteenBitResultsKeepTheLowBits) {
     source += "Пока 1 Цикл\n";
   }
   source += "Выполнить(1);";
-  const std::string path = testing::TempDir() + "dispatch_deep_loops.txt";
-  std::ofstream(path, std::ios::binary) << source;
-  ASSERT_TRUE(analyzer.parseFile(platform::utf8ToUtf16(path), 7, true));
+  ASSERT_TRUE(
+      analyzer.parseFile(platform::writeTestFile("dispatch_deep_loops.txt", source), 7, true));
 
   Value result;
   ASSERT_TRUE(dispatch.callAsFunc(MemberDispatch::findMethod(u"ВызовПолучитьИнформацию"),

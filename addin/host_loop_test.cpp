@@ -2,7 +2,6 @@
 // host values only, the whole analysis read back and compared with the command's JSON report.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/command.h"
 #include "cli/brenn/json_report.h"
+#include "platform/test_files.h"
 
 namespace brenn::addin {
 namespace {
@@ -178,8 +178,8 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
   } modules[] = {{"host_orders.txt", kRussianModule, false},
                  {"host_form.txt", kClientModule, true}};
   for (const auto& module : modules) {
-    const std::string path = testing::TempDir() + module.name;
-    std::ofstream(path, std::ios::binary) << module.source;
+    const std::string path =
+        platform::utf16ToUtf8(platform::writeTestFile(module.name, module.source));
 
     ModuleAnalyzer analyzer;
     Host host(analyzer);

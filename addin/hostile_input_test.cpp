@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,41 +14,15 @@
 #include "addin/member_table.h"
 #include "analyzer/module_analyzer.h"
 #include "platform/file.h"
+#include "platform/test_files.h"
 
 namespace brenn::addin {
 namespace {
 
 using Params = std::vector<Value>;
 
-/// A folder of this test process in the temporary folder, removed with everything in it when
-/// the process ends, so that neither parallel runs nor repeated ones meet each other's files.
-class ProcessFolder {
- public:
-  ProcessFolder()
-      : path_(std::filesystem::u8path(testing::TempDir()) /
-              ("hostile_" + std::to_string(std::random_device{}()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~ProcessFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).u8string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-/// A path in this process's own temporary folder.
-std::string tempPath(const std::string& name) {
-  static const ProcessFolder folder;
-  return folder.file(name);
-}
-
 Text writeModule(const std::string& name, const std::string& bytes) {
-  const std::string path = tempPath(name + ".txt");
-  std::ofstream(path, std::ios::binary) << bytes;
-  return platform::utf8ToUtf16(path);
+  return platform::writeTestFile(name + ".txt", bytes);
 }
 
 const char kModule[] =
@@ -199,7 +171,7 @@ TEST(HostileHostCalls, DebugLogAtPathsThatCannotBeFiles) {
   ModuleAnalyzer analyzer;
   MemberDispatch dispatch(analyzer);
   const int32_t debugMode = static_cast<int32_t>(Member::EnableDebugMode);
-  const std::string folder = tempPath("");
+  const std::string folder = platform::testPath("");
   for (const Text& path : {Text(), platform::utf8ToUtf16(folder),
                            platform::utf8ToUtf16(folder + "no/such/folder/log.txt"),
                            platform::utf8ToUtf16(folder) + Text(1000, u'Ж')}) {

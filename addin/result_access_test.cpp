@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
 #include <string>
+
+#include "platform/test_files.h"
 
 namespace brenn::addin {
 namespace {
@@ -14,9 +15,7 @@ const int32_t kAnyIndex[] = {0, 1, -1, 99, INT32_MAX, INT32_MIN};
 constexpr int32_t kAllContexts = 7;
 
 Text writeModule(const std::string& name, const std::string& source) {
-  const std::string path = testing::TempDir() + "access_" + name + ".txt";
-  std::ofstream(path, std::ios::binary) << source;
-  return platform::utf8ToUtf16(path);
+  return platform::writeTestFile("access_" + name + ".txt", source);
 }
 
 const char kModule[] =

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "analyzer/module_analyzer.h"
+#include "platform/test_files.h"
 
 namespace brenn {
 namespace {
@@ -19,9 +19,7 @@ std::string utf8(TextView text) { return platform::utf16ToUtf8(text); }
 
 Text writeModule(const std::string& source) {
   static int counter = 0;
-  const std::string path = testing::TempDir() + "calls_" + std::to_string(++counter) + ".txt";
-  std::ofstream(path, std::ios::binary) << source;
-  return platform::utf8ToUtf16(path);
+  return platform::writeTestFile("calls_" + std::to_string(++counter) + ".txt", source);
 }
 
 /// "type name @line cN", then " R" when the value is used and the arguments as

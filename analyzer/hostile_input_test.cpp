@@ -2,12 +2,11 @@
 // must give a result or the lexer's message, never a crash or a runaway.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "analyzer/module_analyzer.h"
+#include "platform/test_files.h"
 
 namespace brenn {
 namespace {
@@ -26,31 +25,6 @@ constexpr size_t kHugeModuleBytes = 5 << 20;
 #else
 constexpr size_t kHugeModuleBytes = 50 << 20;
 #endif
-
-/// A folder of this test process in the temporary folder, removed with everything in it when
-/// the process ends, so that neither parallel runs nor repeated ones meet each other's files.
-class ProcessFolder {
- public:
-  ProcessFolder()
-      : path_(std::filesystem::u8path(testing::TempDir()) /
-              ("hostile_" + std::to_string(std::random_device{}()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~ProcessFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).u8string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-/// A path in this process's own temporary folder.
-std::string tempPath(const std::string& name) {
-  static const ProcessFolder folder;
-  return folder.file(name);
-}
 
 struct Outcome {
   bool parsed = false;
@@ -101,7 +75,7 @@ TEST(HostileModule, BracketsNestedAHundredThousandDeep) {
 
 TEST(HostileModule, DebugLogOfDeepBracketsGrowsLinearly) {
   constexpr size_t kDepth = 100000;
-  const std::string path = tempPath("debug.log");
+  const std::string path = platform::testPath("debug.log");
   {
     // The log is complete once its analyzer is gone.
     ModuleAnalyzer analyzer;
@@ -255,7 +229,7 @@ TEST(HostileModule, BytesInMemoryGiveTheSameAnalysisAsTheFile) {
   const std::string module =
       "\xEF\xBB\xBFПроцедура А(Б = 1) Экспорт\r\n  В(\"Справочник.Х\");\r\n"
       "КонецПроцедуры\r\nА(2);";
-  const std::string path = tempPath("same.txt");
+  const std::string path = platform::testPath("same.txt");
   std::ofstream(path, std::ios::binary) << module;
   ModuleAnalyzer fromFile, fromBytes;
   ASSERT_TRUE(fromFile.parseFile(platform::utf8ToUtf16(path), kAllContexts, true));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/test_files.h"
 
 namespace brenn {
 namespace {
@@ -17,9 +18,7 @@ namespace {
 constexpr int32_t kAllContexts = 7;
 
 Text writeModule(const std::string& name, const std::string& bytes) {
-  const std::string path = testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return platform::utf8ToUtf16(path);
+  return platform::writeTestFile(name, bytes);
 }
 
 std::string readFile(const Text& path) {

@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/test_files.h"
 
 namespace brenn {
 namespace {
 
-// Written through the wide path, as the loader opens it, so that Cyrillic names work everywhere.
 Text writeTempFile(const std::string& name, const std::string& bytes) {
-  const Text path = platform::utf8ToUtf16(testing::TempDir() + name);
-  FILE* file = platform::openFile(path, "wb");
-  EXPECT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return path;
+  return platform::writeTestFile(name, bytes);
 }
 
 // Every line as delivered, with its number.

@@ -4,27 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
 #include "analyzer/module_text.h"
+#include "platform/test_files.h"
 #include "platform/text.h"
 
 namespace brenn {
 
-/// Writes `source` (UTF-8) into a file of the test's temporary folder and returns its path.
+/// Writes `source` (UTF-8) into a new file of the test's temporary folder and returns its path.
 inline platform::Text writeModuleFile(const std::string& source) {
   static int counter = 0;
-  // Other test processes on the machine write the same folder at the same time.
-  static const std::string prefix = "module_" + std::to_string(std::random_device{}()) + "_";
-  std::string path = ::testing::TempDir() + prefix + std::to_string(++counter) + ".txt";
-  std::ofstream(path, std::ios::binary) << source;
-  return platform::utf8ToUtf16(path);
+  return platform::writeTestFile("module_" + std::to_string(++counter) + ".txt", source);
 }
 
 /// One module lexed into a model of its own, ready for the passes to run on.
