@@ -46,7 +46,8 @@ class Scanner {
   Scanner(TextView text, std::vector<Lexem>& lexems, size_t& requested, platform::ErrorText& error)
       : text_(text), lexems_(lexems), requested_(requested), error_(error) {}
 
-  bool scan();
+  /// Scans the lines `lines` delivers, from its current line on.
+  bool scan(ModuleText& lines);
 
  private:
   enum class State { Idle, InString, InCommentRun };
@@ -76,15 +77,11 @@ class Scanner {
   int32_t stringLine_ = 0;
 };
 
-bool Scanner::scan() {
+bool Scanner::scan(ModuleText& lines) {
   const auto size = static_cast<int32_t>(text_.size());
-  int32_t line = 0;
-  for (int32_t begin = 0; begin < size;) {
-    const size_t lineFeed = text_.find(u'\n', begin);
-    const int32_t end = lineFeed == TextView::npos ? size : static_cast<int32_t>(lineFeed) + 1;
-    if (!scanLine(++line, begin, end))
+  while (lines.nextLine()) {
+    if (!scanLine(lines.lineNumber(), lines.lineBegin(), lines.nextLineBegin()))
       return false;
-    begin = end;
   }
   if (state_ == State::InString)
     return error_.fail(kOpenStringMessage);
@@ -162,7 +159,8 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
 
 }  // namespace
 
-bool Lexer::lex(const ModuleText& text) {
+bool Lexer::lex(ModuleText& text) {
+  text.restartLines();
   text_ = text.text();
   sharedText_ = text.sharedText();
   lexems_.clear();
@@ -170,7 +168,7 @@ bool Lexer::lex(const ModuleText& text) {
   try {
     lexems_.reserve(requested);
     Scanner scanner(text_, lexems_, requested, errorText_);
-    return scanner.scan() && linkDepths();
+    return scanner.scan(text) && linkDepths();
   } catch (const std::bad_alloc&) {
     return failAllocation(errorText_, static_cast<int64_t>(requested * sizeof(Lexem)));
   }

@@ -45,9 +45,9 @@ struct Lexem {
 
 class Lexer {
  public:
-  /// Fills the list from `text`, which must outlive the lexer; on false `errorText` holds
-  /// the message and the list is to be discarded.
-  bool lex(const ModuleText& text);
+  /// Fills the list from the lines of `text`, read from its first, which must outlive the
+  /// lexer; on false `errorText` holds the message and the list is to be discarded.
+  bool lex(ModuleText& text);
 
   int32_t count() const { return static_cast<int32_t>(lexems_.size()); }
 

@@ -84,10 +84,14 @@ bool ModuleText::decode(std::string_view bytes) {
     return failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);
   }
   visible_ = TextView(*text_).substr(0, text_->find(u'\0'));
+  restartLines();
+  return true;
+}
+
+void ModuleText::restartLines() {
   lineNumber_ = 0;
   lineBegin_ = 0;
   nextLineBegin_ = 0;
-  return true;
 }
 
 bool ModuleText::nextLine() {

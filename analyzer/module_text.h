@@ -23,6 +23,8 @@ class ModuleText {
 
   /// Advances to the next line; false when the text is exhausted.
   bool nextLine();
+  /// Makes the next nextLine deliver the first line again.
+  void restartLines();
 
   /// The text up to its first zero unit: what follows a zero unit is invisible to the lexer.
   TextView text() const { return visible_; }
