@@ -42,7 +42,7 @@ TEST(InterfaceCalls, LinesAndTheCallsTheyGive) {
   }
 }
 
-TEST(InterfaceCalls, RepeatedModuleIdGivesOneCallPerModule) {
+TEST(InterfaceCalls, RepeatedModuleIdGivesACallForEachModule) {
   const std::vector<ObjectRef> modules = {{u"same", u"А"}, {u"other", u"Б"}, {u"same", u"В"}};
   CallExtractor extractor(modules);
   std::vector<InterfaceCall> calls;

@@ -10,7 +10,7 @@ inline constexpr platform::TextView kNoCfFileText = u"Не выбран cf фа�
 inline constexpr platform::TextView kNoOutputDirText = u"Не указан каталог выгрузки!";
 inline constexpr platform::TextView kReadFailedCaption = u"Ошибка чтения cf файла";
 inline constexpr platform::TextView kWriteFailedCaption = u"Ошибка записи результатов";
-inline constexpr platform::TextView kDoneCaption = u"Выгрузка завершена";
+inline constexpr platform::TextView kSummaryCaption = u"Выгрузка завершена";
 
 /// The summary with the four counts of a successful read and write.
 platform::Text summaryText(const CfReader& reader);

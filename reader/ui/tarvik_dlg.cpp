@@ -108,7 +108,7 @@ void CTarvikDlg::onRead() {
     return showMessage(reader.errorText(), tarvik::kReadFailedCaption);
   if (!reader.writeInterfaceFiles(outputDir))
     return showMessage(reader.errorText(), tarvik::kWriteFailedCaption);
-  showMessage(tarvik::summaryText(reader), tarvik::kDoneCaption);
+  showMessage(tarvik::summaryText(reader), tarvik::kSummaryCaption);
 }
 
 void CTarvikDlg::showMessage(platform::TextView text, platform::TextView caption) {

@@ -219,7 +219,7 @@ TEST_F(TarvikDialogTest, WritesTheInterfaceFilesAndShowsTheSummary) {
 
     program.setText(IDC_CF_PATH, container.wstring());
     program.setText(IDC_OUTPUT_DIR, output.wstring());
-    expectMessage(readAndAnswer(), tarvik::summaryText(reference), toWide(tarvik::kDoneCaption));
+    expectMessage(readAndAnswer(), tarvik::summaryText(reference), toWide(tarvik::kSummaryCaption));
     std::vector<std::wstring> written;
     for (const fs::directory_entry& file : fs::directory_iterator(output))
       written.push_back(file.path().filename().wstring());
