@@ -2,6 +2,8 @@
 // checks the nesting of loops.
 #include "analyzer/call_finder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -70,6 +72,8 @@ class CallFinder {
   SourceText argumentText(int32_t from, int32_t to);
   /// The value is used when an operator follows the call, or one precedes it.
   bool valueIsUsed(int32_t first, int32_t last) const;
+  /// The definition from whose keyword to whose closing word lexem i lies, or -1.
+  int32_t definitionAt(int32_t i) const;
   bool isDelimiterAt(int32_t i, char16_t symbol) const;
   bool opensArguments(int32_t i) const { return isDelimiterAt(i, u'('); }
 
@@ -211,6 +215,7 @@ bool CallFinder::recordCall(int32_t type, Text name, int32_t first, int32_t last
   call.cycle = static_cast<int32_t>(model_.loopDepth);
   call.lexem = first;
   call.line = lexer_.lineOf(first);
+  call.definition = definitionAt(first);
   if (open != kNoArguments) {
     call.asFunction = true;
     if (!readArguments(open, call.parameters, last)) {
@@ -275,6 +280,18 @@ bool CallFinder::valueIsUsed(int32_t first, int32_t last) const {
     --before;
   }
   return before >= 0 && tables_.precedesExpression(lexer_, *lexer_.lexemAt(before));
+}
+
+int32_t CallFinder::definitionAt(int32_t i) const {
+  // The definitions follow one another in the order of their lexems.
+  const std::vector<FunctionInfo>& functions = model_.functions;
+  const auto after = std::upper_bound(
+      functions.begin(), functions.end(), i,
+      [](int32_t lexem, const FunctionInfo& function) { return lexem < function.lexemStart; });
+  if (after == functions.begin() || std::prev(after)->lexemFinish < i) {
+    return -1;
+  }
+  return static_cast<int32_t>(std::prev(after) - functions.begin());
 }
 
 bool CallFinder::isDelimiterAt(int32_t i, char16_t symbol) const {

@@ -190,6 +190,21 @@ TEST(CallFinderTest, OwnAndGlobalFunctions) {
       << "global names stay for later modules";
 }
 
+TEST(CallFinderTest, EachCallKnowsTheDefinitionThatHoldsIt) {
+  ModuleAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.parseFile(writeModule("Выполнить(0);\n"
+                                             "Процедура П()\nВыполнить(1);\nКонецПроцедуры\n"
+                                             "Выполнить(2);\n"
+                                             "Функция Ф()\nВозврат Выполнить(3);\nКонецФункции\n"
+                                             "Выполнить(4);"),
+                                 kAllContexts, true));
+  std::string definitions;
+  for (const CallInfo& call : analyzer.model()->calls) {
+    definitions += std::to_string(call.definition) + " ";
+  }
+  EXPECT_EQ(definitions, "-1 0 -1 1 -1 ");
+}
+
 TEST(CallFinderTest, AddFunctionsToGlobalTakesTheExportsOfTheCurrentModule) {
   ModuleAnalyzer analyzer;
   analyzer.addFunctionsToGlobal();

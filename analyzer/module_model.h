@@ -69,6 +69,9 @@ struct CallInfo {
   bool asFunction = false;
   /// The source text of each argument; an entry may be empty.
   std::vector<SourceText> parameters;
+  /// Index in `ModuleModel::functions` of the definition whose body holds the call; -1 for a
+  /// call in the start or end block.
+  int32_t definition = -1;
 };
 
 class ModuleModel {
