@@ -201,7 +201,7 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
       args.insert(args.begin(), "--82");
     }
     const std::string expected = commandReport(args);
-    EXPECT_EQ(jsonReport(path, parsed, analyzer, &readBack) + "\n", expected);
+    EXPECT_EQ(cli::jsonReport(path, parsed, analyzer, &readBack) + "\n", expected);
     EXPECT_GE(readBack.calls.size(), 3u) << expected;
   }
 }

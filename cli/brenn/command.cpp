@@ -1,11 +1,15 @@
 // The brenn command: one fresh analyzer per module file, set up from the options.
 #include "cli/brenn/command.h"
 
+#include <array>
+#include <string_view>
+
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/json_report.h"
 #include "cli/brenn/options.h"
 #include "cli/brenn/parallel_runner.h"
 #include "cli/brenn/text_report.h"
+#include "platform/option_table.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
@@ -77,13 +81,27 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
   return ready && parsed;
 }
 
+/// A command of its own behind brenn's first argument ("brenn NAME ARG..."), which reads the
+/// arguments after its name by its own option table.
+struct Subcommand {
+  std::string_view name;
+  int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+// One row per subcommand; any other first argument starts the analysis of module files.
+constexpr std::array<Subcommand, 0> kSubcommands{};
+
 }  // namespace
 
 int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  for (const Subcommand& command : kSubcommands) {
+    if (!args.empty() && args[0] == command.name)
+      return command.run({args.begin() + 1, args.end()}, out, err);
+  }
   Options options;
   std::string error;
   if (!parseOptions(args, options, error)) {
-    err << "brenn: " << error << "\nTry 'brenn --help'.\n";
+    err << platform::usageError("brenn", error);
     return kUsageError;
   }
   if (options.help) {

@@ -46,18 +46,42 @@ Outcome run(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-TEST(BrennCommand, VersionHelpAndUsageErrors) {
-  const Outcome version = run({"--version"});
-  EXPECT_EQ(version.status, kAllParsed);
-  EXPECT_EQ(version.out, "brenn 1.0.0.7\n");
-  const Outcome help = run({"--help"});
+TEST(BrennCommand, VersionAndUsageErrors) {
+  const std::string tryHelp = "\nTry 'brenn --help'.\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"--version"}, kAllParsed, "brenn 1.0.0.7\n", ""},
+      {{"-V", "a"}, kAllParsed, "brenn 1.0.0.7\n", ""},
+      {{"--contexts", "x", "a"},
+       kUsageError,
+       "",
+       "brenn: --contexts takes a number from 0 to 7, not 'x'" + tryHelp},
+      {{"--jsn", "a"},
+       kUsageError,
+       "",
+       "brenn: unknown option '--jsn'; did you mean '--json'?" + tryHelp},
+      {{"--json"}, kUsageError, "", "brenn: no module file given" + tryHelp},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, c.status) << c.args[0];
+    EXPECT_EQ(outcome.out, c.out) << c.args[0];
+    EXPECT_EQ(outcome.err, c.err) << c.args[0];
+  }
+}
+
+TEST(BrennCommand, HelpDocumentsTheCodes) {
+  const Outcome help = run({"-h"});
   EXPECT_EQ(help.status, kAllParsed);
-  EXPECT_EQ(help.out.rfind("Usage: brenn [options] FILE...\n", 0), 0u);
-  const Outcome usage = run({"--contexts", "x", "a"});
-  EXPECT_EQ(usage.status, kUsageError);
-  EXPECT_EQ(usage.out, "");
-  EXPECT_EQ(usage.err,
-            "brenn: --contexts takes a number from 0 to 7, not 'x'\nTry 'brenn --help'.\n");
+  EXPECT_EQ(help.out.rfind("Usage: brenn [OPTION...] FILE...\n", 0), 0u);
+  for (const char* line :
+       {"  -j, --jobs=N ", "      --contexts=N ", "    3   common module call\n",
+        "    16  client and external connection\n", "    5   &AtClientAtServer\n"})
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
 }
 
 TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {

@@ -7,7 +7,7 @@
 #include "analyzer/module_analyzer.h"
 #include "platform/text.h"
 
-namespace brenn {
+namespace brenn::cli {
 namespace {
 
 // Appends JSON values and keys, writing the separating commas itself.
@@ -189,4 +189,4 @@ std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer&
   return jsonReport(file, parsed, analyzer, analyzer.model());
 }
 
-}  // namespace brenn
+}  // namespace brenn::cli

@@ -5,9 +5,11 @@
 #include <string_view>
 
 namespace brenn {
-
 class ModuleAnalyzer;
 class ModuleModel;
+}  // namespace brenn
+
+namespace brenn::cli {
 
 /// The report of `model` (null when the file got no model) with the values the add-in's
 /// members return, texts in UTF-8.
@@ -17,4 +19,4 @@ std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer&
 /// The report of the analyzer's current model.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer);
 
-}  // namespace brenn
+}  // namespace brenn::cli

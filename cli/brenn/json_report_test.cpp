@@ -6,7 +6,7 @@
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 
-namespace brenn {
+namespace brenn::cli {
 namespace {
 
 TEST(JsonReport, WithoutModel) {
@@ -62,4 +62,4 @@ TEST(JsonReport, EveryRecord) {
 }
 
 }  // namespace
-}  // namespace brenn
+}  // namespace brenn::cli

@@ -1,4 +1,4 @@
-// The options of the brenn command and their parsing.
+// The options of the brenn command: one table row per option, read in the GNU forms.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ struct Options {
   unsigned jobs = 0;
   bool help = false;
   bool version = false;
+  /// The module files; "-" is the standard input.
   std::vector<std::string> files;
 };
 

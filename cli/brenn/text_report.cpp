@@ -2,9 +2,10 @@
 #include "cli/brenn/text_report.h"
 
 #include "analyzer/module_analyzer.h"
+#include "cli/brenn/report_codes.h"
 #include "platform/text.h"
 
-namespace brenn {
+namespace brenn::cli {
 namespace {
 
 std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
@@ -20,8 +21,9 @@ std::string functionLines(const FunctionInfo& function) {
       (function.isExport ? " export" : "") + ": " +
       span(function.lineStart, function.lineFinish, function.lexemStart, function.lexemFinish) +
       ", declaration to line " + std::to_string(function.lineDeclarationFinish) + ", contexts " +
-      std::to_string(function.contextMask) + ", directive " + std::to_string(function.directive82) +
-      ", md5 " + utf8(function.md5) + "\n";
+      std::to_string(function.contextMask) + " (" + contextNames(function.contextMask) +
+      "), directive " + std::to_string(function.directive82) + " (" +
+      directiveName(function.directive82) + "), md5 " + utf8(function.md5) + "\n";
   for (const ParameterInfo& parameter : function.parameters) {
     out += std::string("    parameter ") + (parameter.byValue ? "by value " : "") +
            utf8(parameter.name);
@@ -41,9 +43,9 @@ std::string blockLine(const char* name, const BlockInfo& block) {
 }
 
 std::string callLine(const CallInfo& call) {
-  std::string out = "  call type " + std::to_string(call.type) + " " + utf8(call.name) + ": line " +
-                    std::to_string(call.line) + ", lexem " + std::to_string(call.lexem) +
-                    ", loop depth " + std::to_string(call.cycle) +
+  std::string out = "  call type " + std::to_string(call.type) + " (" + callTypeName(call.type) +
+                    ") " + utf8(call.name) + ": line " + std::to_string(call.line) + ", lexem " +
+                    std::to_string(call.lexem) + ", loop depth " + std::to_string(call.cycle) +
                     (call.needResult ? ", value used" : "") +
                     (call.asFunction ? ", as function" : "") + ", parameters (";
   for (size_t i = 0; i < call.parameters.size(); ++i)
@@ -79,4 +81,4 @@ std::string textReport(std::string_view file, bool parsed, const ModuleAnalyzer&
   return out;
 }
 
-}  // namespace brenn
+}  // namespace brenn::cli

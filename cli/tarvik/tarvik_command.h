@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
-
-namespace tarvik {
+namespace tarvik::cli {
 
 /// Exit codes of the command.
 enum ExitCode { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
 
-/// Runs the command on its arguments (without the program name); what it prints goes to `out`
-/// and `err` as UTF-8.
-int runTarvik(const std::vector<platform::Text>& arguments, std::string& out, std::string& err);
+/// Runs the command on its arguments (UTF-8, without the program name); what it prints goes to
+/// `out` and `err` as UTF-8.
+int runTarvik(const std::vector<std::string>& args, std::string& out, std::string& err);
 
-}  // namespace tarvik
+}  // namespace tarvik::cli

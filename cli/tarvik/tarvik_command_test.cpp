@@ -11,11 +11,10 @@
 #include "platform/file.h"
 #include "tools/configuration.h"
 
-namespace tarvik {
+namespace tarvik::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Text;
 
 std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
 
@@ -36,7 +35,7 @@ class TarvikCommand : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Text path(const char* name) const { return (folder_ / name).u16string(); }
+  std::string path(const char* name) const { return utf8((folder_ / name).u16string()); }
 
   fs::path folder_;
 };
@@ -46,29 +45,42 @@ TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
   const std::string summary =
       "Выгрузка завершена!\n\nВ конфигурации обнаружено:\n  Общих модулей - 1.\n  Интерфейсов - "
       "2.\n  Вызовов процедур общих модулей из интерфейсов - 1.\n\nСоздано файлов: 1.\n";
+  const std::string tryHelp = "\nTry 'tarvik --help'.\n";
   struct Case {
-    std::vector<Text> arguments;
+    std::vector<std::string> args;
     int code;
     std::string out;
     std::string err;
   } cases[] = {
-      {{u"", u""}, kExitUsage, "", "Не выбран cf файл!\n"},
-      {{path("demo.cf"), u""}, kExitUsage, "", "Не указан каталог выгрузки!\n"},
+      {{"", ""}, kExitUsage, "", "tarvik: Не выбран cf файл!" + tryHelp},
+      {{path("demo.cf"), ""}, kExitUsage, "", "tarvik: Не указан каталог выгрузки!" + tryHelp},
+      {{}, kExitUsage, "", "tarvik: no container file given" + tryHelp},
+      {{path("demo.cf")}, kExitUsage, "", "tarvik: no output folder given" + tryHelp},
+      {{"a.cf", "out", "x"}, kExitUsage, "", "tarvik: unexpected operand 'x'" + tryHelp},
+      {{"--bogus", "a.cf", "out"}, kExitUsage, "", "tarvik: unknown option '--bogus'" + tryHelp},
+      {{"--vers", "a.cf", "out"},
+       kExitUsage,
+       "",
+       "tarvik: unknown option '--vers'; did you mean '--version'?" + tryHelp},
+      {{"-x"}, kExitUsage, "", "tarvik: unknown option '-x'" + tryHelp},
+      {{"--help=yes"}, kExitUsage, "", "tarvik: option '--help' takes no value" + tryHelp},
       {{path("none.cf"), path("out")},
        kExitFailure,
        "",
-       "Ошибка чтения cf файла\nОшибка открытия файла. " + missing + "\n"},
+       "Ошибка чтения cf файла\n" + path("none.cf") + ": Ошибка открытия файла. " + missing + "\n"},
       {{path("demo.cf"), path("none")},
        kExitFailure,
        "",
-       "Ошибка записи результатов\n" + missing + "\n"},
+       "Ошибка записи результатов\n" + path("none") + ": " + missing + "\n"},
       {{path("demo.cf"), path("out")}, kExitSuccess, summary, ""},
-      {{u"--version"}, kExitSuccess, "tarvik 1.0.0.5\n", ""},
+      {{"--", path("demo.cf"), path("out")}, kExitSuccess, summary, ""},
+      {{"--version"}, kExitSuccess, "tarvik 1.0.0.5\n", ""},
+      {{"-V"}, kExitSuccess, "tarvik 1.0.0.5\n", ""},
   };
   for (const Case& c : cases) {
     std::string out, err;
-    const int code = runTarvik(c.arguments, out, err);
-    const std::string shown = c.arguments.empty() ? "" : utf8(c.arguments[0]);
+    const int code = runTarvik(c.args, out, err);
+    const std::string shown = c.args.empty() ? "" : c.args[0];
     EXPECT_EQ(code, c.code) << shown;
     EXPECT_EQ(out, c.out) << shown;
     EXPECT_EQ(err, c.err) << shown;
@@ -76,19 +88,16 @@ TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
   EXPECT_TRUE(fs::exists(folder_ / "out" / fs::u8path("Интерфейс.Главный.Модуль.txt")));
 }
 
-TEST_F(TarvikCommand, WrongArgumentsPrintTheUsage) {
-  const std::vector<std::vector<Text>> cases = {
-      {}, {path("demo.cf")}, {path("demo.cf"), path("out"), u"x"}, {u"--bogus", path("out")}};
-  for (const std::vector<Text>& arguments : cases) {
+TEST_F(TarvikCommand, HelpListsEveryOption) {
+  for (const char* help : {"--help", "-h"}) {
     std::string out, err;
-    EXPECT_EQ(runTarvik(arguments, out, err), kExitUsage) << arguments.size();
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(err.rfind("Usage: tarvik FILE.cf OUTDIR\n", 0), 0u) << err;
+    EXPECT_EQ(runTarvik({help}, out, err), kExitSuccess);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out.rfind("Usage: tarvik [OPTION...] FILE.cf OUTDIR\n", 0), 0u) << out;
+    for (const char* option : {"  -h, --help ", "  -V, --version "})
+      EXPECT_NE(out.find(option), std::string::npos) << option;
   }
-  std::string out, err;
-  EXPECT_EQ(runTarvik({u"--help"}, out, err), kExitSuccess);
-  EXPECT_EQ(out.rfind("Usage: tarvik FILE.cf OUTDIR\n", 0), 0u);
 }
 
 }  // namespace
-}  // namespace tarvik
+}  // namespace tarvik::cli

@@ -1,20 +1,17 @@
-// The narrow arguments are in the ANSI code page, so the wide command line is read instead;
-// the output streams are switched to binary so that UTF-8 and line ends pass unchanged.
+// The wide command line converted to UTF-8, and the standard streams switched to binary.
 // The order matters: the own header first, and shellapi.h needs the definitions of windows.h.
 // clang-format off
-#include "cli/brenn/command_line.h"
+#include "platform/command_line.h"
 
 #include <windows.h>
 #include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
 
-#include <cstdio>
-
 #include "platform/text.h"
 // clang-format on
 
-namespace brenn::cli {
+namespace platform {
 
 std::vector<std::string> commandLineArguments(int, char**) {
   std::vector<std::string> args;
@@ -24,15 +21,18 @@ std::vector<std::string> commandLineArguments(int, char**) {
     return args;
   for (int i = 1; i < count; ++i) {
     const std::wstring_view arg(wide[i]);
-    args.push_back(platform::utf16ToUtf8(platform::Text(arg.begin(), arg.end())));
+    args.push_back(utf16ToUtf8(Text(arg.begin(), arg.end())));
   }
   LocalFree(wide);
   return args;
 }
 
-void prepareOutput() {
+void prepareStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
-}  // namespace brenn::cli
+bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+}  // namespace platform
