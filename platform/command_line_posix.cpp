@@ -1,7 +1,7 @@
 // Arguments arrive as UTF-8 bytes and the streams are byte streams already.
-#include "platform/command_line.h"
-
 #include <unistd.h>
+
+#include "platform/command_line.h"
 
 namespace platform {
 

@@ -7,13 +7,16 @@ namespace brenn::cli {
 namespace {
 
 constexpr const char* kCallTypes[] = {
-    "search function call",        "own procedure call", "global procedure call",
-    "common module call",          "manager reference",  "metadata reference",
+    "search function call", "own procedure call", "global procedure call",
+    "common module call",   "manager reference",  "metadata reference",
 };
 
 // Each context is the combination of condition words that are true in it.
 constexpr const char* kContexts[] = {
-    "client", "server", "client and server", "external connection",
+    "client",
+    "server",
+    "client and server",
+    "external connection",
     "client and external connection",
 };
 
