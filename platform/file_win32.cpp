@@ -6,13 +6,9 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/wide_text.h"
 
 namespace platform {
-namespace {
-
-std::wstring toWide(TextView text) { return std::wstring(text.begin(), text.end()); }
-
-}  // namespace
 
 FILE* openFile(TextView path, const char* mode) {
   // The system would stop the path at a zero unit and open a file other than the one named.

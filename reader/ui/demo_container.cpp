@@ -5,7 +5,7 @@
 
 #include "tools/cf_writer.h"
 
-namespace dialog_driver {
+namespace tarvik::ui {
 
 cfpack::Configuration callingConfiguration() {
   cfpack::Configuration configuration;
@@ -23,4 +23,4 @@ void writeContainer(const std::filesystem::path& path, const cfpack::Configurati
   std::ofstream(path, std::ios::binary) << writer.build().bytes;
 }
 
-}  // namespace dialog_driver
+}  // namespace tarvik::ui

@@ -6,7 +6,7 @@
 
 #include "tools/configuration.h"
 
-namespace dialog_driver {
+namespace tarvik::ui {
 
 /// Two common modules and two interfaces; "Главный" makes three calls into both modules,
 /// "Пустой" none.
@@ -15,4 +15,4 @@ cfpack::Configuration callingConfiguration();
 /// Writes the container of `configuration` to `path`.
 void writeContainer(const std::filesystem::path& path, const cfpack::Configuration& configuration);
 
-}  // namespace dialog_driver
+}  // namespace tarvik::ui

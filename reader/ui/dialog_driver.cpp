@@ -1,7 +1,7 @@
 // The driver's window search, input and message box reading.
 #include "reader/ui/dialog_driver.h"
 
-namespace dialog_driver {
+namespace tarvik::ui {
 namespace {
 
 constexpr DWORD kPollMilliseconds = 20;
@@ -173,4 +173,4 @@ HWND DialogProgram::findWindow(const std::wstring* caption, HWND except) const {
   return search.found;
 }
 
-}  // namespace dialog_driver
+}  // namespace tarvik::ui

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dialog_driver {
+namespace tarvik::ui {
 
 /// What a message box shows: caption, text, the ids of its buttons and whether it has an icon.
 struct MessageBoxView {
@@ -77,4 +77,4 @@ class DialogProgram {
   HWND dialog_ = nullptr;
 };
 
-}  // namespace dialog_driver
+}  // namespace tarvik::ui

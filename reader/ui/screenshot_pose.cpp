@@ -8,11 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "platform/wide_text.h"
 #include "reader/ui/demo_container.h"
 #include "reader/ui/dialog_driver.h"
 #include "reader/ui/tarvik_resource_ids.h"
-#include "reader/ui/wide_text.h"
 
+namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,20 +39,14 @@ int fail(const char* what) {
   return 1;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2)
-    return fail("usage: screenshot_pose SIGNAL-FOLDER");
-  const fs::path signals = argv[1];
+int pose(const fs::path& signals) {
   const fs::path work = fs::temp_directory_path() / L"tarvik_screenshot";
   fs::remove_all(work);
   fs::create_directories(work / L"выгрузка");
-  dialog_driver::writeContainer(work / L"конфигурация.cf", dialog_driver::callingConfiguration());
+  writeContainer(work / L"конфигурация.cf", callingConfiguration());
 
-  dialog_driver::DialogProgram program;
-  if (!program.start(dialog_driver::besideThisProgram(L"Tarvik.exe"),
-                     ui::toWide(u"Чтение интерфейсов")))
+  DialogProgram program;
+  if (!program.start(besideThisProgram(L"Tarvik.exe"), platform::toWide(u"Чтение интерфейсов")))
     return fail("the dialog did not appear");
   program.setText(IDC_CF_PATH, (work / L"конфигурация.cf").wstring());
   program.setText(IDC_OUTPUT_DIR, (work / L"выгрузка").wstring());
@@ -64,11 +59,20 @@ int wmain(int argc, wchar_t** argv) {
   if (!holdPose(signals, L"message"))
     return fail("no picture of the message");
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-  dialog_driver::waitUntilGone(box, kWaitMilliseconds);
+  waitUntilGone(box, kWaitMilliseconds);
   program.click(IDC_QUIT);
   DWORD exitCode = 1;
   program.waitForExit(kWaitMilliseconds, exitCode);
   std::error_code ignored;
   fs::remove_all(work, ignored);
   return 0;
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2)
+    return tarvik::ui::fail("usage: screenshot_pose SIGNAL-FOLDER");
+  return tarvik::ui::pose(argv[1]);
 }

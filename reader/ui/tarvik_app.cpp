@@ -5,6 +5,8 @@
 
 #include "reader/ui/tarvik_dlg.h"
 
+namespace tarvik::ui {
+
 CTarvikApp theTarvikApp;
 
 void CTarvikApp::initInstance() {
@@ -13,3 +15,5 @@ void CTarvikApp::initInstance() {
   CTarvikDlg dialog;
   dialog.doModal();
 }
+
+}  // namespace tarvik::ui

@@ -1,10 +1,14 @@
 // The application object of Tarvik.exe.
 #pragma once
 
-#include "reader/ui/dialog_app.h"
+#include "win32ui/dialog_app.h"
 
-class CTarvikApp : public ui::DialogApp {
+namespace tarvik::ui {
+
+class CTarvikApp : public win32ui::DialogApp {
  protected:
   /// Shows the reader dialog; the program ends when it closes.
   void initInstance() override;
 };
+
+}  // namespace tarvik::ui

@@ -1,13 +1,14 @@
 // The reader dialog's handlers: the checks before reading, the reader's run, the messages.
 #include "reader/ui/tarvik_dlg.h"
 
+#include "platform/wide_text.h"
 #include "reader/cf_reader.h"
-#include "reader/ui/dialog_app.h"
-#include "reader/ui/shell_dialogs.h"
 #include "reader/ui/tarvik_resource_ids.h"
-#include "reader/ui/wide_text.h"
 #include "reader/user_texts.h"
+#include "win32ui/dialog_app.h"
+#include "win32ui/shell_dialogs.h"
 
+namespace tarvik::ui {
 namespace {
 
 constexpr platform::TextView kFileFilter = u"cf файлы (*.cf)|*.cf||";
@@ -31,16 +32,16 @@ const CTarvikDlg::CommandRow CTarvikDlg::kCommands[] = {
 };
 
 CTarvikDlg::CTarvikDlg()
-    : ui::ModalDialog(IDD_TARVIK_DIALOG),
-      icon(LoadIconW(ui::DialogApp::current().instance(), MAKEINTRESOURCEW(IDR_MAIN_ICON))) {}
+    : win32ui::ModalDialog(IDD_TARVIK_DIALOG),
+      icon(LoadIconW(win32ui::DialogApp::current().instance(), MAKEINTRESOURCEW(IDR_MAIN_ICON))) {}
 
-void CTarvikDlg::doDataExchange(ui::DataExchange& exchange) {
+void CTarvikDlg::doDataExchange(win32ui::DataExchange& exchange) {
   exchange.text(IDC_CF_PATH, cfPath);
   exchange.text(IDC_OUTPUT_DIR, outputDir);
 }
 
 bool CTarvikDlg::onInitDialog() {
-  ui::ModalDialog::onInitDialog();
+  win32ui::ModalDialog::onInitDialog();
   SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   return true;
@@ -87,12 +88,12 @@ void CTarvikDlg::onQuit() { DestroyWindow(handle()); }
 void CTarvikDlg::onFieldChanged() { updateData(true); }
 
 void CTarvikDlg::onChooseFile() {
-  if (ui::askOpenFile(handle(), kFileFilter, cfPath))
+  if (win32ui::askOpenFile(handle(), kFileFilter, cfPath))
     updateData(false);
 }
 
 void CTarvikDlg::onChooseFolder() {
-  if (ui::askFolder(handle(), kFolderTitle, outputDir))
+  if (win32ui::askFolder(handle(), kFolderTitle, outputDir))
     updateData(false);
 }
 
@@ -100,19 +101,21 @@ void CTarvikDlg::onChooseFolder() {
 // to find out. The reader lives until its message has been closed.
 void CTarvikDlg::onRead() {
   if (cfPath.empty())
-    return showMessage(tarvik::kNoCfFileText, u"");
+    return showMessage(kNoCfFileText, u"");
   if (outputDir.empty())
-    return showMessage(tarvik::kNoOutputDirText, u"");
-  tarvik::CfReader reader;
+    return showMessage(kNoOutputDirText, u"");
+  CfReader reader;
   if (!reader.read(cfPath))
-    return showMessage(reader.errorText(), tarvik::kReadFailedCaption);
+    return showMessage(reader.errorText(), kReadFailedCaption);
   if (!reader.writeInterfaceFiles(outputDir))
-    return showMessage(reader.errorText(), tarvik::kWriteFailedCaption);
-  showMessage(tarvik::summaryText(reader), tarvik::kSummaryCaption);
+    return showMessage(reader.errorText(), kWriteFailedCaption);
+  showMessage(summaryText(reader), kSummaryCaption);
 }
 
 void CTarvikDlg::showMessage(platform::TextView text, platform::TextView caption) {
   const std::wstring captionText =
-      caption.empty() ? ui::DialogApp::current().appName() : ui::toWide(caption);
-  MessageBoxW(handle(), ui::toWide(text).c_str(), captionText.c_str(), MB_OK);
+      caption.empty() ? win32ui::DialogApp::current().appName() : platform::toWide(caption);
+  MessageBoxW(handle(), platform::toWide(text).c_str(), captionText.c_str(), MB_OK);
 }
+
+}  // namespace tarvik::ui

@@ -3,14 +3,16 @@
 #pragma once
 
 #include "platform/text.h"
-#include "reader/ui/modal_dialog.h"
+#include "win32ui/modal_dialog.h"
 
-class CTarvikDlg : public ui::ModalDialog {
+namespace tarvik::ui {
+
+class CTarvikDlg : public win32ui::ModalDialog {
  public:
   CTarvikDlg();
 
  protected:
-  void doDataExchange(ui::DataExchange& exchange) override;
+  void doDataExchange(win32ui::DataExchange& exchange) override;
   bool onInitDialog() override;
   /// Enter does nothing: the dialog has no default button and stays open.
   void onOK() override {}
@@ -34,3 +36,5 @@ class CTarvikDlg : public ui::ModalDialog {
   platform::Text outputDir;
   HICON icon;
 };
+
+}  // namespace tarvik::ui

@@ -11,22 +11,19 @@
 #include <iterator>
 #include <string>
 
+#include "platform/wide_text.h"
 #include "reader/cf_reader.h"
 #include "reader/ui/demo_container.h"
 #include "reader/ui/dialog_driver.h"
 #include "reader/ui/tarvik_resource_ids.h"
-#include "reader/ui/wide_text.h"
 #include "reader/user_texts.h"
 #include "tools/cf_writer.h"
 
+namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
-using dialog_driver::callingConfiguration;
-using dialog_driver::DialogProgram;
-using dialog_driver::MessageBoxView;
-using dialog_driver::writeContainer;
-using ui::toWide;
+using platform::toWide;
 
 constexpr DWORD kWindowMilliseconds = 20000;
 // Controls of the system's dialogs: the file name box of the open-file dialog and the folder
@@ -34,7 +31,7 @@ constexpr DWORD kWindowMilliseconds = 20000;
 constexpr int kFileNameBoxId = 0x47C;
 constexpr int kFolderTreeId = 0x3741;
 
-std::wstring programPath() { return dialog_driver::besideThisProgram(L"Tarvik.exe"); }
+std::wstring programPath() { return besideThisProgram(L"Tarvik.exe"); }
 
 std::string fileBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -65,9 +62,9 @@ class TarvikDialogTest : public testing::Test {
     HWND box = program.waitForPopup(kWindowMilliseconds);
     if (!box)
       return {};
-    MessageBoxView view = dialog_driver::readMessageBox(box);
+    MessageBoxView view = readMessageBox(box);
     PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(dialog_driver::waitUntilGone(box, kWindowMilliseconds));
+    EXPECT_TRUE(waitUntilGone(box, kWindowMilliseconds));
     return view;
   }
 
@@ -124,8 +121,8 @@ TEST_F(TarvikDialogTest, ShowsTheControlsOfItsTemplate) {
     SCOPED_TRACE(row.id);
     ASSERT_TRUE(child);
     EXPECT_EQ(GetDlgCtrlID(child), row.id);
-    EXPECT_EQ(dialog_driver::className(child), row.kind);
-    EXPECT_EQ(dialog_driver::windowText(child), toWide(row.text));
+    EXPECT_EQ(className(child), row.kind);
+    EXPECT_EQ(windowText(child), toWide(row.text));
     const LONG childStyle = GetWindowLongW(child, GWL_STYLE);
     EXPECT_EQ(childStyle & row.style, row.style);
     EXPECT_EQ(childStyle & row.typeMask, row.type);
@@ -180,7 +177,7 @@ TEST_F(TarvikDialogTest, ShowsTheReadersMessageWhenTheFileCannotBeRead) {
   const fs::path missing = folder / L"нет такого.cf";
   for (const fs::path& path : {missing, notContainer, damaged}) {
     SCOPED_TRACE(path.string());
-    const platform::Text typed = ui::fromWide(path.wstring());
+    const platform::Text typed = platform::fromWide(path.wstring());
     tarvik::CfReader reference;
     ASSERT_FALSE(reference.read(typed));
     program.setText(IDC_CF_PATH, path.wstring());
@@ -214,8 +211,8 @@ TEST_F(TarvikDialogTest, WritesTheInterfaceFilesAndShowsTheSummary) {
     fs::create_directories(referenceOutput);
     writeContainer(container, c.configuration);
     tarvik::CfReader reference;
-    ASSERT_TRUE(reference.read(ui::fromWide(container.wstring())));
-    ASSERT_TRUE(reference.writeInterfaceFiles(ui::fromWide(referenceOutput.wstring())));
+    ASSERT_TRUE(reference.read(platform::fromWide(container.wstring())));
+    ASSERT_TRUE(reference.writeInterfaceFiles(platform::fromWide(referenceOutput.wstring())));
 
     program.setText(IDC_CF_PATH, container.wstring());
     program.setText(IDC_OUTPUT_DIR, output.wstring());
@@ -238,10 +235,10 @@ TEST_F(TarvikDialogTest, ShowsTheRuntimesMessageWhenNoFileCanBeMadeInTheFolder) 
   const std::wstring folders[] = {(folder / L"нет такой папки").wstring(),
                                   folder.wstring() + L"\\a|b"};
   for (const std::wstring& outputDir : folders) {
-    SCOPED_TRACE(platform::utf16ToUtf8(ui::fromWide(outputDir)));
+    SCOPED_TRACE(platform::utf16ToUtf8(platform::fromWide(outputDir)));
     tarvik::CfReader reference;
-    ASSERT_TRUE(reference.read(ui::fromWide(container.wstring())));
-    ASSERT_FALSE(reference.writeInterfaceFiles(ui::fromWide(outputDir)));
+    ASSERT_TRUE(reference.read(platform::fromWide(container.wstring())));
+    ASSERT_FALSE(reference.writeInterfaceFiles(platform::fromWide(outputDir)));
     program.setText(IDC_CF_PATH, container.wstring());
     program.setText(IDC_OUTPUT_DIR, outputDir);
     expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kWriteFailedCaption));
@@ -290,9 +287,9 @@ TEST_F(TarvikDialogTest, CancelledBrowsingChangesNoField) {
     program.click(c.button);
     HWND browser = program.waitForPopup(kWindowMilliseconds);
     ASSERT_TRUE(browser);
-    EXPECT_TRUE(dialog_driver::hasChildWithText(browser, toWide(c.shownText)));
+    EXPECT_TRUE(hasChildWithText(browser, toWide(c.shownText)));
     PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(dialog_driver::waitUntilGone(browser, kWindowMilliseconds));
+    EXPECT_TRUE(waitUntilGone(browser, kWindowMilliseconds));
     // Time for a wrong handler to change a field after its browser has gone.
     Sleep(300);
     EXPECT_EQ(program.text(IDC_CF_PATH), L"C:\\before.cf");
@@ -309,10 +306,10 @@ TEST_F(TarvikDialogTest, ChosenFileAndFolderFillTheFields) {
   SendMessageW(GetDlgItem(files, kFileNameBoxId), WM_SETTEXT, 0,
                reinterpret_cast<LPARAM>(container.wstring().c_str()));
   PostMessageW(GetDlgItem(files, IDOK), BM_CLICK, 0, 0);
-  ASSERT_TRUE(dialog_driver::waitUntilGone(files, kWindowMilliseconds));
+  ASSERT_TRUE(waitUntilGone(files, kWindowMilliseconds));
   EXPECT_TRUE(program.waitForText(IDC_CF_PATH, container.wstring(), kWindowMilliseconds))
-      << "file field shows \"" << platform::utf16ToUtf8(ui::fromWide(program.text(IDC_CF_PATH)))
-      << "\"";
+      << "file field shows \""
+      << platform::utf16ToUtf8(platform::fromWide(program.text(IDC_CF_PATH))) << "\"";
 
   // The browser starts at the desktop, the root of its tree.
   wchar_t desktop[MAX_PATH] = L"";
@@ -323,12 +320,13 @@ TEST_F(TarvikDialogTest, ChosenFileAndFolderFillTheFields) {
   HWND tree = GetDlgItem(browser, kFolderTreeId);
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
   PostMessageW(GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
-  ASSERT_TRUE(dialog_driver::waitUntilGone(browser, kWindowMilliseconds));
+  ASSERT_TRUE(waitUntilGone(browser, kWindowMilliseconds));
   EXPECT_TRUE(program.waitForText(IDC_OUTPUT_DIR, desktop, kWindowMilliseconds))
       << "folder field shows \""
-      << platform::utf16ToUtf8(ui::fromWide(program.text(IDC_OUTPUT_DIR))) << "\"";
+      << platform::utf16ToUtf8(platform::fromWide(program.text(IDC_OUTPUT_DIR))) << "\"";
   // Filling the folder field makes the dialog save both fields; the file field must survive it.
   EXPECT_EQ(program.text(IDC_CF_PATH), container.wstring()) << "the file field stays";
 }
 
 }  // namespace
+}  // namespace tarvik::ui

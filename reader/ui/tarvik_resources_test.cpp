@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/wide_text.h"
 #include "reader/ui/dialog_driver.h"
-#include "reader/ui/wide_text.h"
 
+namespace tarvik::ui {
 namespace {
 
-std::wstring programPath() { return dialog_driver::besideThisProgram(L"Tarvik.exe"); }
+std::wstring programPath() { return besideThisProgram(L"Tarvik.exe"); }
 
 TEST(TarvikResourcesTest, VersionBlockNamesTheProgramInRussian) {
   const std::wstring path = programPath();
@@ -40,7 +41,7 @@ TEST(TarvikResourcesTest, VersionBlockNamesTheProgramInRussian) {
     wchar_t* value = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &size))
         << key;
-    EXPECT_EQ(std::wstring(value), ui::toWide(entry.value)) << key;
+    EXPECT_EQ(std::wstring(value), platform::toWide(entry.value)) << key;
   }
 }
 
@@ -58,3 +59,4 @@ TEST(TarvikResourcesTest, ManifestAsksForCommonControls6AndTheInvokersRights) {
 }
 
 }  // namespace
+}  // namespace tarvik::ui

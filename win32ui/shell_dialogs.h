@@ -7,7 +7,7 @@
 
 #include "platform/text.h"
 
-namespace ui {
+namespace win32ui {
 
 /// Turns a filter written as "name|pattern|...||" into the form the open-file dialog takes:
 /// every "|" becomes a NUL, so the list ends with two.
@@ -20,4 +20,4 @@ bool askOpenFile(HWND owner, platform::TextView filter, platform::Text& path);
 /// cancels or picks an item that is not in the file system.
 bool askFolder(HWND owner, platform::TextView title, platform::Text& path);
 
-}  // namespace ui
+}  // namespace win32ui

@@ -1,7 +1,7 @@
 // The application object and the program entry point that runs it.
-#include "reader/ui/dialog_app.h"
+#include "win32ui/dialog_app.h"
 
-namespace ui {
+namespace win32ui {
 namespace {
 
 DialogApp* theApp = nullptr;
@@ -34,8 +34,8 @@ int DialogApp::run(HINSTANCE instance) {
   return 0;
 }
 
-}  // namespace ui
+}  // namespace win32ui
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  return ui::DialogApp::current().run(instance);
+  return win32ui::DialogApp::current().run(instance);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ui {
+namespace win32ui {
 
 class DialogApp {
  public:
@@ -36,4 +36,4 @@ class DialogApp {
   std::wstring appName_;
 };
 
-}  // namespace ui
+}  // namespace win32ui

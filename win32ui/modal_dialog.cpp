@@ -1,22 +1,22 @@
 // The modal loop, the dialog procedure that routes messages to the overrides, and data exchange.
-#include "reader/ui/modal_dialog.h"
+#include "win32ui/modal_dialog.h"
 
 #include <string>
 
-#include "reader/ui/dialog_app.h"
-#include "reader/ui/wide_text.h"
+#include "platform/wide_text.h"
+#include "win32ui/dialog_app.h"
 
-namespace ui {
+namespace win32ui {
 
 void DataExchange::text(int id, platform::Text& value) {
   HWND control = GetDlgItem(dialog_, id);
   if (!saving_) {
-    SetWindowTextW(control, toWide(value).c_str());
+    SetWindowTextW(control, platform::toWide(value).c_str());
     return;
   }
   std::wstring buffer(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   const int length = GetWindowTextW(control, buffer.data(), static_cast<int>(buffer.size()));
-  value = fromWide(std::wstring_view(buffer.data(), static_cast<size_t>(length)));
+  value = platform::fromWide(std::wstring_view(buffer.data(), static_cast<size_t>(length)));
 }
 
 // The loop is the program's own rather than the system's modal loop so that destroying the
@@ -116,4 +116,4 @@ bool ModalDialog::handleCommand(int id, int code) {
   return false;
 }
 
-}  // namespace ui
+}  // namespace win32ui

@@ -1,9 +1,9 @@
 // The filter list handed to the open-file dialog.
-#include "reader/ui/shell_dialogs.h"
+#include "win32ui/shell_dialogs.h"
 
 #include <gtest/gtest.h>
 
-#include "reader/ui/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(ShellDialogsTest, FilterBarsBecomeNulsEndingInTwo) {
       {u"a|*.a|b|*.b||", withNuls(u"a\0*.a\0b\0*.b\0\0")},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ui::openFileFilter(c.written), ui::toWide(c.expected))
+    EXPECT_EQ(win32ui::openFileFilter(c.written), platform::toWide(c.expected))
         << platform::utf16ToUtf8(c.written);
 }
 

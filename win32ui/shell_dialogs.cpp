@@ -1,16 +1,16 @@
 // The open-file dialog and the folder browser behind two small calls.
-#include "reader/ui/shell_dialogs.h"
+#include "win32ui/shell_dialogs.h"
 
 #include <commdlg.h>
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "reader/ui/wide_text.h"
+#include "platform/wide_text.h"
 
-namespace ui {
+namespace win32ui {
 
 std::wstring openFileFilter(platform::TextView filter) {
-  std::wstring converted = toWide(filter);
+  std::wstring converted = platform::toWide(filter);
   for (wchar_t& unit : converted) {
     if (unit == L'|')
       unit = L'\0';
@@ -31,14 +31,14 @@ bool askOpenFile(HWND owner, platform::TextView filter, platform::Text& path) {
   request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
   if (!GetOpenFileNameW(&request))
     return false;
-  path = fromWide(chosen);
+  path = platform::fromWide(chosen);
   return true;
 }
 
 bool askFolder(HWND owner, platform::TextView title, platform::Text& path) {
   // The new dialog style hosts shell objects, which need COM on this thread.
   const HRESULT comStarted = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  const std::wstring titleText = toWide(title);
+  const std::wstring titleText = platform::toWide(title);
   wchar_t displayName[MAX_PATH] = L"";
   BROWSEINFOW request = {};
   request.hwndOwner = owner;
@@ -52,8 +52,8 @@ bool askFolder(HWND owner, platform::TextView title, platform::Text& path) {
   if (SUCCEEDED(comStarted))
     CoUninitialize();
   if (picked)
-    path = fromWide(folder);
+    path = platform::fromWide(folder);
   return picked;
 }
 
-}  // namespace ui
+}  // namespace win32ui

@@ -6,18 +6,14 @@
 
 #include "platform/text.h"
 
-namespace ui {
+namespace platform {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
 
 /// The same UTF-16 units as a wide string for the Windows API.
-inline std::wstring toWide(platform::TextView text) {
-  return std::wstring(text.begin(), text.end());
-}
+inline std::wstring toWide(TextView text) { return std::wstring(text.begin(), text.end()); }
 
 /// The same UTF-16 units as the kit's text.
-inline platform::Text fromWide(std::wstring_view text) {
-  return platform::Text(text.begin(), text.end());
-}
+inline Text fromWide(std::wstring_view text) { return Text(text.begin(), text.end()); }
 
-}  // namespace ui
+}  // namespace platform

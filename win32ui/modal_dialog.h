@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 
-namespace ui {
+namespace win32ui {
 
 /// One transfer between a dialog's fields and its members, in one direction.
 class DataExchange {
@@ -67,4 +67,4 @@ class ModalDialog {
   INT_PTR result_ = 0;
 };
 
-}  // namespace ui
+}  // namespace win32ui
