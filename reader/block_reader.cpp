@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "reader/cf_format.h"
 #include "reader/page_header.h"
 
 namespace tarvik {
@@ -24,7 +25,7 @@ bool readPageData(ByteSource& file, CfBlock& block, uint32_t address, const Page
 }
 
 bool checkEntryTable(CfBlock& block, const PageHeader& first) {
-  if (uint64_t{first.dataSize} != uint64_t{block.expectedEntries} * 12)
+  if (uint64_t{first.dataSize} != uint64_t{block.expectedEntries} * kEntryRecordSize)
     return block.setBlockError(
         u"В первом элементе блока метаданных размер данных ( %d) не соответствует числу блоков "
         u"(%d)*12 в заголовке файла",

@@ -9,9 +9,6 @@
 
 namespace tarvik {
 
-/// The table of entries may not be longer than this many bytes (87 381 records of 12 bytes).
-constexpr uint32_t kMaxEntryTableSize = 1048576;
-
 struct CfBlock {
   std::vector<uint8_t> data;  ///< The block's bytes, owned; size() equals `size` after a read.
   uint32_t size = 0;          ///< dataSize of the first page.

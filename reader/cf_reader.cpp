@@ -2,18 +2,10 @@
 #include "reader/cf_reader.h"
 
 #include "reader/block_reader.h"
+#include "reader/cf_format.h"
 #include "reader/interface_files.h"
 
 namespace tarvik {
-namespace {
-
-// The 16-byte file header and one page header.
-constexpr uint64_t kMinFileSize = 47;
-constexpr uint32_t kFileHeaderSize = 16;
-constexpr uint32_t kEntryCountOffset = 8;
-
-}  // namespace
-
 bool CfReader::read(platform::TextView cfPath) {
   if (!file_.open(cfPath))
     return setError(u"Ошибка открытия файла. %s", file_.errorText());
@@ -51,7 +43,7 @@ bool CfReader::openContainer(ByteSource& source) {
   table.isEntryTable = true;
   table.expectedEntries = uint32_t{count[0]} | uint32_t{count[1]} << 8 | uint32_t{count[2]} << 16 |
                           uint32_t{count[3]} << 24;
-  if (!readBlock(source, table, kFileHeaderSize))
+  if (!readBlock(source, table, kTableAddress))
     return setError(u"Ошибка чтения блока метаданных. %s", table.errorText.text());
   return entries_.load(source, table, table.expectedEntries, errorText_);
 }

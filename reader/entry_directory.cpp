@@ -1,12 +1,10 @@
 // Loading the entry directory and looking entries up by name.
 #include "reader/entry_directory.h"
 
+#include "reader/cf_format.h"
+
 namespace tarvik {
 namespace {
-
-constexpr uint32_t kNameOffset = 20;
-constexpr uint32_t kMinHeaderSize = 22;
-constexpr uint32_t kMaxHeaderSize = 276;
 
 uint32_t word(const uint8_t* bytes) {
   return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
@@ -19,12 +17,12 @@ platform::TextView untilZero(platform::TextView name) { return name.substr(0, na
 }  // namespace
 
 bool takeEntryName(const CfBlock& header, platform::Text& name) {
-  if (header.size < kMinHeaderSize || header.size > kMaxHeaderSize)
+  if (header.size < kMinEntryHeaderSize || header.size > kMaxEntryHeaderSize)
     return false;
-  const uint32_t units = (header.size - kNameOffset) / 2;
+  const uint32_t units = (header.size - kEntryNameOffset) / 2;
   name.resize(units);
   for (uint32_t i = 0; i < units; ++i) {
-    const uint8_t* unit = header.data.data() + kNameOffset + 2 * i;
+    const uint8_t* unit = header.data.data() + kEntryNameOffset + 2 * i;
     name[i] = static_cast<char16_t>(unit[0] | unit[1] << 8);
   }
   name.resize(untilZero(name).size());
@@ -39,8 +37,9 @@ bool EntryDirectory::load(ByteSource& file, const CfBlock& table, uint32_t count
   CfBlock header;
   for (uint32_t i = 0; i < count; ++i) {
     EntryRecord entry;
-    entry.headerAddress = word(table.data.data() + 12 * size_t{i});
-    entry.dataAddress = word(table.data.data() + 12 * size_t{i} + 4);
+    const uint8_t* record = table.data.data() + kEntryRecordSize * size_t{i};
+    entry.headerAddress = word(record + kHeaderAddressOffset);
+    entry.dataAddress = word(record + kDataAddressOffset);
     if (!readBlock(file, header, entry.headerAddress))
       return error.fail(u"Ошибка при чтении блока  с именем по адресу %d. %s", entry.headerAddress,
                         header.errorText.text());

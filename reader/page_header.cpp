@@ -46,11 +46,11 @@ int readPageHeader(ByteSource& file, uint32_t address, PageHeader& header) {
     if (bytes[fixed.offset] != fixed.value)
       return fixed.code;
   }
-  if (!parseHex8(bytes + 2, header.dataSize))
+  if (!parseHex8(bytes + kDataSizeOffset, header.dataSize))
     return 8;
-  if (!parseHex8(bytes + 11, header.pageSize))
+  if (!parseHex8(bytes + kPageSizeOffset, header.pageSize))
     return 9;
-  if (!parseHex8(bytes + 20, header.nextPage))
+  if (!parseHex8(bytes + kNextPageOffset, header.nextPage))
     return 10;
   if (uint64_t{address} + kPageHeaderSize + header.dataSize > fileSize)
     return 11;

@@ -4,13 +4,9 @@
 #include <cstdint>
 
 #include "reader/byte_source.h"
+#include "reader/cf_format.h"
 
 namespace tarvik {
-
-/// Layout: CR LF, dataSize (8 hex digits), space, pageSize, space, nextPage, space, CR LF.
-constexpr uint32_t kPageHeaderSize = 31;
-/// The nextPage value that ends a chain.
-constexpr uint32_t kLastPage = 0x7fffffff;
 
 struct PageHeader {
   uint32_t dataSize = 0;  ///< Length of the whole block on its first page.

@@ -5,12 +5,13 @@
 
 #include <cstdio>
 
+#include "reader/cf_format.h"
+
 namespace cfpack {
 namespace {
 
-constexpr uint32_t kPageHeaderSize = 31;
-constexpr uint32_t kLastPage = 0x7fffffff;
-constexpr uint32_t kTableAddress = 16;
+using tarvik::kLastPage;
+using tarvik::kPageHeaderSize;
 
 void appendWord(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i)
@@ -72,7 +73,7 @@ std::string deflateRaw(std::string_view text) {
 }
 
 std::string headerBlockFor(platform::TextView name) {
-  std::string block(20, '\0');
+  std::string block(tarvik::kEntryNameOffset, '\0');
   for (const char16_t unit : name) {
     block.push_back(static_cast<char>(unit & 0xFF));
     block.push_back(static_cast<char>(unit >> 8));
@@ -92,7 +93,8 @@ CfEntry& CfWriter::addStoredEntry(platform::TextView name, std::string dataBlock
 CfImage CfWriter::build() const {
   CfImage image;
   std::string table;
-  size_t next = kTableAddress + blockLength(tableLayout, entries_.size() * 12);
+  size_t next =
+      tarvik::kTableAddress + blockLength(tableLayout, entries_.size() * tarvik::kEntryRecordSize);
   for (const CfEntry& entry : entries_) {
     EntryAddresses addresses;
     addresses.headerAddress = static_cast<uint32_t>(next);
@@ -106,7 +108,7 @@ CfImage CfWriter::build() const {
   }
   std::string& out = image.bytes;
   out.reserve(next);
-  appendWord(out, 0);
+  appendWord(out, tarvik::kContainerSignature);
   appendWord(out, 0);
   appendWord(out, overrideEntryCount ? entryCount : static_cast<uint32_t>(entries_.size()));
   appendWord(out, 0);
