@@ -163,16 +163,31 @@ TEST(CfReader, FileSizeAndOpening) {
   EXPECT_EQ(missing.errorText(), u"Ошибка открытия файла. " + platform::errorDescription(ENOENT));
 }
 
+/// What a read of `bytes` found: the counts, the objects and the calls, one per line.
+std::string readDump(const std::string& bytes) {
+  MemorySource source(bytes);
+  CfReader reader;
+  if (!reader.read(source))
+    return utf16ToUtf8(reader.errorText());
+  std::string dump = std::to_string(reader.moduleCount()) + " modules, " +
+                     std::to_string(reader.interfaceCount()) + " interfaces\n";
+  for (const ObjectRef& object : reader.moduleRefs())
+    dump += "module " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
+  for (const ObjectRef& object : reader.interfaceRefs())
+    dump += "interface " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
+  for (const InterfaceCall& call : reader.interfaceCalls())
+    dump += std::to_string(call.interfaceIndex) + ": " + utf16ToUtf8(call.callText) + "\n";
+  return dump;
+}
+
 TEST(CfReader, PagesSplitIntoChainsReadTheSame) {
   cfpack::CfWriter writer;
   writer.tableLayout.pageSize = 7;
   writer.defaultLayout.pageSize = 5;
   cfpack::addConfiguration(writer, demoConfiguration());
-  const std::string bytes = writer.build().bytes;
-  MemorySource source(bytes);
-  CfReader reader;
-  ASSERT_TRUE(reader.read(source)) << utf16ToUtf8(reader.errorText());
-  EXPECT_EQ(reader.interfaceCalls().size(), 3u);
+  const std::string unsplit = readDump(build(demoConfiguration()));
+  EXPECT_EQ(unsplit.substr(0, 25), "2 modules, 2 interfaces\nm");
+  EXPECT_EQ(readDump(writer.build().bytes), unsplit);
 }
 
 TEST(CfReader, EmptyConfiguration) {
