@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <string>
 
 #include "reader/cf_format.h"
 
@@ -35,9 +36,11 @@ uint32_t pageCount(const BlockLayout& layout, size_t size) {
   return static_cast<uint32_t>((size + capacity - 1) / capacity);
 }
 
-// Bytes a block takes in the file: every page header and every page's full capacity.
-size_t blockLength(const BlockLayout& layout, size_t size) {
-  return size_t{pageCount(layout, size)} * (kPageHeaderSize + pageCapacity(layout, size));
+// Bytes a block takes in the file: every page header and every page's full capacity; counted in
+// 64 bits, so a layout too large for the format is seen before anything is written.
+uint64_t blockLength(const BlockLayout& layout, size_t size) {
+  return uint64_t{pageCount(layout, size)} *
+         (kPageHeaderSize + uint64_t{pageCapacity(layout, size)});
 }
 
 // Pages follow each other directly; the first carries the block's length, the others 0.
@@ -90,10 +93,28 @@ CfEntry& CfWriter::addStoredEntry(platform::TextView name, std::string dataBlock
   return entries_.back();
 }
 
+uint64_t CfWriter::length() const {
+  uint64_t length =
+      tarvik::kTableAddress + blockLength(tableLayout, entries_.size() * tarvik::kEntryRecordSize);
+  for (const CfEntry& entry : entries_)
+    length += blockLength(entry.headerLayout, entry.headerBlock.size()) +
+              blockLength(entry.dataLayout, entry.dataBlock.size());
+  return length;
+}
+
+bool CfWriter::checkLayout(std::string& problem) const {
+  const uint64_t needed = length();
+  if (needed <= kLargestLength)
+    return true;
+  problem = "the layout needs " + std::to_string(needed) + " bytes, more than the " +
+            std::to_string(kLargestLength) + " a container can address";
+  return false;
+}
+
 CfImage CfWriter::build() const {
   CfImage image;
   std::string table;
-  size_t next =
+  uint64_t next =
       tarvik::kTableAddress + blockLength(tableLayout, entries_.size() * tarvik::kEntryRecordSize);
   for (const CfEntry& entry : entries_) {
     EntryAddresses addresses;

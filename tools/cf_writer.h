@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "reader/cf_format.h"
 
 namespace cfpack {
 
@@ -58,7 +59,17 @@ class CfWriter {
   /// Layout every entry added afterwards starts with.
   BlockLayout defaultLayout;
 
-  /// The container: file header, table of entries at 16, then each entry's header and data.
+  /// Every address and size of a container lies below the end marker of a page chain.
+  static constexpr uint64_t kLargestLength = tarvik::kLastPage;
+
+  /// Bytes the container of the entries as they stand now takes.
+  uint64_t length() const;
+  /// False with the reason in `problem` when the container would be longer than kLargestLength,
+  /// so that its addresses would leave the format's 31-bit range.
+  bool checkLayout(std::string& problem) const;
+
+  /// The container: file header, table of entries at 16, then each entry's header and data;
+  /// only for entries whose layout checkLayout accepts.
   CfImage build() const;
 
   /// The entries in table order, open to changes before build().

@@ -155,6 +155,11 @@ int build(const Options& options, std::string& out, std::string& err) {
       options.entriesFolder ? addFolder(options, writer, err) : addDescribed(options, writer, err);
   if (!added || !cutEntries(options, writer, err))
     return 1;
+  std::string problem;
+  if (!writer.checkLayout(problem)) {
+    err += "cfpack: " + options.output + ": " + problem + "\n";
+    return 1;
+  }
   std::string bytes = writer.build().bytes;
   if (options.truncate && options.truncateAt < bytes.size())
     bytes.resize(options.truncateAt);

@@ -94,6 +94,28 @@ TEST_F(Cfpack, BuildsAndDamagesOnRequest) {
   EXPECT_EQ(cut.rfind("Ошибка при разархивировании блока root по адресу ", 0), 0u) << cut;
 }
 
+// Pages so large that the addresses would pass 2^31 (or 2^32) are refused before any byte is
+// written, instead of wrapping the addresses or running out of memory.
+TEST_F(Cfpack, RefusesLayoutsBeyondTheAddressRange) {
+  const std::string description = path("demo.txt");
+  const struct {
+    const char* option;
+    const char* size;
+    const char* needed;
+  } cases[] = {
+      {"--page-size", "600000000", "7200000491"},
+      {"--page-size", "4000000000", "48000000491"},
+      {"--table-page-size", "2147483601", "2147484851"},
+  };
+  for (const auto& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(runCfpack({c.option, c.size, description, path("big.cf")}, out, err), 1) << c.size;
+    EXPECT_EQ(err, "cfpack: " + path("big.cf") + ": the layout needs " + c.needed +
+                       " bytes, more than the 2147483647 a container can address\n");
+    EXPECT_FALSE(fs::exists(folder_ / "big.cf")) << c.size;
+  }
+}
+
 TEST_F(Cfpack, FolderOfEntries) {
   std::ofstream(folder_ / "entries" / "root", std::ios::binary) << "{2,meta,}";
   std::ofstream(folder_ / "entries" / "meta", std::ios::binary) << "{}";
