@@ -96,6 +96,22 @@ constexpr const char* kContainerWords[] = {
     "\x02",
 };
 
+/// Words of cfpack's configuration descriptions.
+constexpr const char* kDescriptionWords[] = {
+    "metadata ", "module ", "interface ", "\n  ", "\n\t", ".", "#", "\r\n", "\xEF\xBB\xBF",
+};
+
+/// Descriptions with every kind of line, and the faults the parser names.
+constexpr const char* kDescriptions[] = {
+    "metadata 00000000-0000-0000-0000-000000000001\n"
+    "module m1 Общий\nmodule m2 Печать\n"
+    "interface i1 Главная форма\n  Печать.Напечатать\r\n\tОбщий.Открыть\n"
+    "# comment\ninterface i2 Пустой\n",
+    "  М.П\n",
+    "interface i И\n  Нет.П\n",
+    "module id\n",
+};
+
 /// One dictionary line: the word in quotes, every byte outside printable ASCII escaped.
 std::string dictionaryLine(const std::string& word) {
   std::string line = "\"";
@@ -204,6 +220,12 @@ void writeContainerSeeds(const std::filesystem::path& root) {
   }
 }
 
+void writeDescriptionSeeds(const std::filesystem::path& root) {
+  Corpus corpus(root, "description");
+  for (const char* description : kDescriptions)
+    corpus.add(description);
+}
+
 /// One call of the add-in target's input form: how, member, count, then each value.
 std::string call(int how, Member member, const std::vector<std::string>& values = {}) {
   std::string bytes;
@@ -255,6 +277,7 @@ int main(int argc, char** argv) {
   writeDirectiveSeeds(root);
   writeContainerSeeds(root);
   writeDispatchSeeds(root);
+  writeDescriptionSeeds(root);
   const std::string moduleDictionary = dictionary(moduleWords());
   writeFile(root / "parse_file.dict", moduleDictionary);
   writeFile(root / "preprocessor.dict", moduleDictionary);
@@ -263,5 +286,7 @@ int main(int argc, char** argv) {
       dictionary({std::begin(kContainerWords), std::end(kContainerWords)});
   writeFile(root / "cf_reader.dict", containerDictionary);
   writeFile(root / "cf_entries.dict", containerDictionary);
+  writeFile(root / "description.dict",
+            dictionary({std::begin(kDescriptionWords), std::end(kDescriptionWords)}));
   return 0;
 }

@@ -1,0 +1,41 @@
+// Fuzz target: cfpack's parser of configuration descriptions on arbitrary text, and the container
+// it builds from whatever it accepts, read back by the reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "reader/byte_source.h"
+#include "reader/cf_reader.h"
+#include "tools/cf_writer.h"
+#include "tools/configuration.h"
+#include "tools/description.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  cfpack::Configuration configuration;
+  std::string error;
+  if (!cfpack::parseDescription(std::string_view(reinterpret_cast<const char*>(data), size),
+                                configuration, error)) {
+    // A refused description always names the line at fault.
+    if (error.rfind("line ", 0) != 0)
+      __builtin_trap();
+    return 0;
+  }
+  // Every call the parser accepted names a module declared before it.
+  for (const cfpack::ConfigInterface& interfaceSpec : configuration.interfaces) {
+    for (const cfpack::ConfigCall& call : interfaceSpec.calls) {
+      if (call.module >= configuration.modules.size())
+        __builtin_trap();
+    }
+  }
+  cfpack::CfWriter writer;
+  cfpack::addConfiguration(writer, configuration);
+  std::string problem;
+  if (!writer.checkLayout(problem))
+    return 0;
+  const std::string container = writer.build().bytes;
+  tarvik::MemorySource source(container);
+  tarvik::CfReader reader;
+  reader.read(source);
+  return 0;
+}
