@@ -2,8 +2,6 @@
 // candidate once and compares it with at most a few entries.
 #include "analyzer/name_list.h"
 
-#include <array>
-
 #include "platform/letters.h"
 
 namespace brenn {
@@ -21,15 +19,6 @@ uint32_t hashOf(TextView upper) {
   for (char16_t unit : upper)
     hash = mix(hash, unit);
   return hash;
-}
-
-// The common letters inline; every other unit through the full mapping.
-char16_t upper(char16_t c) {
-  if (c < 0x80)
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
-  if (c >= 0x430 && c <= 0x44F)
-    return static_cast<char16_t>(c - 0x20);
-  return platform::upperUnit(c);
 }
 
 }  // namespace
@@ -54,7 +43,7 @@ bool NameList::contains(const NameKey& key) const {
     key.prepared_ = true;
     key.hash_ = kHashSeed;
     for (size_t i = 0; i < name.size(); ++i) {
-      key.upper_[i] = upper(name[i]);
+      key.upper_[i] = platform::upperUnit(name[i]);
       key.hash_ = mix(key.hash_, key.upper_[i]);
     }
   }

@@ -1,54 +1,90 @@
 // Case mapping and letter classes over the scripts module texts are written in.
 #include "platform/letters.h"
 
+#include <cstdint>
+#include <iterator>
+
 namespace platform {
 
-char16_t upperUnit(char16_t c) {
-  if (c < 0x80)
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
-  // Latin-1: à..þ except the division sign; ÿ has its capital in Latin Extended-A.
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-    return static_cast<char16_t>(c - 0x20);
-  if (c == 0xFF)
-    return 0x178;
-  if (c == 0xB5)
-    return 0x39C;
-  // Latin Extended-A pairs capital/small on even/odd units, with two shifted runs.
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) {
+namespace {
+
+// How the units of one range map to their capitals.
+enum class Casing : uint8_t {
+  // capital = unit + shift
+  Shift,
+  // Capital on the even unit, small letter on the odd one after it.
+  EvenCapital,
+  // Capital on the odd unit, small letter on the even one after it.
+  OddCapital,
+};
+
+struct CasedRange {
+  char16_t first;
+  char16_t last;
+  Casing casing;
+  int32_t shift;
+};
+
+constexpr CasedRange kCasedRanges[] = {
+    {u'a', u'z', Casing::Shift, -0x20},
+    // Latin-1: the micro sign, à..þ except the division sign; ÿ has its capital in Latin
+    // Extended-A.
+    {0xB5, 0xB5, Casing::Shift, 0x39C - 0xB5},
+    {0xE0, 0xF6, Casing::Shift, -0x20},
+    {0xF8, 0xFE, Casing::Shift, -0x20},
+    {0xFF, 0xFF, Casing::Shift, 0x178 - 0xFF},
+    // Latin Extended-A pairs capital and small letter, with two shifted runs.
+    {0x100, 0x137, Casing::EvenCapital, 0},
+    {0x139, 0x148, Casing::OddCapital, 0},
+    {0x14A, 0x177, Casing::EvenCapital, 0},
+    {0x179, 0x17E, Casing::OddCapital, 0},
+    {0x17F, 0x17F, Casing::Shift, u'S' - 0x17F},
+    // Greek.
+    {0x3AC, 0x3AC, Casing::Shift, 0x386 - 0x3AC},
+    {0x3AD, 0x3AF, Casing::Shift, -0x25},
+    {0x3B1, 0x3C1, Casing::Shift, -0x20},
+    {0x3C2, 0x3C2, Casing::Shift, 0x3A3 - 0x3C2},
+    {0x3C3, 0x3CB, Casing::Shift, -0x20},
+    {0x3CC, 0x3CC, Casing::Shift, 0x38C - 0x3CC},
+    {0x3CD, 0x3CE, Casing::Shift, -0x3F},
+    // Cyrillic: а..я, ѐ..џ (ё among them), and the paired letters of the extended block.
+    {0x430, 0x44F, Casing::Shift, -0x20},
+    {0x450, 0x45F, Casing::Shift, -0x50},
+    {0x460, 0x481, Casing::EvenCapital, 0},
+    {0x48A, 0x4BF, Casing::EvenCapital, 0},
+    {0x4C1, 0x4CE, Casing::OddCapital, 0},
+    {0x4CF, 0x4CF, Casing::Shift, 0x4C0 - 0x4CF},
+    {0x4D0, 0x52F, Casing::EvenCapital, 0},
+};
+
+constexpr char16_t capitalIn(const CasedRange& range, char16_t c) {
+  switch (range.casing) {
+  case Casing::Shift:
+    return static_cast<char16_t>(c + range.shift);
+  case Casing::EvenCapital:
     return (c & 1) ? static_cast<char16_t>(c - 1) : c;
-  }
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
+  case Casing::OddCapital:
     return (c & 1) ? c : static_cast<char16_t>(c - 1);
   }
-  if (c == 0x17F)
-    return u'S';
-  // Greek.
-  if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2)
-    return static_cast<char16_t>(c - 0x20);
-  if (c == 0x3C2)
-    return 0x3A3;
-  if (c == 0x3AC)
-    return 0x386;
-  if (c >= 0x3AD && c <= 0x3AF)
-    return static_cast<char16_t>(c - 0x25);
-  if (c == 0x3CC)
-    return 0x38C;
-  if (c == 0x3CD || c == 0x3CE)
-    return static_cast<char16_t>(c - 0x3F);
-  // Cyrillic: а..я, ѐ..џ (ё among them), and the paired letters of the extended block.
-  if (c >= 0x430 && c <= 0x44F)
-    return static_cast<char16_t>(c - 0x20);
-  if (c >= 0x450 && c <= 0x45F)
-    return static_cast<char16_t>(c - 0x50);
-  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F)) {
-    return (c & 1) ? static_cast<char16_t>(c - 1) : c;
-  }
-  if (c >= 0x4C1 && c <= 0x4CE)
-    return (c & 1) ? c : static_cast<char16_t>(c - 1);
-  if (c == 0x4CF)
-    return 0x4C0;
   return c;
 }
+
+constexpr std::array<char16_t, kFirstUncasedUnit> upperUnitsOf(const CasedRange* ranges,
+                                                               size_t count) {
+  std::array<char16_t, kFirstUncasedUnit> units{};
+  for (size_t c = 0; c < units.size(); ++c)
+    units[c] = static_cast<char16_t>(c);
+  for (size_t r = 0; r < count; ++r) {
+    for (char16_t c = ranges[r].first; c <= ranges[r].last; ++c)
+      units[c] = capitalIn(ranges[r], c);
+  }
+  return units;
+}
+
+}  // namespace
+
+constexpr std::array<char16_t, kFirstUncasedUnit> kUpperUnits =
+    upperUnitsOf(kCasedRanges, std::size(kCasedRanges));
 
 Text upperText(TextView text) {
   Text out(text);
