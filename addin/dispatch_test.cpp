@@ -12,7 +12,7 @@
 namespace brenn::addin {
 namespace {
 
-std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
+using platform::utf8;
 
 TEST(DispatchTest, FindMethodIsExactAndCaseSensitive) {
   const struct {
@@ -121,7 +121,7 @@ TEST_F(DispatchCallTest, ParametersAreConvertedOrTheCallIsRefused) {
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::ofText(u"ОбщийМодуль")}));
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::ofInt32(15)}));
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::empty()}));
-  const auto& entries = analyzer.tables().commonModules.entries();
+  const auto& entries = analyzer.vocabulary().commonModules().entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].text, u"ОбщийМодуль");
   EXPECT_EQ(entries[1].text, u"15");

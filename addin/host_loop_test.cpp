@@ -191,9 +191,7 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
                                                      Value::ofDouble(7), Value::ofBool(true)});
     EXPECT_EQ(host.text(u"ПолучитьТекстОшибки"), analyzer.getError());
 
-    Lexer noLexems;
-    LanguageTables tables;
-    ModuleModel readBack(noLexems, module.is82, tables);
+    ModuleModel readBack(module.is82);
     readModel(host, readBack);
 
     std::vector<std::string> args = {"--json", "--common-module", "РаботаСЦенами", path};

@@ -12,8 +12,6 @@ namespace brenn::addin {
 namespace {
 
 const int32_t kAnyIndex[] = {0, 1, -1, 99, INT32_MAX, INT32_MIN};
-constexpr int32_t kAllContexts = 7;
-
 Text writeModule(const std::string& name, const std::string& source) {
   return platform::writeTestFile("access_" + name + ".txt", source);
 }

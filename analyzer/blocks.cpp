@@ -10,8 +10,8 @@ namespace brenn {
 
 namespace {
 
-/// The significant lexems of from..to (to excluded); a block that begins with compilation
-/// directive lines starts at the last of them.
+// The significant lexems of from..to (to excluded); a block that begins with compilation
+// directive lines starts at the last of them.
 BlockInfo findBlock(const Lexer& lexer, int32_t from, int32_t to) {
   BlockInfo block;
   int32_t pendingDirective = -1;
@@ -45,8 +45,7 @@ void describeBlock(const Lexer& lexer, BlockInfo& block) {
 
 }  // namespace
 
-void findBlocks(ModuleModel& model) {
-  const Lexer& lexer = *model.lexer;
+void findBlocks(const Lexer& lexer, ModuleModel& model) {
   // Code between two definitions belongs to neither block.
   if (model.functions.empty()) {
     model.startBlock = BlockInfo();

@@ -5,9 +5,10 @@
 
 namespace brenn {
 
+class Lexer;
 class ModuleModel;
 
 /// Fills `startBlock` and `endBlock` of the model.
-void findBlocks(ModuleModel& model);
+void findBlocks(const Lexer& lexer, ModuleModel& model);
 
 }  // namespace brenn

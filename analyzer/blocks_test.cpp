@@ -9,8 +9,8 @@
 namespace brenn {
 namespace {
 
-/// "none", or the lexem and line span and the text the digest covers; a digest that does
-/// not belong to that text, or a half-cleared absent block, shows in the dump.
+// "none", or the lexem and line span and the text the digest covers; a digest that does
+// not belong to that text, or a half-cleared absent block, shows in the dump.
 std::string dumpBlock(const Lexer& lexer, const BlockInfo& block) {
   if (!block.exists) {
     bool cleared = block.firstLexem == 0 && block.lastLexem == 0 && block.firstLine == 0 &&
@@ -29,8 +29,9 @@ std::string blocks(const std::string& source) {
   LexedModule module(source, true);
   if (!module.ok())
     return "lexer failed";
-  EXPECT_TRUE(findDefinitions(*module.model)) << utf8(module.model->errorText.text());
-  findBlocks(*module.model);
+  EXPECT_TRUE(findDefinitions(module.lexer, module.tables, *module.model))
+      << utf8(module.model->errorText.text());
+  findBlocks(module.lexer, *module.model);
   return "start " + dumpBlock(module.lexer, module.model->startBlock) + "\nend " +
          dumpBlock(module.lexer, module.model->endBlock);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "analyzer/language_tables.h"
@@ -25,79 +26,101 @@ constexpr char16_t kLoopNotClosed[] = u"Не найдено завершение
 constexpr char16_t kCommonModuleWithoutBracket[] =
     u"В строке %d не найдена открывающая скобка после имени функции общего модуля %s";
 
-// The patterns by their place in the language tables, and the positions of the elements
-// the finder reads, in the order the tables build them.
-constexpr size_t kRootByString = 0;
-constexpr size_t kRootByName = 1;
-constexpr size_t kCollectionObject = 2;
-constexpr size_t kCommonModule = 3;
-constexpr size_t kSearchedFunction = 4;
-constexpr size_t kRecalculation = 5;
+// What follows the pattern in each rule.
+enum class Tail : uint8_t {
+  // The match is the whole record.
+  None,
+  // module "." function ["(" arguments ")"]; without the bracket it is kept with a warning.
+  ModuleArguments,
+  // collection "." object ["." method ["(" arguments ")"]]
+  ManagerMethod,
+};
 
-constexpr size_t kRootByStringLiteral = 4;
-constexpr size_t kRootByNameFollower = 5;
-constexpr size_t kCollectionObjectName = 2;
-constexpr size_t kCollectionFollower = 3;
-constexpr size_t kCommonModuleFunction = 2;
-constexpr size_t kSearchedOpenBracket = 1;
-constexpr size_t kRecalculationFollower = 7;
+// One pattern the finder tries on a word, and the record a match makes.
+struct CallRule {
+  PatternName pattern;
+  int32_t type;
+  // The element whose lexem ends the record; -1 for the word itself.
+  int32_t last;
+  // The element whose lexem opens the argument list; -1 for none.
+  int32_t open;
+  Tail tail;
+};
+
+// The first rule that matches decides.
+constexpr CallRule kCallRules[] = {
+    {PatternName::RootByString, kMetadataReference, kRootByStringLiteral, -1, Tail::None},
+    {PatternName::RootByName, kMetadataReference, kRootByNameFollower, -1, Tail::None},
+    {PatternName::SearchedCall, kSearchFunctionCall, -1, kSearchedCallBracket, Tail::None},
+    {PatternName::CommonModuleCall, kCommonModuleCall, kCommonModuleFunction, -1,
+     Tail::ModuleArguments},
+    {PatternName::Recalculation, kManagerReference, kRecalculationFollower, -1, Tail::None},
+    {PatternName::CollectionObject, kManagerReference, kCollectionObjectName, -1,
+     Tail::ManagerMethod},
+};
 
 class CallFinder {
  public:
-  explicit CallFinder(ModuleModel& model)
+  CallFinder(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model)
       : model_(model),
-        lexer_(*model.lexer),
-        tables_(*model.tables),
+        lexer_(lexer),
+        vocabulary_(vocabulary),
+        tables_(vocabulary.tables()),
         count_(lexer_.count()),
         source_(lexer_.sharedText()) {}
 
   bool run();
 
  private:
-  CallPattern& pattern(size_t number) { return tables_.patterns[number]; }
-
-  /// Applies the first rule that fits lexem i; false only on an argument list that
-  /// cannot be closed in a call whose failure ends the pass.
+  // Applies the first rule that fits lexem i; false only on an argument list that
+  // cannot be closed in a call whose failure ends the pass.
   bool visit(int32_t i);
   bool visitLoopWord(const Lexem& lexem, const NameKey& word);
-  bool visitCommonModuleCall(int32_t i);
-  bool visitManagerReference(int32_t i);
+  // Records the call a rule's match describes.
+  bool recordMatch(const CallRule& rule, const PatternMatch& match, int32_t i);
+  // The "(" after a common-module function, or none with a warning.
+  int32_t moduleArguments(int32_t function, int32_t i, const Text& name);
+  // Extends a manager reference by a method after "." and its arguments, if any.
+  void managerMethod(int32_t follower, Text& name, int32_t& last, int32_t& open);
   void visitNamedCall(int32_t i, const NameKey& word);
 
-  /// Records one call; false when its argument list does not end in ")" at its depth.
+  // Records one call; false when its argument list does not end in ")" at its depth.
   bool recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open);
-  /// Appends the argument texts from the "(" at `open`; `last` becomes the closing ")".
+  // Appends the argument texts from the "(" at `open`; `last` becomes the closing ")".
   bool readArguments(int32_t open, std::vector<SourceText>& parameters, int32_t& last);
-  /// The source from the first to the last lexem of from..to that is not a comment.
+  // The source from the first to the last lexem of from..to that is not a comment.
   SourceText argumentText(int32_t from, int32_t to);
-  /// The value is used when an operator follows the call, or one precedes it.
+  // The value is used when an operator follows the call, or one precedes it.
   bool valueIsUsed(int32_t first, int32_t last) const;
-  /// The definition from whose keyword to whose closing word lexem i lies, or -1.
+  // The definition from whose keyword to whose closing word lexem i lies, or -1.
   int32_t definitionAt(int32_t i) const;
   bool isDelimiterAt(int32_t i, char16_t symbol) const;
   bool opensArguments(int32_t i) const { return isDelimiterAt(i, u'('); }
 
   ModuleModel& model_;
   const Lexer& lexer_;
-  LanguageTables& tables_;
+  const Vocabulary& vocabulary_;
+  const LanguageTables& tables_;
   const int32_t count_;
-  /// The loaded module text, which the arguments quote without copying; it lives on after
-  /// ParseFile while a call record holds it.
+  // The loaded module text, which the arguments quote without copying; it lives on after
+  // ParseFile while a call record holds it.
   std::shared_ptr<const Text> source_;
+  // The names of the module's own definitions.
+  NameList ownFunctions_;
+  // How many loops enclose the current lexem.
+  uint32_t loopDepth_ = 0;
 };
 
 bool CallFinder::run() {
-  model_.localFunctionNames.clear();
   for (const FunctionInfo& function : model_.functions) {
-    model_.localFunctionNames.add(function.name);
+    ownFunctions_.add(function.name);
   }
-  model_.loopDepth = 0;
   for (int32_t i = 0; i < count_; ++i) {
     if (!visit(i)) {
       return false;
     }
   }
-  if (model_.loopDepth > 0) {
+  if (loopDepth_ > 0) {
     model_.addWarning(kLoopNotClosed);
   }
   return true;
@@ -118,87 +141,79 @@ bool CallFinder::visit(int32_t i) {
   if (visitLoopWord(lexem, word)) {
     return true;
   }
-  if (pattern(kRootByString).matches(lexer_, i, &word)) {
-    recordCall(kMetadataReference, pattern(kRootByString).matchedText(lexer_), i,
-               pattern(kRootByString).matchedLexem(kRootByStringLiteral), kNoArguments);
-    return true;
-  }
-  if (pattern(kRootByName).matches(lexer_, i, &word)) {
-    recordCall(kMetadataReference, pattern(kRootByName).matchedText(lexer_), i,
-               pattern(kRootByName).matchedLexem(kRootByNameFollower), kNoArguments);
-    return true;
-  }
-  if (pattern(kSearchedFunction).matches(lexer_, i, &word)) {
-    return recordCall(kSearchFunctionCall, pattern(kSearchedFunction).matchedText(lexer_), i, i,
-                      pattern(kSearchedFunction).matchedLexem(kSearchedOpenBracket));
-  }
-  if (pattern(kCommonModule).matches(lexer_, i, &word)) {
-    return visitCommonModuleCall(i);
-  }
-  if (pattern(kRecalculation).matches(lexer_, i, &word)) {
-    return recordCall(kManagerReference, pattern(kRecalculation).matchedText(lexer_), i,
-                      pattern(kRecalculation).matchedLexem(kRecalculationFollower), kNoArguments);
-  }
-  if (pattern(kCollectionObject).matches(lexer_, i, &word)) {
-    return visitManagerReference(i);
+  for (const CallRule& rule : kCallRules) {
+    const std::optional<PatternMatch> match =
+        tables_.pattern(rule.pattern).matches(lexer_, i, word, vocabulary_);
+    if (match) {
+      return recordMatch(rule, *match, i);
+    }
   }
   visitNamedCall(i, word);
   return true;
 }
 
-/// loop start word | loop end word; true when the lexem was one of them.
+// loop start word | loop end word; true when the lexem was one of them.
 bool CallFinder::visitLoopWord(const Lexem& lexem, const NameKey& word) {
-  if (tables_.loopStarts.contains(word)) {
-    ++model_.loopDepth;
+  if (tables_.words(WordList::LoopStarts).contains(word)) {
+    ++loopDepth_;
     return true;
   }
-  if (!tables_.loopEnds.contains(word)) {
+  if (!tables_.words(WordList::LoopEnds).contains(word)) {
     return false;
   }
-  if (model_.loopDepth > 0) {
-    --model_.loopDepth;
+  if (loopDepth_ > 0) {
+    --loopDepth_;
   } else {
     model_.addWarning(kLoopEndWithoutStart, lexem.line);
   }
   return true;
 }
 
-/// module "." function ["(" arguments ")"]; without the bracket it is kept with a warning.
-bool CallFinder::visitCommonModuleCall(int32_t i) {
-  Text name = pattern(kCommonModule).matchedText(lexer_);
-  const int32_t function = pattern(kCommonModule).matchedLexem(kCommonModuleFunction);
-  int32_t open = lexer_.nextSignificant(function, count_);
-  if (!opensArguments(open)) {
-    model_.addWarning(kCommonModuleWithoutBracket, lexer_.lineOf(i), name);
-    open = kNoArguments;
+bool CallFinder::recordMatch(const CallRule& rule, const PatternMatch& match, int32_t i) {
+  Text name = match.text(lexer_);
+  int32_t last = rule.last >= 0 ? match.lexem(rule.last) : i;
+  int32_t open = rule.open >= 0 ? match.lexem(rule.open) : kNoArguments;
+  switch (rule.tail) {
+  case Tail::None:
+    break;
+  case Tail::ModuleArguments:
+    open = moduleArguments(last, i, name);
+    break;
+  case Tail::ManagerMethod:
+    managerMethod(match.lexem(kCollectionObjectFollower), name, last, open);
+    break;
   }
-  return recordCall(kCommonModuleCall, std::move(name), i, function, open);
+  return recordCall(rule.type, std::move(name), i, last, open);
 }
 
-/// collection "." object ["." method ["(" arguments ")"]]
-bool CallFinder::visitManagerReference(int32_t i) {
-  Text name = pattern(kCollectionObject).matchedText(lexer_);
-  int32_t last = pattern(kCollectionObject).matchedLexem(kCollectionObjectName);
-  int32_t open = kNoArguments;
-  const int32_t follower = pattern(kCollectionObject).matchedLexem(kCollectionFollower);
-  if (lexer_.isDotAt(follower)) {
-    const int32_t method = lexer_.nextSignificant(follower, count_);
-    const Lexem* lexem = lexer_.lexemAt(method);
-    if (lexem && lexem->kind == LexemKind::Word) {
-      name.append(u".").append(lexer_.textOf(*lexem));
-      last = method;
-      const int32_t next = lexer_.nextSignificant(method, count_);
-      open = opensArguments(next) ? next : kNoArguments;
-    }
+int32_t CallFinder::moduleArguments(int32_t function, int32_t i, const Text& name) {
+  const int32_t open = lexer_.nextSignificant(function, count_);
+  if (opensArguments(open)) {
+    return open;
   }
-  return recordCall(kManagerReference, std::move(name), i, last, open);
+  model_.addWarning(kCommonModuleWithoutBracket, lexer_.lineOf(i), name);
+  return kNoArguments;
 }
 
-/// global or own function "(" arguments ")"; a broken argument list loses only this call.
+void CallFinder::managerMethod(int32_t follower, Text& name, int32_t& last, int32_t& open) {
+  if (!lexer_.isDotAt(follower)) {
+    return;
+  }
+  const int32_t method = lexer_.nextSignificant(follower, count_);
+  const Lexem* lexem = lexer_.lexemAt(method);
+  if (lexem && lexem->kind == LexemKind::Word) {
+    name.append(u".").append(lexer_.textOf(*lexem));
+    last = method;
+    const int32_t next = lexer_.nextSignificant(method, count_);
+    open = opensArguments(next) ? next : kNoArguments;
+  }
+}
+
+// global or own function "(" arguments ")"; a broken argument list loses only this call.
 void CallFinder::visitNamedCall(int32_t i, const NameKey& word) {
   int32_t type = kGlobalFunctionCall;
-  if (!tables_.globalFunctions.contains(word)) {
-    if (!model_.localFunctionNames.contains(word)) {
+  if (!vocabulary_.contains(WordList::GlobalFunctions, word)) {
+    if (!ownFunctions_.contains(word)) {
       return;
     }
     type = kOwnFunctionCall;
@@ -212,7 +227,7 @@ void CallFinder::visitNamedCall(int32_t i, const NameKey& word) {
 bool CallFinder::recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open) {
   CallInfo call;
   call.type = type;
-  call.cycle = static_cast<int32_t>(model_.loopDepth);
+  call.cycle = static_cast<int32_t>(loopDepth_);
   call.lexem = first;
   call.line = lexer_.lineOf(first);
   call.definition = definitionAt(first);
@@ -301,6 +316,8 @@ bool CallFinder::isDelimiterAt(int32_t i, char16_t symbol) const {
 
 }  // namespace
 
-bool findCalls(ModuleModel& model) { return CallFinder(model).run(); }
+bool findCalls(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model) {
+  return CallFinder(lexer, vocabulary, model).run();
+}
 
 }  // namespace brenn

@@ -6,7 +6,9 @@
 
 namespace brenn {
 
+class Lexer;
 class ModuleModel;
+class Vocabulary;
 
 /// The type codes of CallInfo, as the host reads them.
 constexpr int32_t kSearchFunctionCall = 0;
@@ -18,6 +20,6 @@ constexpr int32_t kMetadataReference = 5;
 
 /// Scans every lexem once; false when an argument list cannot be closed, with the message
 /// in the model's `errorText`. Calls recorded before the error stay in the model.
-bool findCalls(ModuleModel& model);
+bool findCalls(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model);
 
 }  // namespace brenn

@@ -13,17 +13,11 @@
 namespace brenn {
 namespace {
 
-constexpr int32_t kAllContexts = 7;
+using platform::utf8;
+using platform::writeModuleFile;
 
-std::string utf8(TextView text) { return platform::utf16ToUtf8(text); }
-
-Text writeModule(const std::string& source) {
-  static int counter = 0;
-  return platform::writeTestFile("calls_" + std::to_string(++counter) + ".txt", source);
-}
-
-/// "type name @line cN", then " R" when the value is used and the arguments as
-/// " (a | b)" when there is an argument list; one line per call, then "! warning" lines.
+// "type name @line cN", then " R" when the value is used and the arguments as
+// " (a | b)" when there is an argument list; one line per call, then "! warning" lines.
 std::string dump(const ModuleModel& model) {
   std::string out;
   for (const CallInfo& call : model.calls) {
@@ -44,7 +38,7 @@ std::string dump(const ModuleModel& model) {
   return out;
 }
 
-/// Analyses `source` with the given common modules and search functions registered.
+// Analyses `source` with the given common modules and search functions registered.
 class Analysis {
  public:
   explicit Analysis(const std::vector<TextView>& commonModules = {u"ОбщийМодуль1"}) {
@@ -54,7 +48,7 @@ class Analysis {
   }
 
   std::string calls(const std::string& source) {
-    parsed = analyzer.parseFile(writeModule(source), kAllContexts, true);
+    parsed = analyzer.parseFile(writeModuleFile(source), kAllContexts, true);
     EXPECT_TRUE(parsed) << source << "\n" << utf8(analyzer.getError());
     return analyzer.model() ? dump(*analyzer.model()) : "no model";
   }
@@ -192,12 +186,13 @@ TEST(CallFinderTest, OwnAndGlobalFunctions) {
 
 TEST(CallFinderTest, EachCallKnowsTheDefinitionThatHoldsIt) {
   ModuleAnalyzer analyzer;
-  ASSERT_TRUE(analyzer.parseFile(writeModule("Выполнить(0);\n"
-                                             "Процедура П()\nВыполнить(1);\nКонецПроцедуры\n"
-                                             "Выполнить(2);\n"
-                                             "Функция Ф()\nВозврат Выполнить(3);\nКонецФункции\n"
-                                             "Выполнить(4);"),
-                                 kAllContexts, true));
+  ASSERT_TRUE(
+      analyzer.parseFile(writeModuleFile("Выполнить(0);\n"
+                                         "Процедура П()\nВыполнить(1);\nКонецПроцедуры\n"
+                                         "Выполнить(2);\n"
+                                         "Функция Ф()\nВозврат Выполнить(3);\nКонецФункции\n"
+                                         "Выполнить(4);"),
+                         kAllContexts, true));
   std::string definitions;
   for (const CallInfo& call : analyzer.model()->calls) {
     definitions += std::to_string(call.definition) + " ";
@@ -208,15 +203,15 @@ TEST(CallFinderTest, EachCallKnowsTheDefinitionThatHoldsIt) {
 TEST(CallFinderTest, AddFunctionsToGlobalTakesTheExportsOfTheCurrentModule) {
   ModuleAnalyzer analyzer;
   analyzer.addFunctionsToGlobal();
-  EXPECT_TRUE(analyzer.tables().globalFunctions.entries().empty());
+  EXPECT_TRUE(analyzer.vocabulary().globalFunctions().entries().empty());
   ASSERT_TRUE(analyzer.parseFile(
-      writeModule("Функция А() Экспорт\nКонецФункции\nПроцедура Б()\nКонецПроцедуры\n"
-                  "Процедура В() Export\nКонецПроцедуры"),
+      writeModuleFile("Функция А() Экспорт\nКонецФункции\nПроцедура Б()\nКонецПроцедуры\n"
+                      "Процедура В() Export\nКонецПроцедуры"),
       kAllContexts, false));
   analyzer.addFunctionsToGlobal();
   analyzer.addFunctionsToGlobal();
   std::string names;
-  for (const NameList::Entry& entry : analyzer.tables().globalFunctions.entries()) {
+  for (const NameList::Entry& entry : analyzer.vocabulary().globalFunctions().entries()) {
     names += utf8(entry.text) + " ";
   }
   EXPECT_EQ(names, "А В А В ");
@@ -232,7 +227,7 @@ TEST(CallFinderTest, UnclosedArgumentListFailsTheParseOnlyForSearchedAndModuleCa
   for (size_t i = 0; i < std::size(cases); ++i) {
     ModuleAnalyzer analyzer;
     analyzer.addNameCommonModule(u"ОбщийМодуль1");
-    EXPECT_FALSE(analyzer.parseFile(writeModule(cases[i].source), kAllContexts, true));
+    EXPECT_FALSE(analyzer.parseFile(writeModuleFile(cases[i].source), kAllContexts, true));
     EXPECT_EQ(utf8(analyzer.getError()),
               std::string("Не удалось найти закрывающую скобку для вызова в строке ") + lines[i])
         << cases[i].source;

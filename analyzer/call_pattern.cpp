@@ -2,7 +2,6 @@
 #include "analyzer/call_pattern.h"
 
 #include "analyzer/lexer.h"
-#include "analyzer/name_list.h"
 
 namespace brenn {
 
@@ -14,7 +13,7 @@ bool isDelimiter(const Lexer& lexer, const Lexem& lexem, char16_t symbol) {
 
 // `word` is the key of the lexem's text, or null to make one.
 bool accepts(const PatternElement& element, const Lexer& lexer, const Lexem& lexem,
-             const NameKey* word) {
+             const NameKey* word, const Vocabulary& vocabulary) {
   switch (element.kind) {
   case PatternKind::Symbol:
     return isDelimiter(lexer, lexem, element.symbol);
@@ -22,7 +21,8 @@ bool accepts(const PatternElement& element, const Lexer& lexer, const Lexem& lex
     return !isDelimiter(lexer, lexem, element.symbol);
   case PatternKind::ListedWord:
     return lexem.kind == LexemKind::Word &&
-           (word ? element.list->contains(*word) : element.list->contains(lexer.textOf(lexem)));
+           (word ? vocabulary.contains(element.list, *word)
+                 : vocabulary.contains(element.list, lexer.textOf(lexem)));
   case PatternKind::AnyWord:
     return lexem.kind == LexemKind::Word;
   case PatternKind::AnyString:
@@ -33,40 +33,40 @@ bool accepts(const PatternElement& element, const Lexer& lexer, const Lexem& lex
 
 }  // namespace
 
-bool CallPattern::matches(const Lexer& lexer, int32_t start, const NameKey* startWord) {
+std::optional<PatternMatch> CallPattern::matches(const Lexer& lexer, int32_t start,
+                                                 const NameKey& startWord,
+                                                 const Vocabulary& vocabulary) const {
   const int32_t count = lexer.count();
+  PatternMatch match(*this);
   int32_t at = start;
-  for (PatternElement& element : elements_) {
+  for (size_t i = 0; i < size_; ++i) {
+    const PatternElement& element = elements_[i];
     const Lexem* lexem = lexer.lexemAt(at);
     if (!lexem) {
-      if (element.kind != PatternKind::NotSymbol) {
-        return false;
-      }
+      if (element.kind != PatternKind::NotSymbol)
+        return std::nullopt;
       // The end of the text: recorded as the index past the last lexem, so whoever looks
       // at what follows the match finds nothing there.
-      element.matchedLexem = count;
+      match.lexems_[i] = count;
       continue;
     }
-    if (!accepts(element, lexer, *lexem, at == start ? startWord : nullptr)) {
-      return false;
-    }
-    element.matchedLexem = at;
+    if (!accepts(element, lexer, *lexem, at == start ? &startWord : nullptr, vocabulary))
+      return std::nullopt;
+    match.lexems_[i] = at;
     at = lexer.nextSignificant(at, count);
   }
-  return true;
+  return match;
 }
 
-platform::Text CallPattern::matchedText(const Lexer& lexer) const {
+platform::Text PatternMatch::text(const Lexer& lexer) const {
   platform::Text text;
-  for (const PatternElement& element : elements_) {
-    const Lexem* lexem = lexer.lexemAt(element.matchedLexem);
-    if (element.kind == PatternKind::NotSymbol || !lexem) {
+  for (size_t i = 0; i < pattern_->size(); ++i) {
+    const Lexem* lexem = lexer.lexemAt(lexems_[i]);
+    if (pattern_->element(i).kind == PatternKind::NotSymbol || !lexem)
       continue;
-    }
     TextView part = lexer.textOf(*lexem);
-    if (part[0] != u'(') {
+    if (part[0] != u'(')
       text.append(part);
-    }
   }
   return text;
 }

@@ -1,57 +1,81 @@
 // A call pattern: a sequence of elements matched against significant lexems.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
+#include "analyzer/vocabulary.h"
 #include "platform/text.h"
 
 namespace brenn {
 
 class Lexer;
-class NameKey;
-class NameList;
 
-enum class PatternKind : int32_t {
-  Symbol = 0,
-  NotSymbol = 1,
-  ListedWord = 2,
-  AnyWord = 3,
-  AnyString = 4,
+enum class PatternKind : uint8_t {
+  Symbol,
+  NotSymbol,
+  ListedWord,
+  AnyWord,
+  AnyString,
 };
 
 struct PatternElement {
   PatternKind kind;
   /// The delimiter character of Symbol and NotSymbol.
   char16_t symbol = 0;
-  /// The list of ListedWord; it belongs to the same LanguageTables.
-  const NameList* list = nullptr;
-  /// Lexem this element accepted in the latest match.
-  int32_t matchedLexem = -1;
+  /// The list of ListedWord.
+  WordList list = WordList::Count;
 };
 
-class CallPattern {
+constexpr PatternElement symbol(char16_t c) { return {PatternKind::Symbol, c}; }
+constexpr PatternElement notSymbol(char16_t c) { return {PatternKind::NotSymbol, c}; }
+constexpr PatternElement listedWord(WordList list) { return {PatternKind::ListedWord, 0, list}; }
+constexpr PatternElement anyWord() { return {PatternKind::AnyWord}; }
+constexpr PatternElement anyString() { return {PatternKind::AnyString}; }
+
+constexpr size_t kMaxPatternElements = 8;
+
+class CallPattern;
+
+/// The lexems one match accepted, element by element.
+class PatternMatch {
  public:
-  void addSymbol(char16_t symbol) { elements_.push_back({PatternKind::Symbol, symbol}); }
-  void addNotSymbol(char16_t symbol) { elements_.push_back({PatternKind::NotSymbol, symbol}); }
-  void addListedWord(const NameList& list) {
-    elements_.push_back({PatternKind::ListedWord, 0, &list});
-  }
-  void addAnyWord() { elements_.push_back({PatternKind::AnyWord}); }
-  void addAnyString() { elements_.push_back({PatternKind::AnyString}); }
-
-  /// Walks the elements over the significant lexems from `start`, recording matchedLexem;
-  /// `startWord`, when given, is the key of the word at `start`.
-  bool matches(const Lexer& lexer, int32_t start, const NameKey* startWord = nullptr);
-  /// Concatenated text of the last successful match (NotSymbol elements and lexems that
-  /// begin with "(" left out).
-  platform::Text matchedText(const Lexer& lexer) const;
-
-  const std::vector<PatternElement>& elements() const { return elements_; }
-  int32_t matchedLexem(size_t element) const { return elements_[element].matchedLexem; }
+  /// The lexem element `element` accepted; the index past the last lexem when a NotSymbol met
+  /// the end of the text.
+  int32_t lexem(size_t element) const { return lexems_[element]; }
+  /// The matched lexems' text, NotSymbol elements and lexems that begin with "(" left out.
+  platform::Text text(const Lexer& lexer) const;
 
  private:
-  std::vector<PatternElement> elements_;
+  friend class CallPattern;
+  explicit PatternMatch(const CallPattern& pattern) : pattern_(&pattern) {}
+
+  const CallPattern* pattern_;
+  std::array<int32_t, kMaxPatternElements> lexems_{};
+};
+
+/// An immutable sequence of elements over static storage.
+class CallPattern {
+ public:
+  template <size_t N>
+  constexpr explicit CallPattern(const PatternElement (&elements)[N])
+      : elements_(elements), size_(N) {
+    static_assert(N <= kMaxPatternElements, "a match holds at most kMaxPatternElements lexems");
+  }
+
+  /// Walks the elements over the significant lexems from `start`, where `startWord` is the
+  /// word; none when an element refuses its lexem.
+  std::optional<PatternMatch> matches(const Lexer& lexer, int32_t start, const NameKey& startWord,
+                                      const Vocabulary& vocabulary) const;
+
+  size_t size() const { return size_; }
+  const PatternElement& element(size_t i) const { return elements_[i]; }
+
+ private:
+  const PatternElement* elements_;
+  size_t size_;
 };
 
 }  // namespace brenn

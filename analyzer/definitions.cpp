@@ -4,6 +4,7 @@
 
 #include "analyzer/char_classes.h"
 #include "analyzer/digest.h"
+#include "analyzer/directives82.h"
 #include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
@@ -14,21 +15,21 @@ namespace {
 
 class DefinitionWalker {
  public:
-  explicit DefinitionWalker(ModuleModel& model)
-      : model_(model), lexer_(*model.lexer), tables_(*model.tables) {}
+  DefinitionWalker(Lexer& lexer, const LanguageTables& tables, ModuleModel& model)
+      : model_(model), lexer_(lexer), tables_(tables), directives_(tables, model.is82) {}
 
   bool walk();
-  /// Digests of every definition found, computed together once the walk has ended.
+  // Digests of every definition found, computed together once the walk has ended.
   void digestDefinitions();
 
  private:
   bool parseDefinition(int32_t keyword, bool isFunction, int32_t& closing);
-  /// The name after the opening keyword; marks its lexem as declared.
+  // The name after the opening keyword; marks its lexem as declared.
   bool readName(int32_t keyword, FunctionInfo& info, int32_t& nameLexem);
   bool parseParameters(int32_t open, int32_t nameLexem, FunctionInfo& info, int32_t& close);
   bool parseParameter(int32_t before, int32_t after, int32_t nameLexem, FunctionInfo& info);
   bool findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info);
-  /// Fills the lines of a complete definition and keeps it.
+  // Fills the lines of a complete definition and keeps it.
   void appendRecord(FunctionInfo& info);
 
   TextView textAt(int32_t i) const { return lexer_.textOf(*lexer_.lexemAt(i)); }
@@ -41,35 +42,40 @@ class DefinitionWalker {
     const Lexem* lexem = lexer_.lexemAt(i);
     return lexem != nullptr && lexem->kind == LexemKind::Delimiter && textAt(i)[0] == c;
   }
-  /// A keyword written after a dot is a member name, not a keyword.
+  // A keyword written after a dot is a member name, not a keyword.
   bool followsDot(int32_t i) const { return lexer_.isDotAt(i - 1); }
   bool isOpeningWord(const NameKey& word) const {
-    return tables_.procedureWords.contains(word) || tables_.functionWords.contains(word);
+    return isListed(WordList::Procedure, word) || isListed(WordList::Function, word);
+  }
+  bool isListed(WordList list, const NameKey& word) const {
+    return tables_.words(list).contains(word);
   }
 
   ModuleModel& model_;
   Lexer& lexer_;
-  LanguageTables& tables_;
+  const LanguageTables& tables_;
+  // The directive line met last before the next definition.
+  CompilationDirectiveChecker directives_;
 };
 
 bool DefinitionWalker::walk() {
-  CompilationDirectiveChecker& directives = tables_.directives;
-  directives.clear();
+  directives_.clear();
   for (int32_t i = 0; i >= 0 && i < lexer_.count();) {
     if (followsDot(i)) {
       i = nextAt(i);
       continue;
     }
-    if (!directives.check(lexer_, *lexer_.lexemAt(i))) {
-      model_.addWarning(u"%s", directives.errorText().text());
+    if (!directives_.check(lexer_, *lexer_.lexemAt(i))) {
+      model_.addWarning(u"%s", directives_.errorText().text());
     }
-    // The keyword lists all look at the same word.
+    // The keyword lists all look at the same word. The misspelt "Не предвиденное" is the
+    // system's own message text, kept on purpose.
     const NameKey word(textAt(i));
-    if (isWordAt(i) && tables_.endProcedureWords.contains(word)) {
+    if (isWordAt(i) && isListed(WordList::EndProcedure, word)) {
       return model_.errorText.fail(u"Не предвиденное появление КонецПроцедуры в строке %d",
                                    lexer_.lineOf(i));
     }
-    if (isWordAt(i) && tables_.endFunctionWords.contains(word)) {
+    if (isWordAt(i) && isListed(WordList::EndFunction, word)) {
       return model_.errorText.fail(u"Не предвиденное появление КонецФункции в строке %d",
                                    lexer_.lineOf(i));
     }
@@ -78,7 +84,7 @@ bool DefinitionWalker::walk() {
       continue;
     }
     int32_t closing = 0;
-    if (!parseDefinition(i, tables_.functionWords.contains(word), closing))
+    if (!parseDefinition(i, isListed(WordList::Function, word), closing))
       return false;
     i = nextAt(closing);
   }
@@ -91,8 +97,8 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
   info.isFunction = isFunction;
   info.lexemStart = keyword;
   info.contextMask = lexer_.lexemAt(keyword)->contextMask;
-  info.directive82 = tables_.directives.code();
-  tables_.directives.clear();
+  info.directive82 = directives_.code();
+  directives_.clear();
 
   int32_t nameLexem = 0;
   if (!readName(keyword, info, nameLexem))
@@ -108,7 +114,7 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
 
   // A comment between the bracket and the export word hides the word.
   int32_t afterClose = nextAt(close);
-  info.isExport = isWordAt(afterClose) && tables_.exportWords.contains(textAt(afterClose));
+  info.isExport = isWordAt(afterClose) && isListed(WordList::Export, NameKey(textAt(afterClose)));
   info.lexemDeclarationFinish = info.isExport ? afterClose : close;
   int32_t searchFrom = info.isExport ? nextAt(afterClose) : close;
   if (!findClosing(searchFrom, nameLexem, info))
@@ -189,7 +195,7 @@ bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nam
   int32_t number = static_cast<int32_t>(info.parameters.size()) + 1;
   ParameterInfo parameter;
   int32_t name = lexer_.nextSignificant(before, after);
-  if (name >= 0 && tables_.byValueWords.contains(textAt(name))) {
+  if (name >= 0 && isListed(WordList::ByValue, NameKey(textAt(name)))) {
     parameter.byValue = true;
     name = lexer_.nextSignificant(name, after);
   }
@@ -225,8 +231,10 @@ bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nam
 
 // The body ends at the first closing keyword of the definition's own sort on its level.
 bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info) {
-  const NameList& ownEnd = info.isFunction ? tables_.endFunctionWords : tables_.endProcedureWords;
-  const NameList& otherEnd = info.isFunction ? tables_.endProcedureWords : tables_.endFunctionWords;
+  const NameList& ownEnd =
+      tables_.words(info.isFunction ? WordList::EndFunction : WordList::EndProcedure);
+  const NameList& otherEnd =
+      tables_.words(info.isFunction ? WordList::EndProcedure : WordList::EndFunction);
   for (int32_t i = from; i >= 0 && i < lexer_.count(); i = nextAt(i)) {
     if (!isWordAt(i) || followsDot(i))
       continue;
@@ -248,8 +256,8 @@ bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo
 
 }  // namespace
 
-bool findDefinitions(ModuleModel& model) {
-  DefinitionWalker walker(model);
+bool findDefinitions(Lexer& lexer, const LanguageTables& tables, ModuleModel& model) {
+  DefinitionWalker walker(lexer, tables, model);
   // The definitions found before a failure keep their digests too.
   const bool found = walker.walk();
   walker.digestDefinitions();

@@ -4,10 +4,13 @@
 
 namespace brenn {
 
+class LanguageTables;
+class Lexer;
 class ModuleModel;
 
-/// Walks the top-level lexems; false after the first structural error, whose message is
-/// then the model's `errorText`. Definitions found before the error stay in the model.
-bool findDefinitions(ModuleModel& model);
+/// Walks the top-level lexems, marking the declared names; false after the first structural
+/// error, whose message is then the model's `errorText`. Definitions found before the error stay
+/// in the model.
+bool findDefinitions(Lexer& lexer, const LanguageTables& tables, ModuleModel& model);
 
 }  // namespace brenn

@@ -10,14 +10,14 @@
 namespace brenn {
 namespace {
 
-/// Runs the preprocessor pass with `contexts` and the definitions pass; returns the
-/// definitions found, then the error message if the pass failed.
+// Runs the preprocessor pass with `contexts` and the definitions pass; returns the
+// definitions found, then the error message if the pass failed.
 std::string definitions(const std::string& source, int32_t contexts = 7) {
   LexedModule module(source);
   if (!module.ok())
     return "lexer failed";
-  runPreprocessorPass(*module.model, module.tables.preprocessor, contexts);
-  bool ok = findDefinitions(*module.model);
+  runPreprocessorPass(module.lexer, module.tables, contexts, *module.model);
+  bool ok = findDefinitions(module.lexer, module.tables, *module.model);
   std::string out = dumpFunctions(*module.model);
   if (!ok)
     out += "error: " + utf8(module.model->errorText.text());
@@ -128,7 +128,7 @@ TEST(DefinitionsTest, AFailingDefinitionKeepsTheEarlierOnes) {
 TEST(DefinitionsTest, MarksTheNamesAndDigestsTheWholeDefinition) {
   const std::string source = "Перем А;\nФункция Ф(Б)\n  Возврат Ф(Б);\nКонецФункции // конец\n";
   LexedModule module(source);
-  ASSERT_TRUE(findDefinitions(*module.model));
+  ASSERT_TRUE(findDefinitions(module.lexer, module.tables, *module.model));
   const FunctionInfo& f = module.model->functions.at(0);
   EXPECT_EQ(f.md5, digest(u"Функция Ф(Б)\n  Возврат Ф(Б);\nКонецФункции"));
   for (int32_t i = 0; i < module.lexer.count(); ++i) {

@@ -136,7 +136,7 @@ class Stretch {
         blocks_(fullBlocks_ + paddingBlocks(units, count, padding_)) {}
 
   bool done() const { return next_ == blocks_; }
-  /// The words of the next block; full blocks come straight from the text.
+  // The words of the next block; full blocks come straight from the text.
   BlockWords nextWords() {
     const size_t block = next_++;
     return block < fullBlocks_ ? wordsOf(units_ + 32 * block)
@@ -224,7 +224,7 @@ class LaneScheduler {
   void run();
 
  private:
-  /// Gives lane `lane` the next stretch, or leaves it empty when none is left.
+  // Gives lane `lane` the next stretch, or leaves it empty when none is left.
   void refill(size_t lane);
   size_t busyLanes() const;
   std::array<uint32_t, 4> laneState(size_t lane) const {

@@ -3,22 +3,18 @@
 #include "analyzer/directives82.h"
 
 #include "analyzer/char_classes.h"
+#include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 
 namespace brenn {
+namespace {
 
-CompilationDirectiveChecker::CompilationDirectiveChecker() {
-  atClient_.add(u"&НаКлиенте");
-  atClient_.add(u"&AtClient");
-  atServer_.add(u"&НаСервере");
-  atServer_.add(u"&AtServer");
-  atServerNoContext_.add(u"&НаСервереБезКонтекста");
-  atServerNoContext_.add(u"&AtServerNoContext");
-  atClientAtServerNoContext_.add(u"&НаКлиентеНаСервереБезКонтекста");
-  atClientAtServerNoContext_.add(u"&AtClientAtServerNoContext");
-  atClientAtServer_.add(u"&НаКлиентеНаСервере");
-  atClientAtServer_.add(u"&AtClientAtServer");
-}
+// The lists of the codes 1 to 5, in their order.
+constexpr WordList kDirectiveLists[] = {
+    WordList::AtClient, WordList::AtServer, WordList::AtServerNoContext,
+    WordList::AtClientAtServerNoContext, WordList::AtClientAtServer};
+
+}  // namespace
 
 bool CompilationDirectiveChecker::check(const Lexer& lexer, const Lexem& lexem) {
   if (lexem.kind != LexemKind::Directive82Line)
@@ -30,10 +26,9 @@ bool CompilationDirectiveChecker::check(const Lexer& lexer, const Lexem& lexem) 
     text.remove_suffix(1);
   }
   // The whole line is compared, so a trailing comment makes the directive unknown.
-  const NameList* lists[] = {&atClient_, &atServer_, &atServerNoContext_,
-                             &atClientAtServerNoContext_, &atClientAtServer_};
+  const NameKey line(text);
   for (int32_t code = 1; code <= 5; ++code) {
-    if (lists[code - 1]->contains(text)) {
+    if (tables_.words(kDirectiveLists[code - 1]).contains(line)) {
       code_ = code;
       return true;
     }

@@ -10,12 +10,13 @@
 namespace brenn {
 namespace {
 
-/// The name and directive code of every definition, then the warnings.
+// The name and directive code of every definition, then the warnings.
 std::string directives(const std::string& source, bool is82 = true) {
   LexedModule module(source, is82);
   if (!module.ok())
     return "lexer failed";
-  EXPECT_TRUE(findDefinitions(*module.model)) << utf8(module.model->errorText.text());
+  EXPECT_TRUE(findDefinitions(module.lexer, module.tables, *module.model))
+      << utf8(module.model->errorText.text());
   std::string out;
   for (const FunctionInfo& f : module.model->functions) {
     out += utf8(f.name) + " " + std::to_string(f.directive82) + "\n";

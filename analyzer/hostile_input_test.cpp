@@ -11,8 +11,6 @@
 namespace brenn {
 namespace {
 
-constexpr int32_t kAllContexts = 7;
-
 // The same shapes at a tenth of the size where every byte costs more: under the address
 // sanitizer and in the Windows builds, which run under an emulator.
 #if defined(__has_feature)

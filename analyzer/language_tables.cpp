@@ -1,196 +1,240 @@
-// The built-in vocabulary, each keyword in its Russian and its English form.
+// The built-in vocabulary, each word in its Russian and its English form, and the call patterns.
 #include "analyzer/language_tables.h"
 
-#include <initializer_list>
+#include <iterator>
 
 #include "analyzer/lexer.h"
+#include "platform/letters.h"
 
 namespace brenn {
 namespace {
 
-void addAll(NameList& list, std::initializer_list<TextView> names) {
-  for (TextView name : names)
-    list.add(name);
-}
+struct WordRow {
+  WordList list;
+  TextView russian;
+  TextView english;
+};
+
+constexpr WordRow kWords[] = {
+    {WordList::MetadataRoot, u"Метаданные", u"Metadata"},
+
+    {WordList::MetadataKinds, u"КритерийОтбора", u"FilterCriterion"},
+    {WordList::MetadataKinds, u"ПланОбмена", u"ExchangePlan"},
+    {WordList::MetadataKinds, u"Справочник", u"Catalog"},
+    {WordList::MetadataKinds, u"Документ", u"Document"},
+    {WordList::MetadataKinds, u"Последовательность", u"Sequence"},
+    {WordList::MetadataKinds, u"ЖурналДокументов", u"DocumentJournal"},
+    {WordList::MetadataKinds, u"Перечисление", u"Enum"},
+    {WordList::MetadataKinds, u"ПланВидовХарактеристик", u"ChartOfCharacteristicTypes"},
+    {WordList::MetadataKinds, u"ПланСчетов", u"ChartOfAccounts"},
+    {WordList::MetadataKinds, u"ПланВидовРасчета", u"ChartOfCalculationTypes"},
+    {WordList::MetadataKinds, u"РегистрСведений", u"InformationRegister"},
+    {WordList::MetadataKinds, u"РегистрНакопления", u"AccumulationRegister"},
+    {WordList::MetadataKinds, u"РегистрБухгалтерии", u"AccountingRegister"},
+    {WordList::MetadataKinds, u"РегистрРасчета", u"CalculationRegister"},
+    {WordList::MetadataKinds, u"БизнесПроцесс", u"BusinessProcess"},
+    {WordList::MetadataKinds, u"Задача", u"Task"},
+
+    {WordList::MetadataCollections, u"ПараметрыСеанса", u"SessionParameters"},
+    {WordList::MetadataCollections, u"ПланыОбмена", u"ExchangePlans"},
+    {WordList::MetadataCollections, u"КритерииОтбора", u"FilterCriteria"},
+    {WordList::MetadataCollections, u"ОбщиеФормы", u"CommonForms"},
+    {WordList::MetadataCollections, u"ОбщиеМакеты", u"CommonTemplates"},
+    {WordList::MetadataCollections, u"БиблиотекаКартинок", u"PictureLib"},
+    {WordList::MetadataCollections, u"Константы", u"Constants"},
+    {WordList::MetadataCollections, u"Справочники", u"Catalogs"},
+    {WordList::MetadataCollections, u"Документы", u"Documents"},
+    {WordList::MetadataCollections, u"Последовательности", u"Sequences"},
+    {WordList::MetadataCollections, u"ЖурналыДокументов", u"DocumentJournals"},
+    {WordList::MetadataCollections, u"Перечисления", u"Enums"},
+    {WordList::MetadataCollections, u"Отчеты", u"Reports"},
+    {WordList::MetadataCollections, u"Обработки", u"DataProcessors"},
+    {WordList::MetadataCollections, u"ПланыВидовХарактеристик", u"ChartsOfCharacteristicTypes"},
+    {WordList::MetadataCollections, u"ПланыСчетов", u"ChartsOfAccounts"},
+    {WordList::MetadataCollections, u"ПланыВидовРасчета", u"ChartsOfCalculationTypes"},
+    {WordList::MetadataCollections, u"РегистрыСведений", u"InformationRegisters"},
+    {WordList::MetadataCollections, u"РегистрыНакопления", u"AccumulationRegisters"},
+    {WordList::MetadataCollections, u"РегистрыБухгалтерии", u"AccountingRegisters"},
+    {WordList::MetadataCollections, u"РегистрыРасчета", u"CalculationRegisters"},
+    {WordList::MetadataCollections, u"БизнесПроцессы", u"BusinessProcesses"},
+    {WordList::MetadataCollections, u"Задачи", u"Tasks"},
+
+    {WordList::SearchFunctions, u"Тип", u"Type"},
+    {WordList::SearchFunctions, u"ПолучитьОбщуюФорму", u"GetCommonForm"},
+    {WordList::SearchFunctions, u"ПолучитьОбщийМакет", u"GetCommonTemplate"},
+    {WordList::SearchFunctions, u"Действие", u"Action"},
+    {WordList::SearchFunctions, u"ПодключитьОбработчикОжидания", u"AttachIdleHandler"},
+    {WordList::SearchFunctions, u"ПодключитьОбработчикОповещения", u"AttachNotificationHandler"},
+    {WordList::SearchFunctions, u"Выполнить", u"Execute"},
+    {WordList::SearchFunctions, u"ПолучитьФорму", u"GetForm"},
+    {WordList::SearchFunctions, u"ПолучитьМакет", u"GetTemplate"},
+    {WordList::SearchFunctions, u"ОтключитьОбработчикОжидания", u"DetachIdleHandler"},
+    {WordList::SearchFunctions, u"ОтключитьОбработчикОповещения", u"DetachNotificationHandler"},
+
+    {WordList::LoopStarts, u"Для", u"For"},
+    {WordList::LoopStarts, u"Пока", u"While"},
+    {WordList::LoopEnds, u"КонецЦикла", u"EndDo"},
+
+    {WordList::BeforeExpression, u"Для", u"For"},
+    {WordList::BeforeExpression, u"Пока", u"While"},
+    {WordList::BeforeExpression, u"Если", u"If"},
+    {WordList::BeforeExpression, u"ИначеЕсли", u"ElsIf"},
+    {WordList::BeforeExpression, u"Каждого", u"Each"},
+    {WordList::BeforeExpression, u"И", u"And"},
+    {WordList::BeforeExpression, u"ИЛИ", u"Or"},
+    {WordList::BeforeExpression, u"НЕ", u"Not"},
+    {WordList::AfterExpression, u"Тогда", u"Then"},
+    {WordList::AfterExpression, u"Цикл", u"Do"},
+    {WordList::AfterExpression, u"И", u"And"},
+    {WordList::AfterExpression, u"ИЛИ", u"OR"},
+
+    {WordList::CalculationRegisters, u"РегистрыРасчета", u"CalculationRegisters"},
+    {WordList::Recalculations, u"Перерасчеты", u"Recalculations"},
+    {WordList::Function, u"Функция", u"Function"},
+    {WordList::EndFunction, u"КонецФункции", u"EndFunction"},
+    {WordList::Procedure, u"Процедура", u"Procedure"},
+    {WordList::EndProcedure, u"КонецПроцедуры", u"EndProcedure"},
+    {WordList::Export, u"Экспорт", u"Export"},
+    // The English modules write "Val" before by-value parameters; "Value" is a common
+    // parameter name there.
+    {WordList::ByValue, u"Знач", u"Val"},
+    {WordList::EmptyRef, u"ПустаяСсылка", u"EmptyRef"},
+
+    {WordList::If, u"Если", u"If"},
+    {WordList::ElseIf, u"ИначеЕсли", u"ElsIf"},
+    {WordList::Else, u"Иначе", u"Else"},
+    {WordList::EndIf, u"КонецЕсли", u"EndIf"},
+    {WordList::Then, u"Тогда", u"Then"},
+
+    {WordList::AtClient, u"&НаКлиенте", u"&AtClient"},
+    {WordList::AtServer, u"&НаСервере", u"&AtServer"},
+    {WordList::AtServerNoContext, u"&НаСервереБезКонтекста", u"&AtServerNoContext"},
+    {WordList::AtClientAtServerNoContext, u"&НаКлиентеНаСервереБезКонтекста",
+     u"&AtClientAtServerNoContext"},
+    {WordList::AtClientAtServer, u"&НаКлиентеНаСервере", u"&AtClientAtServer"},
+};
+
+// The order decides: "ИЛИ" stands before "И", so that it is never read as "И" followed by "ЛИ".
+constexpr ConditionToken kConditionTokens[] = {
+    {u"Клиент", u'C'},
+    {u"Client", u'C'},
+    {u"Сервер", u'S'},
+    {u"Server", u'S'},
+    {u"ВнешнееСоединение", u'E'},
+    {u"ExternalConnection", u'E'},
+    {u"(", u'('},
+    {u")", u')'},
+    {u"ИЛИ", u'|'},
+    {u"OR", u'|'},
+    {u"И", u'&'},
+    {u"AND", u'&'},
+    {u"НЕ", u'!'},
+    {u"NOT", u'!'},
+};
+
+constexpr PatternElement kRootByString[] = {
+    listedWord(WordList::MetadataRoot),
+    symbol(u'.'),
+    listedWord(WordList::MetadataCollections),
+    symbol(u'['),
+    anyString(),
+    symbol(u']'),
+    notSymbol(u'('),
+};
+constexpr PatternElement kRootByName[] = {
+    listedWord(WordList::MetadataRoot),
+    symbol(u'.'),
+    listedWord(WordList::MetadataCollections),
+    symbol(u'.'),
+    anyWord(),
+    notSymbol(u'('),
+};
+constexpr PatternElement kCollectionObject[] = {
+    listedWord(WordList::MetadataCollections),
+    symbol(u'.'),
+    anyWord(),
+    notSymbol(u'('),
+};
+constexpr PatternElement kCommonModuleCall[] = {
+    listedWord(WordList::CommonModules),
+    symbol(u'.'),
+    anyWord(),
+};
+constexpr PatternElement kSearchedCall[] = {
+    listedWord(WordList::SearchFunctions),
+    symbol(u'('),
+};
+constexpr PatternElement kRecalculation[] = {
+    listedWord(WordList::CalculationRegisters), symbol(u'.'), anyWord(), symbol(u'.'),
+    listedWord(WordList::Recalculations),       symbol(u'.'), anyWord(), notSymbol(u'('),
+};
+
+static_assert(kRootByString[kRootByStringLiteral].kind == PatternKind::AnyString);
+static_assert(kRootByName[kRootByNameFollower].kind == PatternKind::NotSymbol);
+static_assert(kCollectionObject[kCollectionObjectName].kind == PatternKind::AnyWord);
+static_assert(kCollectionObject[kCollectionObjectFollower].kind == PatternKind::NotSymbol);
+static_assert(kCommonModuleCall[kCommonModuleFunction].kind == PatternKind::AnyWord);
+static_assert(kSearchedCall[kSearchedCallBracket].symbol == u'(');
+static_assert(kRecalculation[kRecalculationFollower].kind == PatternKind::NotSymbol);
+
+// In the order of PatternName.
+constexpr CallPattern kPatterns[] = {
+    CallPattern(kRootByString),     CallPattern(kRootByName),   CallPattern(kCollectionObject),
+    CallPattern(kCommonModuleCall), CallPattern(kSearchedCall), CallPattern(kRecalculation),
+};
+static_assert(std::size(kPatterns) == kPatternCount);
 
 bool isDelimiterAmong(const Lexer& lexer, const Lexem& lexem, TextView characters) {
   return lexem.kind == LexemKind::Delimiter &&
          characters.find(lexer.textOf(lexem)[0]) != TextView::npos;
 }
 
+bool startsWithIgnoringCase(TextView text, TextView prefix) {
+  if (text.size() < prefix.size())
+    return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (platform::upperUnit(text[i]) != platform::upperUnit(prefix[i]))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
+const LanguageTables& LanguageTables::shared() {
+  static const LanguageTables tables;
+  return tables;
+}
+
 LanguageTables::LanguageTables() {
-  CallPattern& rootByString = patterns[0];
-  rootByString.addListedWord(metadataRoot);
-  rootByString.addSymbol(u'.');
-  rootByString.addListedWord(metadataCollections);
-  rootByString.addSymbol(u'[');
-  rootByString.addAnyString();
-  rootByString.addSymbol(u']');
-  rootByString.addNotSymbol(u'(');
+  for (const WordRow& row : kWords) {
+    NameList& list = lists_[static_cast<size_t>(row.list)];
+    list.add(row.russian);
+    list.add(row.english);
+  }
+}
 
-  CallPattern& rootByName = patterns[1];
-  rootByName.addListedWord(metadataRoot);
-  rootByName.addSymbol(u'.');
-  rootByName.addListedWord(metadataCollections);
-  rootByName.addSymbol(u'.');
-  rootByName.addAnyWord();
-  rootByName.addNotSymbol(u'(');
+const CallPattern& LanguageTables::pattern(PatternName name) const {
+  return kPatterns[static_cast<size_t>(name)];
+}
 
-  CallPattern& collectionByName = patterns[2];
-  collectionByName.addListedWord(metadataCollections);
-  collectionByName.addSymbol(u'.');
-  collectionByName.addAnyWord();
-  collectionByName.addNotSymbol(u'(');
-
-  CallPattern& commonModuleCall = patterns[3];
-  commonModuleCall.addListedWord(commonModules);
-  commonModuleCall.addSymbol(u'.');
-  commonModuleCall.addAnyWord();
-
-  CallPattern& searchedCall = patterns[4];
-  searchedCall.addListedWord(searchFunctions);
-  searchedCall.addSymbol(u'(');
-
-  CallPattern& recalculation = patterns[5];
-  recalculation.addListedWord(calculationRegistersWord);
-  recalculation.addSymbol(u'.');
-  recalculation.addAnyWord();
-  recalculation.addSymbol(u'.');
-  recalculation.addListedWord(recalculationsWord);
-  recalculation.addSymbol(u'.');
-  recalculation.addAnyWord();
-  recalculation.addNotSymbol(u'(');
-
-  addAll(metadataRoot, {u"Метаданные", u"Metadata"});
-  addAll(metadataKinds, {u"КритерийОтбора",
-                         u"FilterCriterion",
-                         u"ПланОбмена",
-                         u"ExchangePlan",
-                         u"Справочник",
-                         u"Catalog",
-                         u"Документ",
-                         u"Document",
-                         u"Последовательность",
-                         u"Sequence",
-                         u"ЖурналДокументов",
-                         u"DocumentJournal",
-                         u"Перечисление",
-                         u"Enum",
-                         u"ПланВидовХарактеристик",
-                         u"ChartOfCharacteristicTypes",
-                         u"ПланСчетов",
-                         u"ChartOfAccounts",
-                         u"ПланВидовРасчета",
-                         u"ChartOfCalculationTypes",
-                         u"РегистрСведений",
-                         u"InformationRegister",
-                         u"РегистрНакопления",
-                         u"AccumulationRegister",
-                         u"РегистрБухгалтерии",
-                         u"AccountingRegister",
-                         u"РегистрРасчета",
-                         u"CalculationRegister",
-                         u"БизнесПроцесс",
-                         u"BusinessProcess",
-                         u"Задача",
-                         u"Task"});
-  addAll(metadataCollections, {u"ПараметрыСеанса",
-                               u"SessionParameters",
-                               u"ПланыОбмена",
-                               u"ExchangePlans",
-                               u"КритерииОтбора",
-                               u"FilterCriteria",
-                               u"ОбщиеФормы",
-                               u"CommonForms",
-                               u"ОбщиеМакеты",
-                               u"CommonTemplates",
-                               u"БиблиотекаКартинок",
-                               u"PictureLib",
-                               u"Константы",
-                               u"Constants",
-                               u"Справочники",
-                               u"Catalogs",
-                               u"Документы",
-                               u"Documents",
-                               u"Последовательности",
-                               u"Sequences",
-                               u"ЖурналыДокументов",
-                               u"DocumentJournals",
-                               u"Перечисления",
-                               u"Enums",
-                               u"Отчеты",
-                               u"Reports",
-                               u"Обработки",
-                               u"DataProcessors",
-                               u"ПланыВидовХарактеристик",
-                               u"ChartsOfCharacteristicTypes",
-                               u"ПланыСчетов",
-                               u"ChartsOfAccounts",
-                               u"ПланыВидовРасчета",
-                               u"ChartsOfCalculationTypes",
-                               u"РегистрыСведений",
-                               u"InformationRegisters",
-                               u"РегистрыНакопления",
-                               u"AccumulationRegisters",
-                               u"РегистрыБухгалтерии",
-                               u"AccountingRegisters",
-                               u"РегистрыРасчета",
-                               u"CalculationRegisters",
-                               u"БизнесПроцессы",
-                               u"BusinessProcesses",
-                               u"Задачи",
-                               u"Tasks"});
-  addAll(functionWords, {u"Функция", u"Function"});
-  addAll(endFunctionWords, {u"КонецФункции", u"EndFunction"});
-  addAll(procedureWords, {u"Процедура", u"Procedure"});
-  addAll(endProcedureWords, {u"КонецПроцедуры", u"EndProcedure"});
-  addAll(exportWords, {u"Экспорт", u"Export"});
-  // The English modules write "Val" before by-value parameters; "Value" is a common
-  // parameter name there.
-  addAll(byValueWords, {u"Знач", u"Val"});
-  addAll(calculationRegistersWord, {u"РегистрыРасчета", u"CalculationRegisters"});
-  addAll(recalculationsWord, {u"Перерасчеты", u"Recalculations"});
-  addAll(searchFunctions, {u"Тип",
-                           u"Type",
-                           u"ПолучитьОбщуюФорму",
-                           u"GetCommonForm",
-                           u"ПолучитьОбщийМакет",
-                           u"GetCommonTemplate",
-                           u"Действие",
-                           u"Action",
-                           u"ПодключитьОбработчикОжидания",
-                           u"AttachIdleHandler",
-                           u"ПодключитьОбработчикОповещения",
-                           u"AttachNotificationHandler",
-                           u"Выполнить",
-                           u"Execute",
-                           u"ПолучитьФорму",
-                           u"GetForm",
-                           u"ПолучитьМакет",
-                           u"GetTemplate",
-                           u"ОтключитьОбработчикОжидания",
-                           u"DetachIdleHandler",
-                           u"ОтключитьОбработчикОповещения",
-                           u"DetachNotificationHandler"});
-  addAll(loopStarts, {u"Для", u"For", u"Пока", u"While"});
-  addAll(loopEnds, {u"КонецЦикла", u"EndDo"});
-  addAll(beforeExpressionWords,
-         {u"Для", u"For", u"Пока", u"While", u"Если", u"If", u"ИначеЕсли", u"ElsIf", u"Каждого",
-          u"Each", u"И", u"And", u"ИЛИ", u"Or", u"НЕ", u"Not"});
-  addAll(afterExpressionWords, {u"Тогда", u"Then", u"Цикл", u"Do", u"И", u"And", u"ИЛИ", u"OR"});
+const ConditionToken* LanguageTables::conditionTokenAt(TextView text) {
+  for (const ConditionToken& token : kConditionTokens) {
+    if (startsWithIgnoringCase(text, token.text))
+      return &token;
+  }
+  return nullptr;
 }
 
 bool LanguageTables::followsExpression(const Lexer& lexer, const Lexem& lexem) const {
   if (lexem.kind == LexemKind::Word)
-    return afterExpressionWords.contains(lexer.textOf(lexem));
+    return words(WordList::AfterExpression).contains(lexer.textOf(lexem));
   return isDelimiterAmong(lexer, lexem, u"=+-*/%)],<>.");
 }
 
 bool LanguageTables::precedesExpression(const Lexer& lexer, const Lexem& lexem) const {
   if (lexem.kind == LexemKind::Word)
-    return beforeExpressionWords.contains(lexer.textOf(lexem));
+    return words(WordList::BeforeExpression).contains(lexer.textOf(lexem));
   return isDelimiterAmong(lexer, lexem, u"=+-*/%([,<>");
 }
 

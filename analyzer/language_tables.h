@@ -1,56 +1,76 @@
-// The bilingual vocabulary the passes need: keyword and metadata lists, the six call
-// patterns, the lists the host extends, and the two directive checkers.
+// The built-in vocabulary the passes need: the keyword and metadata word lists, the call
+// patterns and the words of preprocessor conditions, built once and shared read-only.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "analyzer/call_pattern.h"
-#include "analyzer/directives82.h"
 #include "analyzer/name_list.h"
-#include "analyzer/preprocessor.h"
+#include "analyzer/vocabulary.h"
 
 namespace brenn {
 
 struct Lexem;
 class Lexer;
 
+/// The call patterns the call finder tries, by name.
+enum class PatternName : uint8_t {
+  /// root "." collection "[" string "]" not "("
+  RootByString,
+  /// root "." collection "." word not "("
+  RootByName,
+  /// collection "." word not "("
+  CollectionObject,
+  /// common module "." word
+  CommonModuleCall,
+  /// search function "("
+  SearchedCall,
+  /// calculation registers "." word "." recalculations "." word not "("
+  Recalculation,
+  Count
+};
+
+constexpr size_t kPatternCount = static_cast<size_t>(PatternName::Count);
+
+// The elements the call finder reads a match at; the tables check each against its pattern.
+constexpr size_t kRootByStringLiteral = 4;
+constexpr size_t kRootByNameFollower = 5;
+constexpr size_t kCollectionObjectName = 2;
+constexpr size_t kCollectionObjectFollower = 3;
+constexpr size_t kCommonModuleFunction = 2;
+constexpr size_t kSearchedCallBracket = 1;
+constexpr size_t kRecalculationFollower = 7;
+
+/// A word or operator of preprocessor conditions and the one-character code it tokenises to.
+struct ConditionToken {
+  TextView text;
+  char16_t code;
+};
+
 class LanguageTables {
  public:
+  /// The one instance, built on first use; immutable, so every analyzer and thread may share it.
+  static const LanguageTables& shared();
+
   LanguageTables();
-  // The patterns refer to the lists of this very object.
   LanguageTables(const LanguageTables&) = delete;
   LanguageTables& operator=(const LanguageTables&) = delete;
 
-  /// A Delimiter among "=+-*/%)],<>." or a Word of `afterExpressionWords`.
+  /// A built-in list; the host's lists are empty here.
+  const NameList& words(WordList list) const { return lists_[static_cast<size_t>(list)]; }
+  const CallPattern& pattern(PatternName name) const;
+  /// The condition token `text` begins with, in any letter case; null when there is none.
+  static const ConditionToken* conditionTokenAt(TextView text);
+
+  /// A Delimiter among "=+-*/%)],<>." or a Word of the AfterExpression list.
   bool followsExpression(const Lexer& lexer, const Lexem& lexem) const;
-  /// A Delimiter among "=+-*/%([,<>" or a Word of `beforeExpressionWords`.
+  /// A Delimiter among "=+-*/%([,<>" or a Word of the BeforeExpression list.
   bool precedesExpression(const Lexer& lexer, const Lexem& lexem) const;
 
-  /// P0 to P5: root[string], root.collection.name, collection.name, module.function,
-  /// search function call, calculation register recalculation.
-  std::array<CallPattern, 6> patterns;
-
-  NameList searchFunctions;
-  NameList metadataRoot;
-  NameList metadataKinds;
-  NameList metadataCollections;
-  NameList loopStarts;
-  NameList loopEnds;
-  NameList beforeExpressionWords;
-  NameList afterExpressionWords;
-  NameList recalculationsWord;
-  NameList calculationRegistersWord;
-  NameList functionWords;
-  NameList endFunctionWords;
-  NameList procedureWords;
-  NameList endProcedureWords;
-  NameList exportWords;
-  NameList byValueWords;
-  NameList globalFunctions;
-  NameList commonModules;
-
-  PreprocessorEvaluator preprocessor;
-  CompilationDirectiveChecker directives;
+ private:
+  std::array<NameList, kWordListCount> lists_;
 };
 
 }  // namespace brenn

@@ -1,4 +1,5 @@
-// Tests of the built-in vocabulary: list contents, the six patterns and the expression tests.
+// Tests of the built-in vocabulary and of an analyzer's words: look-ups in both editions and any
+// letter case, the host's additions, and the expression tests.
 #include "analyzer/language_tables.h"
 
 #include <gtest/gtest.h>
@@ -7,57 +8,85 @@
 
 #include "analyzer/lexer.h"
 #include "analyzer/module_text.h"
+#include "platform/test_files.h"
 
 namespace brenn {
 namespace {
 
-// One letter per element (S symbol, N not-symbol, L listed word, W any word, A any string),
-// the symbol after S and N.
-std::string shapeOf(const CallPattern& pattern) {
-  static constexpr char kLetters[] = "SNLWA";
-  std::string shape;
-  for (const PatternElement& element : pattern.elements()) {
-    shape += kLetters[static_cast<int>(element.kind)];
-    if (element.kind == PatternKind::Symbol || element.kind == PatternKind::NotSymbol)
-      shape += static_cast<char>(element.symbol);
+TEST(LanguageTables, WordsAreFoundInEitherEditionWhateverTheirCase) {
+  const struct {
+    WordList list;
+    TextView word;
+    bool found;
+  } cases[] = {
+      {WordList::ByValue, u"знач", true},
+      {WordList::ByValue, u"VAL", true},
+      // "Value" is a common parameter name of the English edition.
+      {WordList::ByValue, u"Value", false},
+      {WordList::EndProcedure, u"конецпроцедуры", true},
+      {WordList::EndProcedure, u"ENDPROCEDURE", true},
+      {WordList::Procedure, u"Процедур", false},
+      {WordList::Procedure, u"Процедуры", false},
+      {WordList::AfterExpression, u"or", true},
+      {WordList::BeforeExpression, u"не", true},
+      {WordList::MetadataKinds, u"справочник", true},
+      {WordList::MetadataKinds, u"Справочники", false},
+      {WordList::MetadataCollections, u"CHARTSOFCALCULATIONTYPES", true},
+      {WordList::SearchFunctions, u"detachnotificationhandler", true},
+      {WordList::SearchFunctions, u"ОтключитьОбработчикОповещенияX", false},
+      {WordList::AtClientAtServer, u"&наклиентенасервере", true},
+      {WordList::AtClientAtServer, u"&НаКлиенте", false},
+      {WordList::Then, u"THEN", true},
+      {WordList::EmptyRef, u"пустаяссылка", true},
+      // A word of one list is no word of another.
+      {WordList::LoopStarts, u"Каждого", false},
+      {WordList::LoopEnds, u"КонецЕсли", false},
+  };
+  const LanguageTables& tables = LanguageTables::shared();
+  for (const auto& c : cases) {
+    EXPECT_EQ(tables.words(c.list).contains(c.word), c.found) << platform::utf8(c.word);
   }
-  return shape;
 }
 
-TEST(LanguageTables, Patterns) {
-  const LanguageTables tables;
-  const char* const shapes[] = {"LS.LS[AS]N(", "LS.LS.WN(", "LS.WN(",
-                                "LS.W",        "LS(",       "LS.WS.LS.WN("};
-  const NameList* const firstLists[] = {
-      &tables.metadataRoot,  &tables.metadataRoot,    &tables.metadataCollections,
-      &tables.commonModules, &tables.searchFunctions, &tables.calculationRegistersWord};
-  for (size_t i = 0; i < tables.patterns.size(); ++i) {
-    EXPECT_EQ(shapeOf(tables.patterns[i]), shapes[i]) << "P" << i;
-    EXPECT_EQ(tables.patterns[i].elements()[0].list, firstLists[i]) << "P" << i;
+TEST(LanguageTables, TheHostsNamesBelongToOneAnalyzer) {
+  const LanguageTables& tables = LanguageTables::shared();
+  EXPECT_EQ(&tables, &LanguageTables::shared()) << "built once";
+  Vocabulary first(tables), second(tables);
+  first.addCommonModule(u"ОбщийМодуль");
+  first.addSearchFunction(u"МояФункция");
+  first.addGlobalFunction(u"Глобальная");
+  EXPECT_TRUE(first.contains(WordList::CommonModules, u"общиймодуль"));
+  EXPECT_TRUE(first.contains(WordList::SearchFunctions, u"МОЯФУНКЦИЯ"));
+  EXPECT_TRUE(first.contains(WordList::SearchFunctions, u"Выполнить")) << "the built-in ones stay";
+  EXPECT_TRUE(first.contains(WordList::GlobalFunctions, u"Глобальная"));
+  for (WordList list :
+       {WordList::CommonModules, WordList::SearchFunctions, WordList::GlobalFunctions}) {
+    EXPECT_FALSE(second.contains(list, u"ОбщийМодуль"));
+    EXPECT_FALSE(second.contains(list, u"МояФункция"));
+    EXPECT_FALSE(second.contains(list, u"Глобальная"));
   }
-  EXPECT_EQ(tables.patterns[0].elements()[2].list, &tables.metadataCollections);
-  EXPECT_EQ(tables.patterns[5].elements()[4].list, &tables.recalculationsWord);
+  EXPECT_FALSE(tables.words(WordList::SearchFunctions).contains(u"МояФункция"));
+  EXPECT_TRUE(tables.words(WordList::CommonModules).entries().empty());
+  EXPECT_TRUE(tables.words(WordList::GlobalFunctions).entries().empty());
 }
 
-TEST(LanguageTables, Lists) {
-  const LanguageTables tables;
-  EXPECT_EQ(tables.metadataKinds.entries().size(), 32u);
-  EXPECT_EQ(tables.metadataCollections.entries().size(), 46u);
-  EXPECT_EQ(tables.searchFunctions.entries().size(), 22u);
-  EXPECT_EQ(tables.searchFunctions.entries().back().text, u"DetachNotificationHandler");
-  EXPECT_TRUE(tables.globalFunctions.entries().empty());
-  EXPECT_TRUE(tables.commonModules.entries().empty());
-  EXPECT_TRUE(tables.byValueWords.contains(u"знач"));
-  EXPECT_TRUE(tables.byValueWords.contains(u"VAL"));
-  EXPECT_FALSE(tables.byValueWords.contains(u"Value"));
-  EXPECT_TRUE(tables.endProcedureWords.contains(u"конецпроцедуры"));
-  EXPECT_TRUE(tables.endProcedureWords.contains(u"ENDPROCEDURE"));
-  EXPECT_FALSE(tables.procedureWords.contains(u"Процедур"));
-  EXPECT_TRUE(tables.afterExpressionWords.contains(u"or"));
+TEST(LanguageTables, ConditionTokensAreReadLongestFirst) {
+  const struct {
+    TextView text;
+    char16_t code;
+  } cases[] = {
+      {u"ИЛИ Сервер", u'|'}, {u"или", u'|'},      {u"И НЕ", u'&'},
+      {u"and(", u'&'},       {u"НЕКлиент", u'!'}, {u"ExternalConnection", u'E'},
+      {u"(Клиент)", u'('},   {u"Где", 0},
+  };
+  for (const auto& c : cases) {
+    const ConditionToken* token = LanguageTables::conditionTokenAt(c.text);
+    EXPECT_EQ(token ? token->code : 0, c.code) << platform::utf8(c.text);
+  }
 }
 
 TEST(LanguageTables, ExpressionNeighbours) {
-  const LanguageTables tables;
+  const LanguageTables& tables = LanguageTables::shared();
   ModuleText text;
   ASSERT_TRUE(text.decode("= + - * / % ( ) [ ] , < > . ; : ? Тогда Do Если НЕ Цикл А \"с\""));
   Lexer lexer;

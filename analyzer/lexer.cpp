@@ -26,8 +26,8 @@ constexpr char16_t kUnclosedBracketMessage[] = u"В конце файла не �
 // Realistic modules hold about one lexem per six units; reserving that much avoids most
 // regrowth without holding much more than the list needs.
 constexpr size_t kUnitsPerLexemEstimate = 6;
-/// The dump indents deeper lexems no further: one tab per level would make the log of deeply
-/// nested brackets grow with the square of the module's size.
+// The dump indents deeper lexems no further: one tab per level would make the log of deeply
+// nested brackets grow with the square of the module's size.
 constexpr int32_t kMaxDumpIndent = 64;
 
 // The capacity for a full list of `count` lexems found in the first `scanned` of `total` units:
@@ -46,7 +46,7 @@ class Scanner {
   Scanner(TextView text, std::vector<Lexem>& lexems, size_t& requested, platform::ErrorText& error)
       : text_(text), lexems_(lexems), requested_(requested), error_(error) {}
 
-  /// Scans the lines `lines` delivers, from its current line on.
+  // Scans the lines `lines` delivers, from its current line on.
   bool scan(ModuleText& lines);
 
  private:
@@ -60,6 +60,10 @@ class Scanner {
       lexems_.reserve(requested_);
     }
     lexems_.push_back(Lexem{kind, false, 0, begin, end, line});
+  }
+  // Appends the string or comment run the scan was inside and leaves it.
+  void appendPending(LexemKind kind, int32_t begin, int32_t end, int32_t line) {
+    append(kind, begin, end, line);
     state_ = State::Idle;
   }
   char16_t at(int32_t position) const {
@@ -68,7 +72,7 @@ class Scanner {
 
   TextView text_;
   std::vector<Lexem>& lexems_;
-  /// The capacity last asked for, for the message when it cannot be had.
+  // The capacity last asked for, for the message when it cannot be had.
   size_t& requested_;
   platform::ErrorText& error_;
   State state_ = State::Idle;
@@ -86,7 +90,7 @@ bool Scanner::scan(ModuleText& lines) {
   if (state_ == State::InString)
     return error_.fail(kOpenStringMessage);
   if (state_ == State::InCommentRun)
-    append(LexemKind::Comment, tokenStart_, size, commentRunLine_);
+    appendPending(LexemKind::Comment, tokenStart_, size, commentRunLine_);
   return true;
 }
 
@@ -96,13 +100,14 @@ bool Scanner::scanLine(int32_t line, int32_t begin, int32_t end) {
     ++first;
   if (first == end) {
     if (state_ == State::InCommentRun)
-      append(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
+      appendPending(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
     return true;
   }
   const char16_t c = text_[first];
   if (c == u'#' || c == u'&') {
     // A directive line ends whatever was pending: a comment run is dropped, a string abandoned.
     append(c == u'#' ? LexemKind::PreprocessorLine : LexemKind::Directive82Line, first, end, line);
+    state_ = State::Idle;
     return true;
   }
   if (c == u'/' && at(first + 1) == u'/') {
@@ -114,7 +119,7 @@ bool Scanner::scanLine(int32_t line, int32_t begin, int32_t end) {
     return true;
   }
   if (state_ == State::InCommentRun)
-    append(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
+    appendPending(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
   return scanCharacters(line, first, end);
 }
 
@@ -129,7 +134,7 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
       if (at(p + 1) == u'"')
         ++p;
       else
-        append(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
+        appendPending(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
       continue;
     }
     const char16_t c = text_[p];
@@ -170,7 +175,7 @@ bool Lexer::lex(ModuleText& text) {
     Scanner scanner(text_, lexems_, requested, errorText_);
     return scanner.scan(text) && linkDepths();
   } catch (const std::bad_alloc&) {
-    return failAllocation(errorText_, static_cast<int64_t>(requested * sizeof(Lexem)));
+    return platform::failAllocation(errorText_, static_cast<int64_t>(requested * sizeof(Lexem)));
   }
 }
 

@@ -58,7 +58,6 @@ class Lexer {
 
   /// First index j with i < j < bound whose lexem is not a Comment; -1 if none.
   int32_t nextSignificant(int32_t i, int32_t bound) const;
-  /// True when lexem i is the delimiter ".".
   bool isDotAt(int32_t i) const {
     const Lexem* lexem = lexemAt(i);
     return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'.';
@@ -69,7 +68,6 @@ class Lexer {
   /// `line` of lexem i, or 0.
   int32_t lineOf(int32_t i) const;
 
-  /// The text of a lexem.
   TextView textOf(const Lexem& lexem) const {
     return text_.substr(lexem.begin, lexem.end - lexem.begin);
   }

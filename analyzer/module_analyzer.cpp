@@ -7,6 +7,7 @@
 #include "analyzer/blocks.h"
 #include "analyzer/call_finder.h"
 #include "analyzer/definitions.h"
+#include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_text.h"
 #include "analyzer/preprocessor.h"
@@ -15,18 +16,6 @@
 
 namespace brenn {
 namespace {
-
-// The model may only reach the lexems while ParseFile runs.
-class LexerRelease {
- public:
-  explicit LexerRelease(ModuleModel& model) : model_(model) {}
-  LexerRelease(const LexerRelease&) = delete;
-  LexerRelease& operator=(const LexerRelease&) = delete;
-  ~LexerRelease() { model_.lexer = nullptr; }
-
- private:
-  ModuleModel& model_;
-};
 
 DigestText moduleDigestOf(const Lexer& lexer) {
   if (lexer.count() == 0)
@@ -37,6 +26,8 @@ DigestText moduleDigestOf(const Lexer& lexer) {
 }
 
 }  // namespace
+
+ModuleAnalyzer::ModuleAnalyzer() : vocabulary_(LanguageTables::shared()) {}
 
 bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls) {
   return runGuarded(fileName, contexts, findStringsAndCalls,
@@ -63,9 +54,9 @@ bool ModuleAnalyzer::runGuarded(TextView name, int32_t contexts, bool findString
     return runPipeline(text, contexts, findStringsAndCalls);
   } catch (const std::bad_alloc&) {
     // A pass ran out of memory: the size it asked for is unknown here.
-    return failAllocation(errorText_, 0);
+    return platform::failAllocation(errorText_, 0);
   } catch (const std::length_error&) {
-    return failAllocation(errorText_, 0);
+    return platform::failAllocation(errorText_, 0);
   }
 }
 
@@ -81,32 +72,32 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
 
   model_.reset();
   selection_ = Selection();
-  model_ = std::make_unique<ModuleModel>(lexer, is82_, tables_);
+  model_ = std::make_unique<ModuleModel>(is82_);
   ++modelsCreated_;
-  LexerRelease release(*model_);
-  return runPasses(contexts, findStringsAndCalls);
+  return runPasses(lexer, contexts, findStringsAndCalls);
 }
 
-bool ModuleAnalyzer::runPasses(int32_t contexts, bool findStringsAndCalls) {
+bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls) {
   ModuleModel& model = *model_;
-  model.moduleDigest = moduleDigestOf(*model.lexer);
+  const LanguageTables& tables = vocabulary_.tables();
+  model.moduleDigest = moduleDigestOf(lexer);
   log(u"Вычислен хэш\n");
   if (!is82_) {
-    runPreprocessorPass(model, tables_.preprocessor, contexts);
+    runPreprocessorPass(lexer, tables, contexts, model);
     log(u"Разобраны директивы\n");
   }
-  if (!findDefinitions(model)) {
+  if (!findDefinitions(lexer, tables, model)) {
     errorText_.assign(model.errorText.view());
     return false;
   }
   log(u"Найдены функции\n");
-  findBlocks(model);
+  findBlocks(lexer, model);
   log(u"Найдены начальный и конечный блоки\n");
   if (!findStringsAndCalls)
     return true;
-  findStringReferences(model);
+  findStringReferences(lexer, tables, model);
   log(u"Найдены строки\n");
-  if (!findCalls(model)) {
+  if (!findCalls(lexer, vocabulary_, model)) {
     errorText_.assign(model.errorText.view());
     return false;
   }
@@ -119,10 +110,7 @@ void ModuleAnalyzer::log(TextView text) {
     debugLog_.write(text);
 }
 
-void ModuleAnalyzer::set82() {
-  is82_ = true;
-  tables_.directives.switchOn82();
-}
+void ModuleAnalyzer::set82() { is82_ = true; }
 
 bool ModuleAnalyzer::enableDebugMode(TextView path) {
   return debugLog_.open(path, DebugLog::Mode::Truncate, errorText_);
@@ -141,16 +129,16 @@ const DigestText& ModuleAnalyzer::stringMD5(TextView text) {
   return stringDigest_;
 }
 
-void ModuleAnalyzer::addNameCommonModule(TextView name) { tables_.commonModules.add(name); }
+void ModuleAnalyzer::addNameCommonModule(TextView name) { vocabulary_.addCommonModule(name); }
 
-void ModuleAnalyzer::addNameSearchFunction(TextView name) { tables_.searchFunctions.add(name); }
+void ModuleAnalyzer::addNameSearchFunction(TextView name) { vocabulary_.addSearchFunction(name); }
 
 void ModuleAnalyzer::addFunctionsToGlobal() {
   if (!model_)
     return;
   for (const FunctionInfo& function : model_->functions) {
     if (function.isExport)
-      tables_.globalFunctions.add(function.name);
+      vocabulary_.addGlobalFunction(function.name);
   }
 }
 

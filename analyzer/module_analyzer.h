@@ -7,13 +7,15 @@
 
 #include "analyzer/debug_log.h"
 #include "analyzer/digest.h"
-#include "analyzer/language_tables.h"
 #include "analyzer/module_model.h"
+#include "analyzer/preprocessor.h"
+#include "analyzer/vocabulary.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
 
 namespace brenn {
 
+class Lexer;
 class ModuleText;
 
 class ModuleAnalyzer {
@@ -26,11 +28,12 @@ class ModuleAnalyzer {
     int32_t call = -1;
   };
 
-  ModuleAnalyzer() = default;
+  ModuleAnalyzer();
   ModuleAnalyzer(const ModuleAnalyzer&) = delete;
   ModuleAnalyzer& operator=(const ModuleAnalyzer&) = delete;
 
-  /// Loads, lexes and analyses one module file; false with the message in GetError.
+  /// Loads, lexes and analyses one module file under the host's selection of contexts (see
+  /// kAllContexts); false with the message in GetError.
   bool parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls);
   /// The same pipeline over file contents already in memory; `name` stands for the file
   /// name in the debug log.
@@ -62,7 +65,8 @@ class ModuleAnalyzer {
   int32_t modelsCreated() const { return modelsCreated_; }
   Selection& selection() { return selection_; }
   const Selection& selection() const { return selection_; }
-  const LanguageTables& tables() const { return tables_; }
+  /// The built-in words and the names the host added.
+  const Vocabulary& vocabulary() const { return vocabulary_; }
 
  private:
   /// Loads the module through `load`, then lexes it and runs the passes.
@@ -70,13 +74,13 @@ class ModuleAnalyzer {
   bool runGuarded(TextView name, int32_t contexts, bool findStringsAndCalls, Load load);
   bool runPipeline(ModuleText& text, int32_t contexts, bool findStringsAndCalls);
   /// The passes over the model just created, from the module digest on.
-  bool runPasses(int32_t contexts, bool findStringsAndCalls);
+  bool runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls);
   /// Writes `text` to the debug log when debugging is on.
   void log(TextView text);
 
   platform::ErrorText errorText_;
   std::unique_ptr<ModuleModel> model_;
-  LanguageTables tables_;
+  Vocabulary vocabulary_;
   bool is82_ = false;
   DigestText stringDigest_;
   DebugLog debugLog_;

@@ -15,12 +15,6 @@
 namespace brenn {
 namespace {
 
-constexpr int32_t kAllContexts = 7;
-
-Text writeModule(const std::string& name, const std::string& bytes) {
-  return platform::writeTestFile(name, bytes);
-}
-
 std::string readFile(const Text& path) {
   std::ifstream file(platform::utf16ToUtf8(path), std::ios::binary);
   std::stringstream bytes;
@@ -30,7 +24,8 @@ std::string readFile(const Text& path) {
 
 DigestText moduleDigestOf(const std::string& bytes) {
   ModuleAnalyzer analyzer;
-  EXPECT_TRUE(analyzer.parseFile(writeModule("digest.txt", bytes), kAllContexts, true)) << bytes;
+  EXPECT_TRUE(analyzer.parseFile(platform::writeTestFile("digest.txt", bytes), kAllContexts, true))
+      << bytes;
   return analyzer.moduleMD5();
 }
 
@@ -49,10 +44,10 @@ TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
   ModuleAnalyzer analyzer;
   EXPECT_EQ(analyzer.moduleMD5(), u"");
   EXPECT_EQ(analyzer.model(), nullptr);
-  ASSERT_TRUE(analyzer.parseFile(writeModule("first.txt", "А = 1;"), kAllContexts, true));
+  ASSERT_TRUE(
+      analyzer.parseFile(platform::writeTestFile("first.txt", "А = 1;"), kAllContexts, true));
   const ModuleModel* first = analyzer.model();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->lexer, nullptr);
   EXPECT_EQ(analyzer.getError(), u"");
   analyzer.selection().function = 0;
 
@@ -60,14 +55,16 @@ TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
   EXPECT_EQ(analyzer.getError(), platform::errorDescription(ENOENT));
   EXPECT_EQ(analyzer.model(), first);
 
-  EXPECT_FALSE(analyzer.parseFile(writeModule("bad.txt", "А = 1;\r\nБ = $;"), kAllContexts, true));
+  EXPECT_FALSE(analyzer.parseFile(platform::writeTestFile("bad.txt", "А = 1;\r\nБ = $;"),
+                                  kAllContexts, true));
   EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
   EXPECT_EQ(analyzer.model(), first);
   EXPECT_EQ(analyzer.moduleMD5(), digest(u"А = 1;"));
   EXPECT_EQ(analyzer.selection().function, 0);
 
   // A new model clears the selections; a success leaves the last message in place.
-  ASSERT_TRUE(analyzer.parseFile(writeModule("second.txt", "Б = 2;"), kAllContexts, false));
+  ASSERT_TRUE(
+      analyzer.parseFile(platform::writeTestFile("second.txt", "Б = 2;"), kAllContexts, false));
   EXPECT_EQ(analyzer.moduleMD5(), digest(u"Б = 2;"));
   EXPECT_EQ(analyzer.selection().function, -1);
   EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
@@ -76,14 +73,13 @@ TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
 TEST(ModuleAnalyzer, WithoutStringsAndCallsFindsNeither) {
   ModuleAnalyzer analyzer;
   analyzer.addNameCommonModule(u"ОбщийМодуль");
-  const Text path =
-      writeModule("calls.txt",
-                  "Процедура П()\r\n  ОбщийМодуль.Сделать(Тип(\"Справочник.Товары\"));\r\n"
-                  "КонецПроцедуры\r\nП();\r\n");
+  const Text path = platform::writeTestFile(
+      "calls.txt",
+      "Процедура П()\r\n  ОбщийМодуль.Сделать(Тип(\"Справочник.Товары\"));\r\n"
+      "КонецПроцедуры\r\nП();\r\n");
   ASSERT_TRUE(analyzer.parseFile(path, kAllContexts, false));
   EXPECT_TRUE(analyzer.model()->strings.empty());
   EXPECT_TRUE(analyzer.model()->calls.empty());
-  EXPECT_EQ(analyzer.model()->lexer, nullptr);
 }
 
 Text expectedLog(const Text& path, bool withDirectives) {
@@ -106,7 +102,7 @@ Text withCrLf(TextView text) {
 
 TEST(ModuleAnalyzer, DebugLog) {
   const Text logPath = platform::utf8ToUtf16(testing::TempDir() + "analyzer.log");
-  const Text module = writeModule("logged.txt", "// с\r\n\r\nА;");
+  const Text module = platform::writeTestFile("logged.txt", "// с\r\n\r\nА;");
   {
     ModuleAnalyzer analyzer;
     EXPECT_FALSE(analyzer.enableDebugMode(u"/nonexistent/folder/x.log"));
@@ -130,28 +126,30 @@ TEST(ModuleAnalyzer, StringDigestAndNameLists) {
   EXPECT_EQ(analyzer.stringMD5(u""), u"d41d8cd9-8f00-b204-e980-0998ecf8427e");
   analyzer.addNameSearchFunction(u"МояФункция");
   analyzer.addNameCommonModule(u"Общий");
-  EXPECT_TRUE(analyzer.tables().searchFunctions.contains(u"мояфункция"));
-  EXPECT_TRUE(analyzer.tables().commonModules.contains(u"ОБЩИЙ"));
+  EXPECT_TRUE(analyzer.vocabulary().contains(WordList::SearchFunctions, u"мояфункция"));
+  EXPECT_TRUE(analyzer.vocabulary().contains(WordList::CommonModules, u"ОБЩИЙ"));
   analyzer.addFunctionsToGlobal();
-  EXPECT_TRUE(analyzer.tables().globalFunctions.entries().empty());
+  EXPECT_TRUE(analyzer.vocabulary().globalFunctions().entries().empty());
 }
 
 TEST(ModuleAnalyzer, GlobalFunctionsComeFromExportedDefinitionsOnly) {
   ModuleAnalyzer analyzer;
-  ASSERT_TRUE(analyzer.parseFile(writeModule("globals.txt",
-                                             "Функция Открытая() Экспорт\r\nКонецФункции\r\n"
-                                             "Процедура Скрытая()\r\nКонецПроцедуры\r\n"
-                                             "Procedure Shown() Export\r\nEndProcedure\r\n"),
-                                 kAllContexts, true));
+  ASSERT_TRUE(
+      analyzer.parseFile(platform::writeTestFile("globals.txt",
+                                                 "Функция Открытая() Экспорт\r\nКонецФункции\r\n"
+                                                 "Процедура Скрытая()\r\nКонецПроцедуры\r\n"
+                                                 "Procedure Shown() Export\r\nEndProcedure\r\n"),
+                         kAllContexts, true));
   analyzer.addFunctionsToGlobal();
   analyzer.addFunctionsToGlobal();
   std::string names;
-  for (const NameList::Entry& entry : analyzer.tables().globalFunctions.entries())
+  for (const NameList::Entry& entry : analyzer.vocabulary().globalFunctions().entries())
     names += platform::utf16ToUtf8(entry.text) + " ";
   EXPECT_EQ(names, "Открытая Shown Открытая Shown ");
   // Names stay for later modules, whatever those define.
-  ASSERT_TRUE(analyzer.parseFile(writeModule("later.txt", "А = 1;"), kAllContexts, true));
-  EXPECT_TRUE(analyzer.tables().globalFunctions.contains(u"ОТКРЫТАЯ"));
+  ASSERT_TRUE(
+      analyzer.parseFile(platform::writeTestFile("later.txt", "А = 1;"), kAllContexts, true));
+  EXPECT_TRUE(analyzer.vocabulary().contains(WordList::GlobalFunctions, u"ОТКРЫТАЯ"));
 }
 
 }  // namespace

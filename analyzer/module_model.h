@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "analyzer/digest.h"
-#include "analyzer/name_list.h"
 #include "analyzer/source_text.h"
 #include "platform/error_text.h"
 #include "platform/format.h"
@@ -16,8 +15,8 @@
 
 namespace brenn {
 
-class Lexer;
-class LanguageTables;
+using platform::Text;
+using platform::TextView;
 
 struct ParameterInfo {
   Text name;
@@ -76,8 +75,7 @@ struct CallInfo {
 
 class ModuleModel {
  public:
-  ModuleModel(Lexer& lexer, bool is82, LanguageTables& tables)
-      : is82(is82), lexer(&lexer), tables(&tables) {}
+  explicit ModuleModel(bool is82) : is82(is82) {}
 
   /// Formats a warning (cut at 255 units) and keeps it; warnings never stop a pass.
   template <class... Args>
@@ -97,13 +95,6 @@ class ModuleModel {
   BlockInfo startBlock;
   BlockInfo endBlock;
   bool is82;
-  /// The lexems of the running ParseFile; null once it has returned.
-  Lexer* lexer;
-  /// The analyzer's tables; the call finder writes the patterns' matchedLexem.
-  LanguageTables* tables;
-  /// Working state of the call finder.
-  uint32_t loopDepth = 0;
-  NameList localFunctionNames;
 };
 
 }  // namespace brenn

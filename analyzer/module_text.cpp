@@ -33,12 +33,6 @@ int64_t sizeOf(FILE* file) {
 
 }  // namespace
 
-bool failAllocation(platform::ErrorText& error, int64_t bytes) {
-  // The size goes in as digits: a request past 32 bits must not print as a wrapped number.
-  return error.fail(u"Ошибка выделения памяти в размере: %s",
-                    platform::widen(std::to_string(bytes)));
-}
-
 bool ModuleText::load(TextView path) {
   FileHandle file(platform::openFile(path, "rb"));
   if (!file)
@@ -51,13 +45,13 @@ bool ModuleText::load(TextView path) {
   if (size > std::numeric_limits<int32_t>::max()) {
     if (std::fgetc(file.get()) == EOF && std::ferror(file.get()))
       return failRead();
-    return failAllocation(errorText_, size);
+    return platform::failAllocation(errorText_, size);
   }
   std::string bytes;
   try {
     bytes.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
-    return failAllocation(errorText_, size);
+    return platform::failAllocation(errorText_, size);
   }
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
   if (std::ferror(file.get()))
@@ -74,14 +68,14 @@ bool ModuleText::failRead() {
 bool ModuleText::decode(std::string_view bytes) {
   // Positions are 32-bit: bytes given from memory meet the same limit as a file.
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-    return failAllocation(errorText_, static_cast<int64_t>(bytes.size()));
+    return platform::failAllocation(errorText_, static_cast<int64_t>(bytes.size()));
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     bytes.remove_prefix(kByteOrderMark.size());
   try {
     text_ = std::make_shared<const Text>(platform::utf8ToUtf16(bytes));
   } catch (const std::bad_alloc&) {
     // The decoder asks for one unit per byte plus the terminator.
-    return failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);
+    return platform::failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);
   }
   visible_ = TextView(*text_).substr(0, text_->find(u'\0'));
   restartLines();

@@ -52,8 +52,4 @@ class ModuleText {
   TextView visible_;
 };
 
-/// Puts the message of a failed allocation of `bytes` into `error`; always false. Shared by
-/// every step that reads or holds a module.
-bool failAllocation(platform::ErrorText& error, int64_t bytes);
-
 }  // namespace brenn

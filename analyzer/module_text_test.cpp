@@ -14,10 +14,6 @@
 namespace brenn {
 namespace {
 
-Text writeTempFile(const std::string& name, const std::string& bytes) {
-  return platform::writeTestFile(name, bytes);
-}
-
 // Every line as delivered, with its number.
 std::vector<std::string> linesOf(ModuleText& text) {
   std::vector<std::string> lines;
@@ -59,7 +55,8 @@ TEST(ModuleText, DecodesUtf8AndReplacesInvalidBytes) {
 
 TEST(ModuleText, LoadsFile) {
   ModuleText text;
-  ASSERT_TRUE(text.load(writeTempFile("модуль.txt", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n")));
+  ASSERT_TRUE(
+      text.load(platform::writeTestFile("модуль.txt", "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n")));
   EXPECT_EQ(text.text(), u"При\r\n");
 }
 

@@ -1,5 +1,5 @@
 // Test support for the structure passes: a module text written to a temporary file, loaded,
-// lexed and wrapped in a fresh model, with compact dumps of what the passes found.
+// lexed and given a fresh model, with compact dumps of what the passes found.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,29 +16,23 @@
 
 namespace brenn {
 
-/// Writes `source` (UTF-8) into a new file of the test's temporary folder and returns its path.
-inline platform::Text writeModuleFile(const std::string& source) {
-  static int counter = 0;
-  return platform::writeTestFile("module_" + std::to_string(++counter) + ".txt", source);
-}
+using platform::utf8;
+using platform::writeModuleFile;
 
 /// One module lexed into a model of its own, ready for the passes to run on.
 class LexedModule {
  public:
   /// Loads and lexes `source`; a failure is reported and leaves no model.
   explicit LexedModule(const std::string& source, bool is82 = false) {
-    if (is82)
-      tables.directives.switchOn82();
     ok_ = text_.load(writeModuleFile(source)) && lexer.lex(text_);
-    EXPECT_TRUE(ok_) << platform::utf16ToUtf8(text_.errorText().text())
-                     << platform::utf16ToUtf8(lexer.errorText().text());
+    EXPECT_TRUE(ok_) << utf8(text_.errorText().text()) << utf8(lexer.errorText().text());
     if (ok_)
-      model = std::make_unique<ModuleModel>(lexer, is82, tables);
+      model = std::make_unique<ModuleModel>(is82);
   }
 
   bool ok() const { return ok_; }
 
-  LanguageTables tables;
+  const LanguageTables& tables = LanguageTables::shared();
   Lexer lexer;
   std::unique_ptr<ModuleModel> model;
 
@@ -46,8 +40,6 @@ class LexedModule {
   ModuleText text_;
   bool ok_ = false;
 };
-
-inline std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
 
 /// One line per definition: its header as a signature, then lexem indexes (start,
 /// end of header, end), lines, context mask and 8.2 directive code.

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "analyzer/char_classes.h"
+#include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
-#include "platform/letters.h"
 
 namespace brenn {
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kContextCount = 5;
 
-/// Truth of the words Client, Server and External connection in each context.
+// Truth of the words Client, Server and External connection in each context.
 struct ContextRow {
   bool client, server, external;
 };
@@ -24,30 +24,7 @@ constexpr ContextRow kContextRows[kContextCount] = {
     {false, false, true}, {true, false, true},
 };
 
-/// A condition word or operator and the one-character code it tokenises to. "ИЛИ" stands
-/// before "И" so that it is never read as "И" followed by "ЛИ".
-struct ConditionToken {
-  TextView text;
-  char16_t code;
-};
-constexpr ConditionToken kConditionTokens[] = {
-    {u"Клиент", u'C'},
-    {u"Client", u'C'},
-    {u"Сервер", u'S'},
-    {u"Server", u'S'},
-    {u"ВнешнееСоединение", u'E'},
-    {u"ExternalConnection", u'E'},
-    {u"(", u'('},
-    {u")", u')'},
-    {u"ИЛИ", u'|'},
-    {u"OR", u'|'},
-    {u"И", u'&'},
-    {u"AND", u'&'},
-    {u"НЕ", u'!'},
-    {u"NOT", u'!'},
-};
-
-/// A rewrite of the evaluation buffer; the order decides precedence: brackets, NOT, AND, OR.
+// A rewrite of the evaluation buffer; the order decides precedence: brackets, NOT, AND, OR.
 struct ReductionRule {
   TextView pattern;
   char16_t result;
@@ -57,15 +34,8 @@ constexpr ReductionRule kReductionRules[] = {
     {u"1&0", u'0'}, {u"0&0", u'0'}, {u"1|1", u'1'}, {u"0|1", u'1'}, {u"1|0", u'1'}, {u"0|0", u'0'},
 };
 
-/// Conditions longer than this many tokens are refused, which bounds every evaluation.
+// Conditions longer than this many tokens are refused, which bounds every evaluation.
 constexpr size_t kMaxConditionTokens = 99;
-
-enum DirectiveKind : int32_t { kIf = 1, kElseIf = 2, kElse = 3, kEndIf = 4 };
-
-struct ParsedDirective {
-  DirectiveKind kind;
-  ContextSet condition;
-};
 
 size_t skipWhiteSpace(TextView text, size_t at) {
   while (at < text.size() && isWhiteSpace(text[at])) {
@@ -83,34 +53,18 @@ size_t skipToWhiteSpace(TextView text, size_t at) {
 
 bool onlyWhiteSpace(TextView text) { return skipWhiteSpace(text, 0) == text.size(); }
 
-bool startsWithIgnoringCase(TextView text, TextView prefix) {
-  if (text.size() < prefix.size())
-    return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (platform::upperUnit(text[i]) != platform::upperUnit(prefix[i]))
-      return false;
-  }
-  return true;
-}
-
-/// The token codes of one condition, held without allocation.
+// The token codes of one condition, held without allocation.
 struct TokenCodes {
   std::array<char16_t, kMaxConditionTokens> codes;
   size_t count = 0;
   TextView view() const { return TextView(codes.data(), count); }
 };
 
-/// Turns a condition into its token codes; false on an unknown word or too many tokens.
+// Turns a condition into its token codes; false on an unknown word or too many tokens.
 bool tokenise(TextView condition, TokenCodes& tokens) {
   size_t at = skipWhiteSpace(condition, 0);
   while (at < condition.size()) {
-    const ConditionToken* match = nullptr;
-    for (const ConditionToken& token : kConditionTokens) {
-      if (startsWithIgnoringCase(condition.substr(at), token.text)) {
-        match = &token;
-        break;
-      }
-    }
+    const ConditionToken* match = LanguageTables::conditionTokenAt(condition.substr(at));
     if (match == nullptr || tokens.count == kMaxConditionTokens)
       return false;
     tokens.codes[tokens.count++] = match->code;
@@ -119,7 +73,7 @@ bool tokenise(TextView condition, TokenCodes& tokens) {
   return true;
 }
 
-/// The digit of a condition word in one context; operators stay as they are.
+// The digit of a condition word in one context; operators stay as they are.
 char16_t substituteWord(char16_t code, const ContextRow& context) {
   switch (code) {
   case u'C':
@@ -133,8 +87,8 @@ char16_t substituteWord(char16_t code, const ContextRow& context) {
   }
 }
 
-/// Reduces the token codes with the words' values in one context; false when the
-/// condition is malformed.
+// Reduces the token codes with the words' values in one context; false when the
+// condition is malformed.
 bool evaluate(TextView codes, const ContextRow& context, bool& value) {
   char16_t buffer[kMaxConditionTokens + 1];
   size_t length = 0;
@@ -163,7 +117,7 @@ bool evaluate(TextView codes, const ContextRow& context, bool& value) {
   return true;
 }
 
-/// The set of contexts in which the condition holds; false when it is malformed.
+// The set of contexts in which the condition holds; false when it is malformed.
 bool evaluateCondition(TextView condition, ContextSet& result) {
   TokenCodes tokens;
   if (!tokenise(condition, tokens))
@@ -216,17 +170,7 @@ ContextSet ContextSet::complement() const { return ofMask(~mask()); }
 
 bool ContextSet::empty() const { return mask() == 0; }
 
-PreprocessorEvaluator::PreprocessorEvaluator() {
-  ifWords_.add(u"Если");
-  ifWords_.add(u"If");
-  elseWords_.add(u"Иначе");
-  elseWords_.add(u"Else");
-  elseIfWords_.add(u"ИначеЕсли");
-  elseIfWords_.add(u"ElsIf");
-  endIfWords_.add(u"КонецЕсли");
-  endIfWords_.add(u"EndIf");
-  thenWords_.add(u"Тогда");
-  thenWords_.add(u"Then");
+PreprocessorEvaluator::PreprocessorEvaluator(const LanguageTables& tables) : tables_(tables) {
   reset(0);
 }
 
@@ -235,7 +179,7 @@ void PreprocessorEvaluator::reset(int32_t selection) {
   conditions_.assign(1, base);
   taken_.assign(1, base);
   effective_.assign(1, base);
-  kinds_.assign(1, kIf);
+  kinds_.assign(1, DirectiveKind::If);
   depth_ = 0;
 }
 
@@ -248,44 +192,45 @@ bool PreprocessorEvaluator::finish() {
 }
 
 bool PreprocessorEvaluator::processLine(TextView line) {
-  int32_t kind = 0;
   ContextSet condition;
-  if (!parseLine(line, kind, condition)) {
-    return errorText_.fail(u"Ошибка при разборе строки с директивой");
-  }
+  const DirectiveKind kind = parseLine(line, condition);
+  // The misspelt "директивые" below is the system's own message text, kept on purpose.
   switch (kind) {
-  case kIf:
+  case DirectiveKind::Malformed:
+    return errorText_.fail(u"Ошибка при разборе строки с директивой");
+  case DirectiveKind::If:
     openBlock(condition);
     return enterBranch();
-  case kElseIf:
-    if (depth_ == 0 || kinds_[depth_] == kElse) {
+  case DirectiveKind::ElseIf:
+    if (depth_ == 0 || kinds_[depth_] == DirectiveKind::Else) {
       return errorText_.fail(u"Не предусмотренное появление директивые #ИначеЕсли");
     }
-    kinds_[depth_] = kElseIf;
+    kinds_[depth_] = DirectiveKind::ElseIf;
     conditions_[depth_] = condition.intersection(taken_[depth_].complement());
     taken_[depth_] = taken_[depth_].unionWith(condition);
     return enterBranch();
-  case kElse:
-    if (depth_ == 0 || kinds_[depth_] == kElse) {
+  case DirectiveKind::Else:
+    if (depth_ == 0 || kinds_[depth_] == DirectiveKind::Else) {
       return errorText_.fail(u"Не предусмотренное появление директивые #Иначе");
     }
-    kinds_[depth_] = kElse;
+    kinds_[depth_] = DirectiveKind::Else;
     conditions_[depth_] = taken_[depth_].complement();
     return enterBranch();
-  default:
+  case DirectiveKind::EndIf:
     if (depth_ == 0) {
       return errorText_.fail(u"Не предусмотренное появление директивые #КонецЕсли");
     }
     closeBlock();
     return true;
   }
+  return false;
 }
 
 void PreprocessorEvaluator::openBlock(const ContextSet& condition) {
   conditions_.push_back(condition);
   taken_.push_back(condition);
   effective_.push_back(condition);
-  kinds_.push_back(kIf);
+  kinds_.push_back(DirectiveKind::If);
   ++depth_;
 }
 
@@ -306,46 +251,50 @@ bool PreprocessorEvaluator::enterBranch() {
 }
 
 // line := "#" word [condition "Тогда"] [comment]
-bool PreprocessorEvaluator::parseLine(TextView line, int32_t& kind, ContextSet& condition) const {
+PreprocessorEvaluator::DirectiveKind PreprocessorEvaluator::parseLine(TextView line,
+                                                                      ContextSet& condition) const {
   size_t at = skipWhiteSpace(line, 0);
   if (at == line.size() || line[at] != u'#')
-    return false;
+    return DirectiveKind::Malformed;
   at = skipWhiteSpace(line, at + 1);
   if (at == line.size())
-    return false;
+    return DirectiveKind::Malformed;
   size_t comment = line.find(u"//");
   TextView content = line.substr(0, comment);
   // The word ends at white space only, so a comment glued to it spoils the word.
   size_t wordEnd = skipToWhiteSpace(line, at);
   TextView word = line.substr(at, wordEnd - at);
   TextView rest = wordEnd < content.size() ? content.substr(wordEnd) : TextView();
-  if (elseWords_.contains(word) || endIfWords_.contains(word)) {
-    kind = elseWords_.contains(word) ? kElse : kEndIf;
-    return onlyWhiteSpace(rest);
+  const NameKey key(word);
+  if (tables_.words(WordList::Else).contains(key) || tables_.words(WordList::EndIf).contains(key)) {
+    if (!onlyWhiteSpace(rest))
+      return DirectiveKind::Malformed;
+    return tables_.words(WordList::Else).contains(key) ? DirectiveKind::Else : DirectiveKind::EndIf;
   }
-  if (ifWords_.contains(word)) {
-    kind = kIf;
-  } else if (elseIfWords_.contains(word)) {
-    kind = kElseIf;
-  } else {
-    return false;
-  }
+  DirectiveKind kind = DirectiveKind::Malformed;
+  if (tables_.words(WordList::If).contains(key))
+    kind = DirectiveKind::If;
+  else if (tables_.words(WordList::ElseIf).contains(key))
+    kind = DirectiveKind::ElseIf;
+  else
+    return DirectiveKind::Malformed;
   size_t lastEnd = rest.find_last_not_of(u" \t\r\n");
   if (lastEnd == TextView::npos)
-    return false;
+    return DirectiveKind::Malformed;
   size_t lastBegin = rest.find_last_of(u" \t\r\n", lastEnd);
   TextView between = rest.substr(0, lastBegin);
-  if (!thenWords_.contains(rest.substr(lastBegin + 1, lastEnd - lastBegin)) ||
-      onlyWhiteSpace(between)) {
-    return false;
+  if (!tables_.words(WordList::Then).contains(rest.substr(lastBegin + 1, lastEnd - lastBegin)) ||
+      onlyWhiteSpace(between) || !evaluateCondition(between, condition)) {
+    return DirectiveKind::Malformed;
   }
-  return evaluateCondition(between, condition);
+  return kind;
 }
 
-void runPreprocessorPass(ModuleModel& model, PreprocessorEvaluator& evaluator, int32_t contexts) {
+void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t contexts,
+                         ModuleModel& model) {
   if (model.is82)
     return;
-  Lexer& lexer = *model.lexer;
+  PreprocessorEvaluator evaluator(tables);
   evaluator.reset(contexts);
   for (int32_t i = 0; i < lexer.count(); ++i) {
     Lexem& lexem = *lexer.mutableLexemAt(i);

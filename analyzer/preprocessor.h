@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "analyzer/name_list.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
 
 namespace brenn {
 
+using platform::TextView;
+
+class LanguageTables;
+class Lexer;
 class ModuleModel;
+
+/// The host's selection of every base context: Client, Server and External connection.
+constexpr int32_t kAllContexts = 7;
 
 /// The five execution contexts; bit k of a mask is context k.
 struct ContextSet {
@@ -28,9 +34,10 @@ struct ContextSet {
   bool empty() const;
 };
 
+/// The nesting of the "#Если" blocks of one module, read line by line.
 class PreprocessorEvaluator {
  public:
-  PreprocessorEvaluator();
+  explicit PreprocessorEvaluator(const LanguageTables& tables);
 
   /// Empties the stacks and pushes the base set of `selection` as level 0.
   void reset(int32_t selection);
@@ -44,22 +51,25 @@ class PreprocessorEvaluator {
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
+  enum class DirectiveKind : uint8_t { Malformed, If, ElseIf, Else, EndIf };
+
   /// Reads the kind of a directive line and, for "#Если" and "#ИначеЕсли", its condition.
-  bool parseLine(TextView line, int32_t& kind, ContextSet& condition) const;
+  DirectiveKind parseLine(TextView line, ContextSet& condition) const;
   /// Computes the effective set of the branch just entered; false when it is empty.
   bool enterBranch();
   void openBlock(const ContextSet& condition);
   void closeBlock();
 
+  const LanguageTables& tables_;
   platform::ErrorText errorText_;
-  NameList ifWords_, elseWords_, elseIfWords_, endIfWords_, thenWords_;
   std::vector<ContextSet> conditions_, taken_, effective_;
-  std::vector<int32_t> kinds_;
+  std::vector<DirectiveKind> kinds_;
   int32_t depth_ = 0;
 };
 
-/// Stamps every lexem that is not a PreprocessorLine with the mask of its branch; problems
-/// become warnings of the model. Does nothing in 8.2 mode.
-void runPreprocessorPass(ModuleModel& model, PreprocessorEvaluator& evaluator, int32_t contexts);
+/// Stamps every lexem that is not a PreprocessorLine with the mask of its branch under the
+/// host's selection `contexts`; problems become warnings of the model. Does nothing in 8.2 mode.
+void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t contexts,
+                         ModuleModel& model);
 
 }  // namespace brenn

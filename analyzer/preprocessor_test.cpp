@@ -31,10 +31,10 @@ TEST(ContextSetTest, SetOperations) {
   EXPECT_FALSE(a.empty());
 }
 
-/// Feeds the lines to a fresh evaluator and writes, per line, the effective mask after it,
-/// followed by the message in brackets when the line was refused.
+// Feeds the lines to a fresh evaluator and writes, per line, the effective mask after it,
+// followed by the message in brackets when the line was refused.
 std::string trace(int32_t selection, const std::vector<platform::Text>& lines) {
-  PreprocessorEvaluator evaluator;
+  PreprocessorEvaluator evaluator(LanguageTables::shared());
   evaluator.reset(selection);
   std::string out;
   for (const platform::Text& line : lines) {
@@ -154,7 +154,7 @@ TEST(PreprocessorEvaluatorTest, ConditionsHoldAtMost99Tokens) {
 }
 
 TEST(PreprocessorEvaluatorTest, FinishWantsEveryBlockClosed) {
-  PreprocessorEvaluator evaluator;
+  PreprocessorEvaluator evaluator(LanguageTables::shared());
   evaluator.reset(7);
   EXPECT_TRUE(evaluator.finish());
   evaluator.processLine(u"#Если Клиент Тогда");
@@ -166,12 +166,12 @@ TEST(PreprocessorEvaluatorTest, FinishWantsEveryBlockClosed) {
   EXPECT_EQ(evaluator.currentEffectiveSet().mask(), 31);
 }
 
-/// Runs the pass; per line of the module, the masks of its lexems, then the warnings.
+// Runs the pass; per line of the module, the masks of its lexems, then the warnings.
 std::string maskedLines(const std::string& source, int32_t contexts, bool is82 = false) {
   LexedModule module(source, is82);
   if (!module.ok())
     return "lexer failed";
-  runPreprocessorPass(*module.model, module.tables.preprocessor, contexts);
+  runPreprocessorPass(module.lexer, module.tables, contexts, *module.model);
   std::string out;
   int32_t line = 0;
   for (int32_t i = 0; i < module.lexer.count(); ++i) {

@@ -26,30 +26,26 @@ constexpr uint64_t maskOf(const char* characters) {
 // Every separator but "|" lies below 64, so one word of bits tests them.
 constexpr uint64_t kSeparatorsBelow64 = maskOf("\t\n\r \"(),;=<>/+-*");
 
-/// Characters that end a word inside a literal: white space, quotes, brackets and the
-/// operators of queries and expressions. ".", "[", "]", ":" and "&" stay inside words.
+// Characters that end a word inside a literal: white space, quotes, brackets and the
+// operators of queries and expressions. ".", "[", "]", ":" and "&" stay inside words.
 bool separatesWords(char16_t c) { return c < 64 ? (kSeparatorsBelow64 >> c) & 1 : c == u'|'; }
 
 class ReferenceScanner {
  public:
-  explicit ReferenceScanner(const LanguageTables& tables) : tables_(tables) {
-    emptyRefWords_.add(u"ПустаяСсылка");
-    emptyRefWords_.add(u"EmptyRef");
-  }
+  explicit ReferenceScanner(const LanguageTables& tables) : tables_(tables) {}
 
-  /// The distinct references of one literal, in the order they are written.
+  // The distinct references of one literal, in the order they are written.
   std::vector<Text> scan(TextView literal) const;
 
  private:
-  /// The reference a word starts with, or an empty view.
+  // The reference a word starts with, or an empty view.
   TextView referenceIn(TextView word) const;
-  /// True when the part of `word` from `begin` to `end` is a correct name.
+  // True when the part of `word` from `begin` to `end` is a correct name.
   static bool isNamePart(TextView word, size_t begin, size_t end) {
     return end > begin && isCorrectName(word.substr(begin, end - begin));
   }
 
   const LanguageTables& tables_;
-  NameList emptyRefWords_;
 };
 
 std::vector<Text> ReferenceScanner::scan(TextView literal) const {
@@ -87,7 +83,8 @@ std::vector<Text> ReferenceScanner::scan(TextView literal) const {
 // reference := kind "." name ["." part], where part is no empty-reference word
 TextView ReferenceScanner::referenceIn(TextView word) const {
   size_t firstDot = word.find(u'.', 1);
-  if (firstDot == TextView::npos || !tables_.metadataKinds.contains(word.substr(0, firstDot))) {
+  if (firstDot == TextView::npos ||
+      !tables_.words(WordList::MetadataKinds).contains(word.substr(0, firstDot))) {
     return {};
   }
   size_t secondDot = std::min(word.find(u'.', firstDot + 1), word.size());
@@ -97,7 +94,8 @@ TextView ReferenceScanner::referenceIn(TextView word) const {
     return word;
   size_t thirdDot = std::min(word.find(u'.', secondDot + 1), word.size());
   if (isNamePart(word, secondDot + 1, thirdDot) &&
-      !emptyRefWords_.contains(word.substr(secondDot + 1, thirdDot - secondDot - 1))) {
+      !tables_.words(WordList::EmptyRef)
+           .contains(word.substr(secondDot + 1, thirdDot - secondDot - 1))) {
     return word.substr(0, thirdDot);
   }
   return word.substr(0, secondDot);
@@ -105,9 +103,8 @@ TextView ReferenceScanner::referenceIn(TextView word) const {
 
 }  // namespace
 
-void findStringReferences(ModuleModel& model) {
-  const Lexer& lexer = *model.lexer;
-  ReferenceScanner scanner(*model.tables);
+void findStringReferences(const Lexer& lexer, const LanguageTables& tables, ModuleModel& model) {
+  ReferenceScanner scanner(tables);
   for (int32_t k = 0; k < lexer.count(); ++k) {
     const Lexem& lexem = *lexer.lexemAt(k);
     if (lexem.kind != LexemKind::StringLiteral)

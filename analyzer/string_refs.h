@@ -3,9 +3,11 @@
 
 namespace brenn {
 
+class LanguageTables;
+class Lexer;
 class ModuleModel;
 
 /// Appends a StringInfo per distinct reference of each literal; cannot fail.
-void findStringReferences(ModuleModel& model);
+void findStringReferences(const Lexer& lexer, const LanguageTables& tables, ModuleModel& model);
 
 }  // namespace brenn

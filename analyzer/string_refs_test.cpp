@@ -8,12 +8,12 @@
 namespace brenn {
 namespace {
 
-/// One line per reference: lexem index, line, value.
+// One line per reference: lexem index, line, value.
 std::string references(const std::string& source) {
   LexedModule module(source);
   if (!module.ok())
     return "lexer failed";
-  findStringReferences(*module.model);
+  findStringReferences(module.lexer, module.tables, *module.model);
   std::string out;
   for (const StringInfo& s : module.model->strings) {
     out += std::to_string(s.lexem) + " " + std::to_string(s.line) + " " + utf8(s.value) + "\n";

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kAllContexts = 7;
-
 /// Writes the module once and parses it per iteration with a fresh analyzer; reports the
 /// bytes of module text handled per second.
 void parseRepeatedly(benchmark::State& state, const std::string& source) {
@@ -25,7 +23,7 @@ void parseRepeatedly(benchmark::State& state, const std::string& source) {
     brenn::ModuleAnalyzer analyzer;
     analyzer.addNameCommonModule(u"РаботаСЦенами");
     analyzer.addNameCommonModule(u"ОбщегоНазначения");
-    if (!analyzer.parseFile(widePath, kAllContexts, true)) {
+    if (!analyzer.parseFile(widePath, brenn::kAllContexts, true)) {
       state.SkipWithError(platform::utf16ToUtf8(analyzer.getError()).c_str());
       break;
     }

@@ -31,13 +31,13 @@ class LexedInput {
   }
 
   bool ok() const { return ok_; }
-  brenn::ModuleModel newModel() { return brenn::ModuleModel(lexer_, false, tables_); }
-  brenn::LanguageTables& tables() { return tables_; }
+  brenn::ModuleModel newModel() { return brenn::ModuleModel(false); }
+  brenn::Lexer& lexer() { return lexer_; }
+  const brenn::LanguageTables& tables() const { return brenn::LanguageTables::shared(); }
 
  private:
   brenn::ModuleText text_;
   brenn::Lexer lexer_;
-  brenn::LanguageTables tables_;
   bool ok_ = false;
 };
 
@@ -117,16 +117,16 @@ void runPass(benchmark::State& state, const std::string& source, Pass pass) {
 }
 
 void preprocessorPass(LexedInput& input, brenn::ModuleModel& model) {
-  brenn::runPreprocessorPass(model, input.tables().preprocessor, 7);
+  brenn::runPreprocessorPass(input.lexer(), input.tables(), brenn::kAllContexts, model);
 }
 
-void definitionsAndBlocks(LexedInput&, brenn::ModuleModel& model) {
-  benchmark::DoNotOptimize(brenn::findDefinitions(model));
-  brenn::findBlocks(model);
+void definitionsAndBlocks(LexedInput& input, brenn::ModuleModel& model) {
+  benchmark::DoNotOptimize(brenn::findDefinitions(input.lexer(), input.tables(), model));
+  brenn::findBlocks(input.lexer(), model);
 }
 
-void stringReferences(LexedInput&, brenn::ModuleModel& model) {
-  brenn::findStringReferences(model);
+void stringReferences(LexedInput& input, brenn::ModuleModel& model) {
+  brenn::findStringReferences(input.lexer(), input.tables(), model);
 }
 
 /// All three passes on the shared generator's realistic module.

@@ -136,16 +136,10 @@ std::string dictionary(const std::vector<std::string>& words) {
 
 /// Every keyword and name the analyzer's tables know, and the words they leave out.
 std::vector<std::string> moduleWords() {
-  const brenn::LanguageTables tables;
+  const brenn::LanguageTables& tables = brenn::LanguageTables::shared();
   std::vector<std::string> words(std::begin(kOtherModuleWords), std::end(kOtherModuleWords));
-  for (const brenn::NameList* list :
-       {&tables.searchFunctions, &tables.metadataRoot, &tables.metadataKinds,
-        &tables.metadataCollections, &tables.loopStarts, &tables.loopEnds,
-        &tables.beforeExpressionWords, &tables.afterExpressionWords, &tables.recalculationsWord,
-        &tables.calculationRegistersWord, &tables.functionWords, &tables.endFunctionWords,
-        &tables.procedureWords, &tables.endProcedureWords, &tables.exportWords,
-        &tables.byValueWords}) {
-    for (const brenn::NameList::Entry& entry : list->entries())
+  for (size_t list = 0; list < brenn::kWordListCount; ++list) {
+    for (const brenn::NameList::Entry& entry : tables.words(brenn::WordList(list)).entries())
       words.push_back(platform::utf16ToUtf8(entry.text));
   }
   return words;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "analyzer/language_tables.h"
 #include "analyzer/preprocessor.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/text.h"
@@ -10,7 +11,7 @@
 // feed) is handed to the evaluator as one directive line, as the pass does.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
-  brenn::PreprocessorEvaluator evaluator;
+  brenn::PreprocessorEvaluator evaluator(brenn::LanguageTables::shared());
   evaluator.reset(input.byte());
   while (!input.empty()) {
     const platform::Text line = platform::utf8ToUtf16(input.until('\n'));

@@ -1,6 +1,9 @@
 // The message of an object's last failure, kept to the 255 units every component allows.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -28,5 +31,11 @@ class ErrorText {
  private:
   Text text_;
 };
+
+/// Puts the message of a failed allocation of `bytes` into `error`; always false.
+inline bool failAllocation(ErrorText& error, int64_t bytes) {
+  // The size goes in as digits: a request past 32 bits must not print as a wrapped number.
+  return error.fail(u"Ошибка выделения памяти в размере: %s", widen(std::to_string(bytes)));
+}
 
 }  // namespace platform

@@ -53,4 +53,14 @@ inline Text writeTestFile(const std::string& name, const std::string& bytes) {
   return path;
 }
 
+/// Writes `source` (UTF-8) into a file of its own, numbered in the order of the calls, in this
+/// test program's temporary folder; returns its path.
+inline Text writeModuleFile(const std::string& source) {
+  static int counter = 0;
+  return writeTestFile("module_" + std::to_string(++counter) + ".txt", source);
+}
+
+/// A UTF-16 text as UTF-8, for comparisons and messages of the tests.
+inline std::string utf8(TextView text) { return utf16ToUtf8(text); }
+
 }  // namespace platform

@@ -19,9 +19,7 @@ TEST(JsonReport, WithoutModel) {
 
 TEST(JsonReport, EveryRecord) {
   const ModuleAnalyzer analyzer;
-  Lexer lexer;
-  LanguageTables tables;
-  ModuleModel model(lexer, false, tables);
+  ModuleModel model(false);
   model.moduleDigest = u"d41d8cd9-8f00-b204-e980-0998ecf8427e";
   model.addWarning(u"Строка %d: \"%s\"\\", 3, u"таб\tи\x01");
   FunctionInfo function;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/file.h"
+#include "platform/test_files.h"
 #include "tools/configuration.h"
 
 namespace tarvik::cli {
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
+using platform::utf8;
 
 class TarvikCommand : public testing::Test {
  protected:
