@@ -1,0 +1,78 @@
+// The portable part of the replacing file: the temporary name and the order of the steps.
+#include "platform/replacing_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+namespace platform {
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+// A name of its own in the folder, short so that it fits wherever the final name fits.
+Text temporaryName() {
+  static std::mt19937_64 random{std::random_device{}()};
+  char name[32];
+  std::snprintf(name, sizeof name, ".write-%016llx.tmp", static_cast<unsigned long long>(random()));
+  return widen(name);
+}
+
+}  // namespace
+
+bool ReplacingFile::open(TextView path) {
+  discard();
+  path_ = path;
+  const TextView folder = path.substr(0, folderPrefixLength(path));
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporaryPath_ = Text(folder) + temporaryName();
+    file_ = createNewFile(temporaryPath_);
+    if (file_ || errno != EEXIST)
+      break;
+  }
+  error_ = 0;
+  if (!file_)
+    temporaryPath_.clear();
+  return file_ != nullptr;
+}
+
+void ReplacingFile::write(std::string_view bytes) {
+  if (file_ && error_ == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    error_ = errno != 0 ? errno : EIO;
+}
+
+// The first failure decides the error number: a short write, the flush, the close or the move.
+bool ReplacingFile::commit() {
+  if (!file_) {
+    errno = EBADF;
+    return false;
+  }
+  errno = 0;
+  if (error_ == 0 && std::fflush(file_) != 0)
+    error_ = errno != 0 ? errno : EIO;
+  if (std::fclose(file_) != 0 && error_ == 0)
+    error_ = errno != 0 ? errno : EIO;
+  file_ = nullptr;
+  if (error_ == 0 && !replaceFile(temporaryPath_, path_))
+    error_ = errno != 0 ? errno : EIO;
+  if (error_ == 0) {
+    temporaryPath_.clear();
+    return true;
+  }
+  const int error = error_;
+  discard();
+  errno = error;
+  return false;
+}
+
+void ReplacingFile::discard() {
+  if (file_)
+    std::fclose(file_);
+  file_ = nullptr;
+  if (!temporaryPath_.empty())
+    removeFile(temporaryPath_);
+  temporaryPath_.clear();
+}
+
+}  // namespace platform
