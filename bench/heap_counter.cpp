@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -12,6 +13,7 @@ namespace {
 
 std::atomic<size_t> heapInUse{0};
 std::atomic<size_t> peakInUse{0};
+std::atomic<size_t> heapCap{SIZE_MAX};
 
 }  // namespace
 
@@ -25,9 +27,14 @@ size_t startHeapPeak() {
 
 size_t heapPeak() { return peakInUse.load(); }
 
+void capHeap(size_t bytes) { heapCap.store(bytes); }
+
 }  // namespace bench
 
 void* operator new(size_t size) {
+  const size_t cap = heapCap.load();
+  if (size > cap || heapInUse.load() > cap - size)
+    throw std::bad_alloc();
   void* block = std::malloc(size ? size : 1);
   if (!block)
     throw std::bad_alloc();

@@ -1,5 +1,6 @@
 // Heap accounting for the benchmarks: the replaced global operator new of heap_counter.cpp
-// counts the bytes in use and their peak, so a benchmark can report the peak of one run.
+// counts the bytes in use and their peak, so a benchmark can report the peak of one run, and
+// refuses to pass a cap, so a test can run code with little memory.
 #pragma once
 
 #include <cstddef>
@@ -10,5 +11,7 @@ namespace bench {
 size_t startHeapPeak();
 /// The highest number of bytes in use since the last startHeapPeak.
 size_t heapPeak();
+/// From now on operator new throws std::bad_alloc rather than let the bytes in use pass `bytes`.
+void capHeap(size_t bytes);
 
 }  // namespace bench
