@@ -1,9 +1,11 @@
 // Fuzz target: the read and the write over containers packed from mutated entry texts, so that
-// the metadata lists, the info entries and the call lines meet arbitrary text.
+// the metadata lists, the info entries, the call lines and the modules' nested containers meet
+// arbitrary text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/entry_list.h"
 #include "fuzz/scratch_folder.h"
@@ -17,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarvik::MemorySource source(container);
   tarvik::CfReader reader;
   if (reader.read(source)) {
+    std::vector<platform::Text> warnings;
     reader.writeInterfaceFiles(output.path());
+    reader.writeModuleFiles(output.path(), warnings);
     output.clear();
   }
   return 0;

@@ -35,17 +35,8 @@ EntryList decodeEntries(std::string_view bytes) {
 
 EntryList entriesOf(const cfpack::Configuration& configuration) {
   EntryList list;
-  auto add = [&](platform::TextView name, std::string text) {
-    list.entries.push_back({platform::utf16ToUtf8(name), std::move(text)});
-  };
-  add(u"root", cfpack::rootText(configuration));
-  add(configuration.metadataId, cfpack::metadataText(configuration));
-  for (const cfpack::ConfigModule& module : configuration.modules)
-    add(module.id, cfpack::infoText(module.id, module.name));
-  for (const cfpack::ConfigInterface& interfaceSpec : configuration.interfaces) {
-    add(interfaceSpec.id, cfpack::infoText(interfaceSpec.id, interfaceSpec.name));
-    add(interfaceSpec.id + u".0", cfpack::callsText(configuration, interfaceSpec));
-  }
+  for (const auto& [name, text] : cfpack::configurationEntries(configuration))
+    list.entries.push_back({platform::utf16ToUtf8(name), text});
   return list;
 }
 

@@ -94,6 +94,9 @@ constexpr const char* kContainerWords[] = {
     "\xEF\xBB\xBF",
     "\x01",
     "\x02",
+    "info",
+    "text",
+    "\xFF\xFF\xFF\x7F",
 };
 
 /// Words of cfpack's configuration descriptions.
@@ -166,9 +169,14 @@ class Corpus {
 cfpack::Configuration makeConfiguration(uint32_t modules, uint32_t interfaces) {
   cfpack::Configuration configuration;
   configuration.metadataId = cfpack::makeId(1);
-  for (uint32_t m = 0; m < modules; ++m)
+  // Every other module carries a source, so the seeds hold nested containers.
+  for (uint32_t m = 0; m < modules; ++m) {
     configuration.modules.push_back(
         {cfpack::makeId(100 + m), u"ОбщийМодуль" + platform::widen(std::to_string(m))});
+    if (m % 2 == 0)
+      configuration.modules.back().source =
+          "\xEF\xBB\xBFПроцедура Процедура0() Экспорт\r\nКонецПроцедуры\r\n";
+  }
   for (uint32_t i = 0; i < interfaces; ++i) {
     cfpack::ConfigInterface interfaceSpec{
         cfpack::makeId(200 + i), u"Интерфейс" + platform::widen(std::to_string(i)), {}};

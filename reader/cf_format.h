@@ -39,4 +39,10 @@ constexpr uint32_t kEntryNameOffset = 20;
 constexpr uint32_t kMinEntryHeaderSize = 22;
 constexpr uint32_t kMaxEntryHeaderSize = 276;
 
+/// The little-endian word at `bytes`.
+inline uint32_t readWord(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+         uint32_t{bytes[3]} << 24;
+}
+
 }  // namespace tarvik

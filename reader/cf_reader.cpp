@@ -1,11 +1,18 @@
-// The order of the whole read and the entry lookup it is built on.
+// The order of the whole read, and the writes that follow it.
 #include "reader/cf_reader.h"
 
-#include "reader/block_reader.h"
-#include "reader/cf_format.h"
+#include <new>
+
 #include "reader/interface_files.h"
+#include "reader/module_source.h"
 
 namespace tarvik {
+namespace {
+
+constexpr platform::TextView kOutOfMemory = u"Ошибка выделения памяти";
+
+}  // namespace
+
 bool CfReader::read(platform::TextView cfPath) {
   if (!file_.open(cfPath))
     return setError(u"Ошибка открытия файла. %s", file_.errorText());
@@ -13,8 +20,15 @@ bool CfReader::read(platform::TextView cfPath) {
 }
 
 bool CfReader::read(ByteSource& source) {
-  source_ = &source;
-  if (!openContainer(source) || !readEntry(u"root"))
+  try {
+    return readContainer(source);
+  } catch (const std::bad_alloc&) {
+    return setError(kOutOfMemory);
+  }
+}
+
+bool CfReader::readContainer(ByteSource& source) {
+  if (!container_.open(source, errorText_) || !readEntry(u"root"))
     return false;
   const std::optional<platform::Text> metadataName = parseRoot(inflated_.text());
   if (!metadataName)
@@ -27,75 +41,113 @@ bool CfReader::read(ByteSource& source) {
     return false;
   interfaceCount_ = static_cast<uint32_t>(interfaceRefs_.size());
   moduleCount_ = static_cast<uint32_t>(moduleRefs_.size());
+  uint64_t calls = 0;
+  for (size_t position = 0; position < interfaceRefs_.size(); ++position)
+    calls += interfaceCalls_[interfaceRefs_.objectAt(position)].callCount();
+  callCount_ = static_cast<uint32_t>(calls);
   return true;
 }
 
-bool CfReader::openContainer(ByteSource& source) {
-  if (source.size() < kMinFileSize)
-    return setError(u"Размер файла меньше допустимого");
-  uint8_t header[kFileHeaderSize];
-  const size_t delivered = source.readAt(0, header, kFileHeaderSize);
-  if (delivered != kFileHeaderSize)
-    return setError(u"Ошибка чтения файла по адресу %d: прочитано %d байт из %d", 0, delivered,
-                    kFileHeaderSize);
-  const uint8_t* count = header + kEntryCountOffset;
-  CfBlock table;
-  table.isEntryTable = true;
-  table.expectedEntries = uint32_t{count[0]} | uint32_t{count[1]} << 8 | uint32_t{count[2]} << 16 |
-                          uint32_t{count[3]} << 24;
-  if (!readBlock(source, table, kTableAddress))
-    return setError(u"Ошибка чтения блока метаданных. %s", table.errorText.text());
-  return entries_.load(source, table, table.expectedEntries, errorText_);
-}
-
-bool CfReader::readEntry(platform::TextView name) {
-  const EntryRecord* entry = entries_.find(name);
-  if (!entry)
-    return setError(u"Не найден блок %s", name);
-  CfBlock block;
-  if (!readBlock(*source_, block, entry->dataAddress))
-    return setError(u"Ошибка при чтении блока %s. %s", name, block.errorText.text());
-  if (!inflated_.inflateInto(block.data.data(), block.data.size()))
-    return setError(u"Ошибка при разархивировании блока %s по адресу %d", name, entry->dataAddress);
-  return true;
-}
-
+// Each distinct identifier is read once, in the order of its first place in the list: the first
+// failure is the one a read of every place in list order meets first.
 bool CfReader::readModuleNames() {
-  for (ObjectRef& module : moduleRefs_) {
-    if (!readEntry(module.id))
+  for (uint32_t i = 0; i < moduleRefs_.objects().size(); ++i) {
+    const platform::Text& id = moduleRefs_.objects()[i].id;
+    if (!readEntry(id))
       return setError(u"Ошибка при чтении блока с информацией об общем модуле с идентификатором %s",
-                      module.id);
-    const std::optional<platform::Text> name = takeQuotedName(inflated_.text());
+                      id);
+    std::optional<platform::Text> name = takeQuotedName(inflated_.text());
     if (!name)
-      return setError(u"Ошибка при определении имени общего модуля с идентификатором %s",
-                      module.id);
-    module.name = *name;
+      return setError(u"Ошибка при определении имени общего модуля с идентификатором %s", id);
+    moduleRefs_.setName(i, std::move(*name));
   }
   return true;
 }
 
 bool CfReader::readInterfaces() {
   CallExtractor extractor(moduleRefs_);
-  for (uint32_t i = 0; i < interfaceRefs_.size(); ++i) {
-    ObjectRef& target = interfaceRefs_[i];
+  for (uint32_t i = 0; i < interfaceRefs_.objects().size(); ++i) {
+    const ObjectList::Object& target = interfaceRefs_.objects()[i];
     if (!readEntry(target.id))
       return setError(u"Ошибка при чтении блока с информацией об интерфейсе с идентификатором %s",
                       target.id);
-    const std::optional<platform::Text> name = takeQuotedName(inflated_.text());
+    std::optional<platform::Text> name = takeQuotedName(inflated_.text());
     if (!name)
       return setError(u"Ошибка при определении имени интерфейса с идентификатором %s", target.id);
-    target.name = *name;
+    interfaceRefs_.setName(i, std::move(*name));
     if (!readEntry(target.id + u".0"))
       return setError(u"Ошибка при чтении вызовах в интерфейсе %s (%s)", target.id, target.name);
-    extractor.extract(inflated_.text(), i, interfaceCalls_);
+    interfaceCalls_.push_back(extractor.extract(inflated_.text()));
   }
   return true;
 }
 
 bool CfReader::writeInterfaceFiles(platform::TextView outputDir) {
-  callCount_ = static_cast<uint32_t>(interfaceCalls_.size());
-  return tarvik::writeInterfaceFiles(outputDir, interfaceRefs_, interfaceCalls_, filesCreated_,
-                                     errorText_);
+  FolderOutput output(outputDir);
+  return writeInterfaceFiles(output);
+}
+
+bool CfReader::writeInterfaceFiles(OutputFiles& output) {
+  try {
+    return writeInterfaceFilesTo(output);
+  } catch (const std::bad_alloc&) {
+    return setError(kOutOfMemory);
+  }
+}
+
+bool CfReader::writeInterfaceFilesTo(OutputFiles& output) {
+  InterfaceFilesWritten written;
+  const bool done = tarvik::writeInterfaceFiles(interfaceRefs_, interfaceCalls_, moduleRefs_,
+                                                output, written, errorText_);
+  filesCreated_ = written.filesCreated;
+  renamed_.insert(renamed_.end(), written.renamed.begin(), written.renamed.end());
+  return done;
+}
+
+bool CfReader::writeModuleFiles(platform::TextView outputDir,
+                                std::vector<platform::Text>& warnings) {
+  FolderOutput output(outputDir);
+  return writeModuleFiles(output, warnings);
+}
+
+bool CfReader::writeModuleFiles(OutputFiles& output, std::vector<platform::Text>& warnings) {
+  try {
+    return writeModuleFilesTo(output, warnings);
+  } catch (const std::bad_alloc&) {
+    return setError(kOutOfMemory);
+  }
+}
+
+// One file per distinct module: a module listed twice is one module. Two modules of one name
+// (or of names that are equal once made safe) get files of their own.
+bool CfReader::writeModuleFilesTo(OutputFiles& output, std::vector<platform::Text>& warnings) {
+  wroteModuleFiles_ = true;
+  moduleFilesCreated_ = 0;
+  std::vector<platform::TextView> names;
+  for (const ObjectList::Object& module : moduleRefs_.objects())
+    names.push_back(module.name);
+  FileNamer namer(kModuleFilePrefix, names);
+  InflateBuffer buffer;
+  std::string source;
+  for (const ObjectList::Object& module : moduleRefs_.objects()) {
+    platform::ErrorText reason;
+    if (!readModuleSource(container_, module.id, buffer, source, reason)) {
+      warnings.push_back(platform::formatText(u"Не прочитан текст общего модуля %s (%s). %s",
+                                              {module.name, module.id, reason.text()}));
+      continue;
+    }
+    bool renamed = false;
+    const platform::Text fileName = namer.next(module.name, renamed);
+    if (!output.begin(fileName, errorText_))
+      return false;
+    output.write(source);
+    if (!output.end(errorText_))
+      return false;
+    ++moduleFilesCreated_;
+    if (renamed)
+      renamed_.push_back({u"Общий модуль " + module.name, fileName});
+  }
+  return true;
 }
 
 }  // namespace tarvik

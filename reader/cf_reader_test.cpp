@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 #include "platform/file.h"
 #include "platform/text.h"
+#include "reader/output_files.h"
 #include "tools/configuration.h"
 
 namespace tarvik {
@@ -33,18 +35,78 @@ std::string build(const cfpack::Configuration& configuration) {
   return writer.build().bytes;
 }
 
-TEST(CfReader, ReadsModulesInterfacesAndCalls) {
-  const std::string bytes = build(demoConfiguration());
+/// What a read of `bytes` found: the counts, the objects and the interface files, one per line.
+std::string readDump(const std::string& bytes) {
   MemorySource source(bytes);
   CfReader reader;
-  ASSERT_TRUE(reader.read(source)) << utf16ToUtf8(reader.errorText());
-  EXPECT_EQ(reader.moduleCount(), 2u);
-  EXPECT_EQ(reader.interfaceCount(), 2u);
-  ASSERT_EQ(reader.interfaceCalls().size(), 3u);
-  EXPECT_EQ(reader.interfaceCalls()[0].callText, u"ОбщегоНазначения.Сообщить");
-  EXPECT_EQ(reader.interfaceCalls()[1].callText, u"Печать.Напечатать");
-  EXPECT_EQ(reader.interfaceCalls()[2].callText, u"ОбщегоНазначения.Открыть");
-  EXPECT_EQ(reader.interfaceRefs()[1].name, u"Пустой");
+  if (!reader.read(source))
+    return utf16ToUtf8(reader.errorText());
+  std::string dump = std::to_string(reader.moduleCount()) + " modules, " +
+                     std::to_string(reader.interfaceCount()) + " interfaces, " +
+                     std::to_string(reader.callCount()) + " calls\n";
+  for (const ObjectList::Object& object : reader.moduleRefs().objects())
+    dump += "module " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
+  for (const ObjectList::Object& object : reader.interfaceRefs().objects())
+    dump += "interface " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
+  std::vector<ModuleText> files;
+  MemoryOutput output(files);
+  if (!reader.writeInterfaceFiles(output))
+    return dump + utf16ToUtf8(reader.errorText());
+  for (const ModuleText& file : files)
+    dump += utf16ToUtf8(file.fileName) + ":\n" + file.bytes;
+  return dump;
+}
+
+TEST(CfReader, ReadsModulesInterfacesAndCalls) {
+  const cfpack::Configuration configuration = demoConfiguration();
+  std::string expected = "2 modules, 2 interfaces, 3 calls\n";
+  for (const cfpack::ConfigModule& module : configuration.modules)
+    expected += "module " + utf16ToUtf8(module.id) + " " + utf16ToUtf8(module.name) + "\n";
+  for (const cfpack::ConfigInterface& object : configuration.interfaces)
+    expected += "interface " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
+  expected +=
+      "Интерфейс.Основной.Модуль.txt:\n\xEF\xBB\xBFОбщегоНазначения.Сообщить();\r\n"
+      "Печать.Напечатать();\r\nОбщегоНазначения.Открыть();\r\n";
+  EXPECT_EQ(readDump(build(configuration)), expected);
+}
+
+/// The module files and warnings of a read of `configuration`, one file after another.
+std::string moduleDump(const cfpack::Configuration& configuration) {
+  const std::string bytes = build(configuration);
+  MemorySource source(bytes);
+  CfReader reader;
+  std::vector<ModuleText> files;
+  MemoryOutput output(files);
+  std::vector<Text> warnings;
+  if (!reader.read(source) || !reader.writeModuleFiles(output, warnings))
+    return utf16ToUtf8(reader.errorText());
+  std::string dump;
+  for (const ModuleText& file : files)
+    dump += utf16ToUtf8(file.fileName) + ": " + file.bytes + "|";
+  for (const Text& warning : warnings)
+    dump += "warning: " + utf16ToUtf8(warning) + "|";
+  return dump;
+}
+
+// Each module's source comes out byte for byte; one without a ".0" entry is a warning that
+// names it; modules whose names are equal once made safe, or as given, get files of their own.
+TEST(CfReader, ModuleSourcesFromNestedContainers) {
+  const std::string prices =
+      "\xEF\xBB\xBFФункция Цена(Товар) Экспорт\r\n\tВозврат 1;\r\nКонецФункции";
+  cfpack::Configuration configuration = demoConfiguration();
+  configuration.modules = {{cfpack::makeId(10), u"Цены", prices},
+                           {cfpack::makeId(11), u"Пустой", std::nullopt},
+                           {cfpack::makeId(12), u"a/b", std::string("x\n")},
+                           {cfpack::makeId(13), u"a_b", std::string("")},
+                           {cfpack::makeId(14), u"Цены", std::string("y")}};
+  configuration.interfaces[0].calls = {{0, u"Цена"}};
+  const std::string empty = utf16ToUtf8(cfpack::makeId(11));
+  EXPECT_EQ(moduleDump(configuration),
+            "ОбщийМодуль.Цены.Модуль.txt: " + prices +
+                "|ОбщийМодуль.a_b.Модуль.txt: x\n|ОбщийМодуль.a_b (2).Модуль.txt: |"
+                "ОбщийМодуль.Цены (2).Модуль.txt: y|"
+                "warning: Не прочитан текст общего модуля Пустой (" +
+                empty + "). Не найден блок " + empty + ".0|");
 }
 
 // Entries of the small configuration, in the order addConfiguration adds them.
@@ -163,30 +225,13 @@ TEST(CfReader, FileSizeAndOpening) {
   EXPECT_EQ(missing.errorText(), u"Ошибка открытия файла. " + platform::errorDescription(ENOENT));
 }
 
-/// What a read of `bytes` found: the counts, the objects and the calls, one per line.
-std::string readDump(const std::string& bytes) {
-  MemorySource source(bytes);
-  CfReader reader;
-  if (!reader.read(source))
-    return utf16ToUtf8(reader.errorText());
-  std::string dump = std::to_string(reader.moduleCount()) + " modules, " +
-                     std::to_string(reader.interfaceCount()) + " interfaces\n";
-  for (const ObjectRef& object : reader.moduleRefs())
-    dump += "module " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
-  for (const ObjectRef& object : reader.interfaceRefs())
-    dump += "interface " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
-  for (const InterfaceCall& call : reader.interfaceCalls())
-    dump += std::to_string(call.interfaceIndex) + ": " + utf16ToUtf8(call.callText) + "\n";
-  return dump;
-}
-
 TEST(CfReader, PagesSplitIntoChainsReadTheSame) {
   cfpack::CfWriter writer;
   writer.tableLayout.pageSize = 7;
   writer.defaultLayout.pageSize = 5;
   cfpack::addConfiguration(writer, demoConfiguration());
   const std::string unsplit = readDump(build(demoConfiguration()));
-  EXPECT_EQ(unsplit.substr(0, 25), "2 modules, 2 interfaces\nm");
+  EXPECT_EQ(unsplit.substr(0, 33), "2 modules, 2 interfaces, 3 calls\n");
   EXPECT_EQ(readDump(writer.build().bytes), unsplit);
 }
 

@@ -8,19 +8,14 @@
 
 #include "platform/error_text.h"
 #include "platform/text.h"
+#include "reader/output_files.h"
 
 namespace tarvik {
 
-/// One module-like text and the file name tarvik gives it.
-struct ModuleText {
-  /// "ОбщийМодуль.<name>.Модуль.txt" or "Интерфейс.<name>.Модуль.txt", the name cleaned and
-  /// made distinct as in tarvik's output folder.
-  platform::Text fileName;
-  /// The file's bytes: a common module's source exactly as stored (UTF-8, usually with a
-  /// byte-order mark), or an interface's calls as tarvik writes them.
-  std::string bytes;
-};
-
+/// Each text's fileName is "ОбщийМодуль.<name>.Модуль.txt" or "Интерфейс.<name>.Модуль.txt", the
+/// name cleaned and made distinct as in tarvik's output folder; its bytes are a common module's
+/// source exactly as stored (UTF-8, usually with a byte-order mark), or an interface's calls as
+/// tarvik writes them.
 struct ConfigurationModules {
   std::vector<ModuleText> commonModules;  ///< In the order of the configuration's list.
   std::vector<ModuleText> interfaces;     ///< Interfaces with at least one call, in list order.

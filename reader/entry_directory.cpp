@@ -6,11 +6,6 @@
 namespace tarvik {
 namespace {
 
-uint32_t word(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-         uint32_t{bytes[3]} << 24;
-}
-
 // Names compare as zero-terminated strings: a zero unit inside ends them.
 platform::TextView untilZero(platform::TextView name) { return name.substr(0, name.find(u'\0')); }
 
@@ -38,8 +33,8 @@ bool EntryDirectory::load(ByteSource& file, const CfBlock& table, uint32_t count
   for (uint32_t i = 0; i < count; ++i) {
     EntryRecord entry;
     const uint8_t* record = table.data.data() + kEntryRecordSize * size_t{i};
-    entry.headerAddress = word(record + kHeaderAddressOffset);
-    entry.dataAddress = word(record + kDataAddressOffset);
+    entry.headerAddress = readWord(record + kHeaderAddressOffset);
+    entry.dataAddress = readWord(record + kDataAddressOffset);
     if (!readBlock(file, header, entry.headerAddress))
       return error.fail(u"Ошибка при чтении блока  с именем по адресу %d. %s", entry.headerAddress,
                         header.errorText.text());

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -15,8 +17,16 @@
 #include "platform/text.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
+#include "reader/user_texts.h"
 #include "tools/cf_writer.h"
 #include "tools/configuration.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "bench/heap_counter.h"
+#endif
 
 namespace tarvik {
 namespace {
@@ -179,6 +189,19 @@ TEST(HostileContainer, SizesAndAddressesNearTwoToThe31) {
                 std::to_string(bytes.size() - rootData - 31) + " байт из 16777216");
 }
 
+/// The interface files of a successful read, written into memory: "name: bytes", one after
+/// another.
+std::string interfaceFiles(CfReader& reader) {
+  std::vector<ModuleText> files;
+  MemoryOutput output(files);
+  if (!reader.writeInterfaceFiles(output))
+    return utf16ToUtf8(reader.errorText());
+  std::string dump;
+  for (const ModuleText& file : files)
+    dump += utf16ToUtf8(file.fileName) + ": " + file.bytes;
+  return dump;
+}
+
 /// A container of `count` entries: the small configuration after `count - 5` empty ones, so
 /// that every lookup goes through the whole directory.
 std::string containerOfEntries(uint32_t count) {
@@ -195,8 +218,9 @@ TEST(HostileContainer, TablesOfTheLargestEntryCount) {
   CfReader reader;
   ASSERT_TRUE(reader.read(source)) << utf16ToUtf8(reader.errorText());
   EXPECT_EQ(reader.moduleCount(), 1u);
-  ASSERT_EQ(reader.interfaceCalls().size(), 1u);
-  EXPECT_EQ(reader.interfaceCalls()[0].callText, u"ОбщегоНазначения.Сообщить");
+  EXPECT_EQ(reader.callCount(), 1u);
+  EXPECT_EQ(interfaceFiles(reader),
+            "Интерфейс.Основной.Модуль.txt: \xEF\xBB\xBFОбщегоНазначения.Сообщить();\r\n");
 
   EXPECT_EQ(readMessage(containerOfEntries(87382)),
             "Ошибка чтения блока метаданных. Размер блока метаданных 1048584 больше допустимого "
@@ -254,7 +278,7 @@ TEST(HostileContainer, EntryTextsAtTheInflationCeiling) {
       EXPECT_EQ(message, c.message + std::to_string(image.entries[kRoot].dataAddress));
     }
     if (read && c.entry == kInterfaceCalls) {
-      EXPECT_EQ(reader.interfaceCalls().size(), callLines) << c.what;
+      EXPECT_EQ(reader.callCount(), callLines) << c.what;
     }
   }
 }
@@ -272,7 +296,7 @@ TEST(HostileContainer, NamesOfTheLargestLengthAndBeyond) {
     MemorySource source(bytes);
     CfReader reader;
     ASSERT_TRUE(reader.read(source)) << utf16ToUtf8(reader.errorText());
-    EXPECT_EQ(reader.moduleRefs()[0].id, longest);
+    EXPECT_EQ(reader.moduleRefs().at(0).id, longest);
   }
 
   // An entry name one unit too long cannot be taken from its header block.
@@ -297,6 +321,72 @@ TEST(HostileContainer, NamesOfTheLargestLengthAndBeyond) {
   const Text message =
       u"Ошибка при чтении блока с информацией об общем модуле с идентификатором " + missing;
   EXPECT_EQ(reader.errorText(), message.substr(0, 255));
+}
+
+/// The warning that writing the module files of a container gives when the common module's
+/// ".0" entry holds `moduleEntry` (deflated), or "source: <bytes>" when it is read.
+std::string moduleSourceOutcome(const std::string& moduleEntry) {
+  cfpack::Configuration configuration = smallConfiguration();
+  configuration.modules[0].source = "";
+  cfpack::CfWriter writer;
+  for (auto& [name, text] : cfpack::configurationEntries(configuration))
+    writer.addEntry(name, name == configuration.modules[0].id + u".0" ? moduleEntry : text);
+  const std::string bytes = writer.build().bytes;
+  MemorySource source(bytes);
+  CfReader reader;
+  std::vector<ModuleText> files;
+  MemoryOutput output(files);
+  std::vector<Text> warnings;
+  if (!reader.read(source) || !reader.writeModuleFiles(output, warnings))
+    return "failed: " + utf16ToUtf8(reader.errorText());
+  if (!warnings.empty())
+    return utf16ToUtf8(warnings[0]);
+  return files.size() == 1 ? "source: " + files[0].bytes : "no file";
+}
+
+// A module's nested container is read with the limits of the container itself: chains that
+// loop, sizes past its end, the entry ceiling; what is neither a container nor text is named.
+TEST(HostileContainer, NestedContainersOfModules) {
+  const std::string id = utf16ToUtf8(smallConfiguration().modules[0].id);
+  const std::string warning = "Не прочитан текст общего модуля ОбщегоНазначения (" + id + "). ";
+  cfpack::CfWriter nested;
+  nested.addStoredEntry(u"info", "{3,1,0,\"\",0}");
+  nested.addStoredEntry(u"text", "\xEF\xBB\xBFПроцедура П() КонецПроцедуры");
+  const cfpack::CfImage image = nested.build();
+  const uint32_t text = image.entries[1].dataAddress;
+  auto damaged = [&](void (*damage)(std::string&, uint32_t)) {
+    std::string bytes = image.bytes;
+    damage(bytes, text);
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::string entry;
+    std::string outcome;
+  } cases[] = {
+      {"whole", image.bytes, "source: \xEF\xBB\xBFПроцедура П() КонецПроцедуры"},
+      {"plain text instead of a container", "\xEF\xBB\xBFТекст", "source: \xEF\xBB\xBFТекст"},
+      {"neither", std::string("\x01\x00\xFE", 3),
+       warning + "Данные блока " + id + ".0 не являются ни вложенным контейнером, ни текстом"},
+      {"cut short", image.bytes.substr(0, 40), warning + "Размер файла меньше допустимого"},
+      {"text page points at itself",
+       damaged([](std::string& bytes, uint32_t page) { setNextPage(bytes, page, page); }),
+       warning + "Ошибка при чтении блока text. Ошибка чтения первого элемента блока № 12"},
+      {"text longer than the container",
+       damaged([](std::string& bytes, uint32_t page) { setDataSize(bytes, page, 1 << 20); }),
+       warning + "Ошибка при чтении блока text. Ошибка чтения первого элемента блока № 11"},
+      {"text not text", damaged([](std::string& bytes, uint32_t page) { bytes[page + 31] = '\0'; }),
+       warning + "Данные блока text не являются текстом"},
+      {"entry count wrong", damaged([](std::string& bytes, uint32_t) { setWord(bytes, 8, 3); }),
+       warning + "Ошибка чтения блока метаданных. В первом элементе блока метаданных размер "
+                 "данных ( 24) не соответствует числу блоков (3)*12 в заголовке файла"},
+      {"past the entry ceiling", paddedTo(image.bytes, kLargestText + 1),
+       warning + "Ошибка при разархивировании блока " + id + ".0 по адресу "},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = moduleSourceOutcome(c.entry);
+    EXPECT_EQ(outcome.substr(0, c.outcome.size()), c.outcome) << c.what;
+  }
 }
 
 class HostileInterfaceNames : public testing::Test {
@@ -381,6 +471,141 @@ TEST_F(HostileInterfaceNames, NameTooLongForAFileFailsTheWrite) {
   EXPECT_EQ(filesWritten(), std::set<std::string>{out + "Интерфейс.Первый.Модуль.txt"});
 #endif
 }
+
+// Where cleaning the names (not the names themselves) makes two files one, the later interface
+// gets a numbered file and the summary says so; names equal as given still share their file.
+TEST_F(HostileInterfaceNames, NamesEqualOnceCleanedKeepTheirCalls) {
+  CfReader reader;
+  ASSERT_TRUE(readAndWrite({u"a/b", u"a_b", u"a\\b", u"a_b"}, reader))
+      << utf16ToUtf8(reader.errorText());
+  const std::string out =
+      fs::path("out").u8string() + static_cast<char>(fs::path::preferred_separator);
+  const std::set<std::string> expected = {out + "Интерфейс.a_b.Модуль.txt",
+                                          out + "Интерфейс.a_b (2).Модуль.txt",
+                                          out + "Интерфейс.a_b (3).Модуль.txt"};
+  EXPECT_EQ(filesWritten(), expected);
+  EXPECT_EQ(contents(out + "Интерфейс.a_b.Модуль.txt"), "\xEF\xBB\xBFОбщегоНазначения.П0();\r\n");
+  EXPECT_EQ(contents(out + "Интерфейс.a_b (2).Модуль.txt"),
+            "\xEF\xBB\xBFОбщегоНазначения.П1();\r\nОбщегоНазначения.П3();\r\n");
+  const std::string summary = utf16ToUtf8(summaryText(reader));
+  EXPECT_EQ(summary.substr(summary.find("Создано")),
+            "Создано файлов: 4.\n"
+            "Интерфейс a_b записан в файл Интерфейс.a_b (2).Модуль.txt, так как имя его файла "
+            "совпало с именем другого.\n"
+            "Интерфейс a\\b записан в файл Интерфейс.a_b (3).Модуль.txt, так как имя его файла "
+            "совпало с именем другого.");
+}
+
+// A link planted at an output file's name is replaced by the file, never written through: the
+// file it leads to, outside the output folder, keeps its bytes.
+TEST_F(HostileInterfaceNames, LinksPlantedAtTheNameAreReplaced) {
+  const fs::path victim = parent_ / "victim.txt";
+  const fs::path planted = output_ / fs::u8path("Интерфейс.Основной.Модуль.txt");
+  const struct {
+    const char* what;
+    void (*plant)(const fs::path& target, const fs::path& link, std::error_code& failure);
+  } links[] = {
+      {"symbolic link",
+       [](const fs::path& target, const fs::path& link, std::error_code& failure) {
+         fs::create_symlink(target, link, failure);
+       }},
+      {"hard link", [](const fs::path& target, const fs::path& link,
+                       std::error_code& failure) { fs::create_hard_link(target, link, failure); }},
+  };
+  for (const auto& link : links) {
+    std::ofstream(victim, std::ios::binary) << "victim";
+    std::error_code failure;
+    link.plant(victim, planted, failure);
+    if (failure) {
+      std::cout << link.what << " not made here: " << failure.message() << "\n";
+      continue;
+    }
+    CfReader reader;
+    ASSERT_TRUE(readAndWrite({u"Основной"}, reader)) << utf16ToUtf8(reader.errorText());
+    EXPECT_EQ(contents("victim.txt"), "victim") << link.what;
+    EXPECT_FALSE(fs::is_symlink(planted)) << link.what;
+    EXPECT_EQ(contents(fs::relative(planted, parent_).u8string()),
+              "\xEF\xBB\xBFОбщегоНазначения.П0();\r\n")
+        << link.what;
+    fs::remove(planted);
+  }
+}
+
+#ifndef _WIN32
+/// Runs `work` in a child process whose heap may grow by `capBytes` at most; its exit code, or
+/// 128 + the signal that ended it.
+int inChildWithHeapCap(size_t capBytes, const std::function<int()>& work) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) {
+    bench::capHeap(bench::startHeapPeak() + capBytes);
+    _exit(work());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+/// A container whose one interface is listed `listings` times and whose ".0" holds `lines`
+/// calls of its module named `moduleName`.
+std::string repeatedContainer(uint32_t listings, uint32_t lines, const Text& moduleName) {
+  cfpack::Configuration configuration = smallConfiguration();
+  configuration.modules[0].name = moduleName;
+  const cfpack::ConfigInterface interfaceSpec{configuration.interfaces[0].id, u"Основной",
+                                              std::vector<cfpack::ConfigCall>(lines, {0, u"П"})};
+  configuration.interfaces.assign(listings, interfaceSpec);
+  cfpack::CfWriter writer;
+  writer.addEntry(u"root", cfpack::rootText(configuration));
+  writer.addEntry(configuration.metadataId, cfpack::metadataText(configuration));
+  const cfpack::ConfigModule& module = configuration.modules[0];
+  writer.addEntry(module.id, cfpack::infoText(module.id, module.name));
+  writer.addEntry(interfaceSpec.id, cfpack::infoText(interfaceSpec.id, interfaceSpec.name));
+  writer.addEntry(interfaceSpec.id + u".0", cfpack::callsText(configuration, interfaceSpec));
+  return writer.build().bytes;
+}
+
+// The memory of a read and write follows the container's distinct content, not its listings
+// times its calls: an interface listed 300 times with 3 000 calls (900 000 lines of output), a
+// module name of a million characters on every one of 40 calls (40 MB of output). Where even
+// that does not fit, the read fails with its message instead of ending the process.
+TEST_F(HostileInterfaceNames, MemoryFollowsTheDistinctContent) {
+  const size_t kMegabyte = 1 << 20;
+  const struct {
+    const char* what;
+    std::string container;
+    size_t cap;
+    uint64_t outputSize;  ///< 0: the read must fail for lack of memory
+  } cases[] = {
+      {"listings times calls", repeatedContainer(300, 3000, u"М"), 16 * kMegabyte,
+       3 + 300 * 3000 * std::string("М.П();\r\n").size()},
+      {"long module name on every call", repeatedContainer(1, 40, Text(1000000, u'n')),
+       24 * kMegabyte, 3 + 40 * (1000000 + std::string(".П();\r\n").size())},
+      {"no room for the module name", repeatedContainer(1, 40, Text(1000000, u'n')), kMegabyte / 2,
+       0},
+  };
+  const fs::path file = output_ / fs::u8path("Интерфейс.Основной.Модуль.txt");
+  for (const auto& c : cases) {
+    const int code = inChildWithHeapCap(c.cap, [&]() {
+      MemorySource source(c.container);
+      CfReader reader;
+      const bool done = reader.read(source) &&
+                        reader.writeInterfaceFiles(platform::utf8ToUtf16(output_.u8string()));
+      const std::string message = utf16ToUtf8(reader.errorText());
+      if (!done)
+        std::fprintf(stderr, "%s: %s\n", c.what, message.c_str());
+      const bool outOfMemory = message.find("выделени") != std::string::npos &&
+                               message.find("памяти") != std::string::npos;
+      return done ? 0 : outOfMemory ? 1 : 2;
+    });
+    EXPECT_EQ(code, c.outputSize != 0 ? 0 : 1) << c.what;
+    if (c.outputSize != 0) {
+      EXPECT_EQ(fs::file_size(file), c.outputSize) << c.what;
+    }
+    fs::remove(file);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik

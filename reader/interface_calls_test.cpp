@@ -8,48 +8,66 @@ namespace {
 
 using platform::Text;
 
+ObjectList moduleList(const std::vector<std::pair<Text, Text>>& idsAndNames) {
+  ObjectList list;
+  for (const auto& [id, name] : idsAndNames) {
+    list.add(id);
+    list.setName(list.objectAt(list.size() - 1), name);
+  }
+  return list;
+}
+
+// Every call of `lines`, as "<module name>.<procedure>".
+std::vector<std::string> callTexts(const CallLines& lines, const ObjectList& modules) {
+  std::vector<std::string> texts;
+  std::vector<uint32_t> scratch;
+  lines.forEachCall(modules, scratch, [&](uint32_t module, std::string_view procedure) {
+    texts.push_back(platform::utf16ToUtf8(modules.objects()[module].name) + "." +
+                    std::string(procedure));
+  });
+  return texts;
+}
+
 TEST(InterfaceCalls, LinesAndTheCallsTheyGive) {
-  const std::vector<ObjectRef> modules = {{u"id-one", u"Первый"}, {u"id-two", u"Второй"}};
+  const ObjectList modules = moduleList({{u"id-one", u"Первый"}, {u"id-two", u"Второй"}});
   struct Case {
     const char* what;
     std::string text;
-    std::vector<Text> calls;
+    std::vector<std::string> calls;
   } cases[] = {
-      {"one call", "\xEF\xBB\xBF{\"Открыть\",id-one}", {u"Первый.Открыть"}},
+      {"one call", "\xEF\xBB\xBF{\"Открыть\",id-one}", {"Первый.Открыть"}},
       {"two modules on a line: module-list order",
        "\xEF\xBB\xBF{id-two,\"Общая\",id-one}",
-       {u"Первый.Общая", u"Второй.Общая"}},
+       {"Первый.Общая", "Второй.Общая"}},
       {"quote before the id is taken",
        "\xEF\xBB\xBF\"Заголовок\",{id-one,\"Процедура\"}",
-       {u"Первый.Заголовок"}},
+       {"Первый.Заголовок"}},
       {"one quote only", "\xEF\xBB\xBF{\"Открыть,id-one}", {}},
       {"no quote", "\xEF\xBB\xBF{id-one}", {}},
-      {"empty quotes", "\xEF\xBB\xBF{\"\",id-one}", {u"Первый."}},
+      {"empty quotes", "\xEF\xBB\xBF{\"\",id-one}", {"Первый."}},
       {"no id", "\xEF\xBB\xBF{\"Открыть\",id-three}", {}},
-      {"line order", "\xEF\xBB\xBF\"Б\" id-two\r\n\"А\" id-one\r\n", {u"Второй.Б", u"Первый.А"}},
-      {"id twice on a line counts once", "\xEF\xBB\xBF\"Х\" id-one id-one", {u"Первый.Х"}},
+      {"line order", "\xEF\xBB\xBF\"Б\" id-two\r\n\"А\" id-one\r\n", {"Второй.Б", "Первый.А"}},
+      {"id twice on a line counts once", "\xEF\xBB\xBF\"Х\" id-one id-one", {"Первый.Х"}},
   };
   CallExtractor extractor(modules);
   for (const Case& c : cases) {
-    std::vector<InterfaceCall> calls;
-    extractor.extract(c.text, 7, calls);
-    std::vector<Text> texts;
-    for (const InterfaceCall& call : calls) {
-      EXPECT_EQ(call.interfaceIndex, 7u);
-      texts.push_back(call.callText);
-    }
-    EXPECT_EQ(texts, c.calls) << c.what;
+    const CallLines lines = extractor.extract(c.text);
+    EXPECT_EQ(callTexts(lines, modules), c.calls) << c.what;
+    EXPECT_EQ(lines.callCount(), c.calls.size()) << c.what;
   }
 }
 
-TEST(InterfaceCalls, RepeatedModuleIdGivesACallForEachModule) {
-  const std::vector<ObjectRef> modules = {{u"same", u"А"}, {u"other", u"Б"}, {u"same", u"В"}};
+// A module listed twice is called twice by every line that names it, in the order of its places
+// among the other modules; its name is read once.
+TEST(InterfaceCalls, RepeatedModuleIdGivesACallForEachPlace) {
+  const ObjectList modules =
+      moduleList({{u"same", u"А"}, {u"other", u"Б"}, {u"same", u"А"}, {u"third", u"В"}});
   CallExtractor extractor(modules);
-  std::vector<InterfaceCall> calls;
-  extractor.extract("\xEF\xBB\xBF\"p\" same", 0, calls);
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].callText, u"А.p");
-  EXPECT_EQ(calls[1].callText, u"В.p");
+  const CallLines lines = extractor.extract("\xEF\xBB\xBF\"p\" same\n\"q\" other third same\n");
+  EXPECT_EQ(callTexts(lines, modules),
+            (std::vector<std::string>{"А.p", "А.p", "А.q", "Б.q", "А.q", "В.q"}));
+  EXPECT_EQ(lines.callCount(), 6u);
+  EXPECT_EQ(lines.size(), 2u);
 }
 
 }  // namespace

@@ -1,106 +1,92 @@
-// Grouping calls by interface name and writing them as UTF-8 files with CR LF line ends.
+// Grouping the interfaces by name and streaming their calls as UTF-8 with CR LF line ends.
 #include "reader/interface_files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
-
-#include "platform/file.h"
-#include "reader/path_rules.h"
 
 namespace tarvik {
 namespace {
 
-// The calls of one interface name, in call order, and the last interface of that name in list
-// order: every interface of the name opens (and truncates) the file, the last one fills it, so
-// the file ends as if each had written all the calls and the bytes written stay linear.
-struct CallGroup {
-  std::vector<uint32_t> calls;
-  size_t lastInterface = 0;
+// The places in the list of the interfaces of one name.
+struct NameGroup {
+  platform::TextView name;
+  std::vector<uint32_t> positions;
 };
 
-using CallGroups = std::unordered_map<platform::TextView, CallGroup>;
-
-bool isUnsafeInFileName(char16_t unit) {
-  return unit == u'/' || unit == u'\\' || unit < 0x20 || unit == 0x7F ||
-         (kColonSeparatesPaths && unit == u':');
-}
-
-CallGroups groupByInterfaceName(const std::vector<ObjectRef>& interfaces,
-                                const std::vector<InterfaceCall>& calls) {
-  CallGroups groups;
-  for (uint32_t i = 0; i < calls.size(); ++i)
-    groups[interfaces[calls[i].interfaceIndex].name].calls.push_back(i);
-  for (size_t i = 0; i < interfaces.size(); ++i) {
-    const auto group = groups.find(interfaces[i].name);
-    if (group != groups.end())
-      group->second.lastInterface = i;
+// Groups whose interfaces make calls, in the order of their first place in the list.
+std::vector<NameGroup> callingGroups(const ObjectList& interfaces,
+                                     const std::vector<CallLines>& calls) {
+  std::vector<NameGroup> groups;
+  std::unordered_map<platform::TextView, size_t> groupOf;
+  std::vector<bool> calling;
+  for (uint32_t position = 0; position < interfaces.size(); ++position) {
+    const platform::TextView name = interfaces.at(position).name;
+    const auto [found, added] = groupOf.try_emplace(name, groups.size());
+    if (added) {
+      groups.push_back({name, {}});
+      calling.push_back(false);
+    }
+    groups[found->second].positions.push_back(position);
+    if (calls[interfaces.objectAt(position)].callCount() != 0)
+      calling[found->second] = true;
   }
-  return groups;
+  std::vector<NameGroup> kept;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (calling[i])
+      kept.push_back(std::move(groups[i]));
+  }
+  return kept;
 }
 
-std::string fileContents(const std::vector<InterfaceCall>& calls,
-                         const std::vector<uint32_t>& group) {
-  std::string contents = "\xEF\xBB\xBF";
-  for (const uint32_t call : group) {
-    contents += platform::utf16ToUtf8(calls[call].callText);
-    contents += "();\r\n";
+class CallWriter {
+ public:
+  CallWriter(const ObjectList& modules, OutputFiles& output) : modules_(modules), output_(output) {
+    moduleNames_.reserve(modules.objects().size());
+    for (const ObjectList::Object& module : modules.objects())
+      moduleNames_.push_back(platform::utf16ToUtf8(module.name));
   }
-  return contents;
-}
 
-// A write or close that fails (a full disk, say) is a failure of the run, not a success.
-bool writeFile(platform::TextView path, const std::string& contents, uint32_t& filesCreated,
-               platform::ErrorText& error) {
-  std::FILE* file = platform::openFile(path, "wb");
-  if (!file) {
-    error.assign(platform::errorDescription(errno));
-    return false;
+  void write(const CallLines& lines) {
+    lines.forEachCall(modules_, scratch_, [this](uint32_t module, std::string_view procedure) {
+      output_.write(moduleNames_[module]);
+      output_.write(".");
+      output_.write(procedure);
+      output_.write("();\r\n");
+    });
   }
-  ++filesCreated;
-  errno = 0;
-  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed)
-    return true;
-  error.assign(platform::errorDescription(errno != 0 ? errno : EIO));
-  return false;
-}
+
+ private:
+  const ObjectList& modules_;
+  OutputFiles& output_;
+  std::vector<std::string> moduleNames_;
+  std::vector<uint32_t> scratch_;
+};
 
 }  // namespace
 
-platform::Text safeFileNamePart(platform::TextView name) {
-  platform::Text safe(name);
-  for (char16_t& unit : safe) {
-    if (isUnsafeInFileName(unit))
-      unit = u'_';
-  }
-  return safe;
-}
-
-platform::Text interfaceFilePath(platform::TextView outputDir, platform::TextView interfaceName) {
-  platform::Text path(outputDir);
-  path.push_back(kPathSeparator);
-  path.append(u"Интерфейс.");
-  path.append(safeFileNamePart(interfaceName));
-  path.append(u".Модуль.txt");
-  return path;
-}
-
-bool writeInterfaceFiles(platform::TextView outputDir, const std::vector<ObjectRef>& interfaces,
-                         const std::vector<InterfaceCall>& calls, uint32_t& filesCreated,
-                         platform::ErrorText& error) {
-  filesCreated = 0;
-  const CallGroups groups = groupByInterfaceName(interfaces, calls);
-  for (size_t i = 0; i < interfaces.size(); ++i) {
-    const auto group = groups.find(interfaces[i].name);
-    if (group == groups.end())
-      continue;
-    const std::string contents =
-        i == group->second.lastInterface ? fileContents(calls, group->second.calls) : "";
-    if (!writeFile(interfaceFilePath(outputDir, interfaces[i].name), contents, filesCreated, error))
+bool writeInterfaceFiles(const ObjectList& interfaces, const std::vector<CallLines>& calls,
+                         const ObjectList& modules, OutputFiles& output,
+                         InterfaceFilesWritten& written, platform::ErrorText& error) {
+  written = {};
+  const std::vector<NameGroup> groups = callingGroups(interfaces, calls);
+  std::vector<platform::TextView> names;
+  for (const NameGroup& group : groups)
+    names.push_back(group.name);
+  FileNamer namer(kInterfaceFilePrefix, names);
+  CallWriter writer(modules, output);
+  for (const NameGroup& group : groups) {
+    bool renamed = false;
+    const platform::Text fileName = namer.next(group.name, renamed);
+    if (!output.begin(fileName, error))
       return false;
+    written.filesCreated += static_cast<uint32_t>(group.positions.size());
+    output.write("\xEF\xBB\xBF");
+    for (const uint32_t position : group.positions)
+      writer.write(calls[interfaces.objectAt(position)]);
+    if (!output.end(error))
+      return false;
+    if (renamed)
+      written.renamed.push_back({u"Интерфейс " + platform::Text(group.name), fileName});
   }
   return true;
 }

@@ -1,28 +1,31 @@
-// The output files: one module-like text per interface that makes calls.
+// The output files: one module-like text per interface name that makes calls.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/error_text.h"
-#include "platform/text.h"
 #include "reader/interface_calls.h"
 #include "reader/metadata_lists.h"
+#include "reader/output_files.h"
+#include "reader/output_names.h"
 
 namespace tarvik {
 
-/// An interface name as it may stand in a file name: path separators and control characters
-/// (and ":" on Windows) become "_", so no name leads out of the output folder.
-platform::Text safeFileNamePart(platform::TextView name);
+/// What writing the interface files produced.
+struct InterfaceFilesWritten {
+  /// One per listing of an interface whose name has calls: two interfaces of one name both
+  /// count, as both used to open the file they share.
+  uint32_t filesCreated = 0;
+  std::vector<RenamedFile> renamed;
+};
 
-/// "<folder><separator>Интерфейс.<name>.Модуль.txt", the folder exactly as given.
-platform::Text interfaceFilePath(platform::TextView outputDir, platform::TextView interfaceName);
-
-/// Writes, for each interface in list order, the calls of every interface of its name (so two
-/// interfaces of one name both write the same complete file); counts each file opened in
-/// `filesCreated`. On failure `error` holds the runtime's description of the error.
-bool writeInterfaceFiles(platform::TextView outputDir, const std::vector<ObjectRef>& interfaces,
-                         const std::vector<InterfaceCall>& calls, uint32_t& filesCreated,
-                         platform::ErrorText& error);
+/// Writes, for each interface name with calls, in the order of its first place in the list, the
+/// file "Интерфейс.<name>.Модуль.txt": the byte-order mark, then the calls of every listing of
+/// that name in list order, each "<module>.<procedure>();" and CR LF. `calls` holds the call
+/// lines of each interface object. Streams what it writes; false with the message in `error`.
+bool writeInterfaceFiles(const ObjectList& interfaces, const std::vector<CallLines>& calls,
+                         const ObjectList& modules, OutputFiles& output,
+                         InterfaceFilesWritten& written, platform::ErrorText& error);
 
 }  // namespace tarvik

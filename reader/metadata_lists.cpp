@@ -20,8 +20,8 @@ constexpr ListKind kModuleList = {
 constexpr ListKind kInterfaceList = {
     kInterfaceClassId, u"Повторно встретился список идентификаторов интерфейсов", u"интерфейсов"};
 
-bool takeList(const ListKind& kind, platform::Text& line, size_t at, bool& found,
-              std::vector<ObjectRef>& list, platform::ErrorText& error) {
+bool takeList(const ListKind& kind, platform::Text& line, size_t at, bool& found, ObjectList& list,
+              platform::ErrorText& error) {
   if (found)
     return error.fail(kind.repeatedMessage);
   found = true;
@@ -31,6 +31,15 @@ bool takeList(const ListKind& kind, platform::Text& line, size_t at, bool& found
 }
 
 }  // namespace
+
+void ObjectList::add(platform::TextView id) {
+  const auto [found, added] =
+      index_.try_emplace(platform::Text(id), static_cast<uint32_t>(objects_.size()));
+  if (added)
+    objects_.push_back({platform::Text(id), {}, {}});
+  objects_[found->second].positions.push_back(static_cast<uint32_t>(objectAt_.size()));
+  objectAt_.push_back(found->second);
+}
 
 std::optional<platform::Text> parseRoot(std::string_view root) {
   long start = -1;
@@ -49,8 +58,8 @@ std::optional<platform::Text> parseRoot(std::string_view root) {
   return name.substr(0, name.find(u'\0'));
 }
 
-bool findIdLists(std::string_view metadata, std::vector<ObjectRef>& modules,
-                 std::vector<ObjectRef>& interfaces, platform::ErrorText& error) {
+bool findIdLists(std::string_view metadata, ObjectList& modules, ObjectList& interfaces,
+                 platform::ErrorText& error) {
   LineReader reader(metadata);
   bool modulesFound = false;
   bool interfacesFound = false;
@@ -72,7 +81,7 @@ bool findIdLists(std::string_view metadata, std::vector<ObjectRef>& modules,
   return true;
 }
 
-bool parseIdList(platform::Text& line, size_t position, std::vector<ObjectRef>& list) {
+bool parseIdList(platform::Text& line, size_t position, ObjectList& list) {
   if (position >= line.size() || line[position] != u',')
     return false;
   const size_t close = line.find(u'}', position + 1);
@@ -83,7 +92,7 @@ bool parseIdList(platform::Text& line, size_t position, std::vector<ObjectRef>& 
   // The count after the first comma is skipped unread; the closing comma always follows it.
   size_t start = line.find(u',', position + 1) + 1;
   for (size_t comma; (comma = line.find(u',', start)) != platform::Text::npos; start = comma + 1)
-    list.push_back({line.substr(start, comma - start), {}});
+    list.add(platform::TextView(line).substr(start, comma - start));
   return true;
 }
 

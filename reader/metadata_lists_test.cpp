@@ -51,11 +51,11 @@ TEST(MetadataLists, IdLists) {
   };
   for (const Case& c : cases) {
     Text line = u"{" + Text(kModuleClassId) + c.after;
-    std::vector<ObjectRef> list;
+    ObjectList list;
     EXPECT_EQ(parseIdList(line, 1 + kModuleClassId.size(), list), c.ok) << utf16ToUtf8(c.after);
     std::vector<Text> ids;
-    for (const ObjectRef& object : list)
-      ids.push_back(object.id);
+    for (size_t position = 0; position < list.size(); ++position)
+      ids.push_back(list.at(position).id);
     EXPECT_EQ(ids, c.ids) << utf16ToUtf8(c.after);
   }
 }
@@ -83,7 +83,7 @@ TEST(MetadataLists, FindIdListsMessages) {
        "Ошибка при чтении строки со списком идентификаторов интерфейсов"},
   };
   for (const Case& c : cases) {
-    std::vector<ObjectRef> moduleRefs, interfaceRefs;
+    ObjectList moduleRefs, interfaceRefs;
     platform::ErrorText error;
     EXPECT_EQ(findIdLists(c.text, moduleRefs, interfaceRefs, error), c.message.empty()) << c.what;
     EXPECT_EQ(utf16ToUtf8(error.text()), c.message) << c.what;
@@ -92,12 +92,30 @@ TEST(MetadataLists, FindIdListsMessages) {
 
 TEST(MetadataLists, LineWithBothIdentifiersIsTheModuleLine) {
   const std::string text = "\xEF\xBB\xBF{" + kModules + ",1,m1},{" + kInterfaces + ",1,i1}\n";
-  std::vector<ObjectRef> moduleRefs, interfaceRefs;
+  ObjectList moduleRefs, interfaceRefs;
   platform::ErrorText error;
   EXPECT_FALSE(findIdLists(text, moduleRefs, interfaceRefs, error));
   EXPECT_EQ(utf16ToUtf8(error.text()), "Не найден список идентификаторов интерфейсов");
   ASSERT_EQ(moduleRefs.size(), 1u);
-  EXPECT_EQ(moduleRefs[0].id, u"m1");
+  EXPECT_EQ(moduleRefs.at(0).id, u"m1");
+}
+
+// A list may name one identifier many times: it becomes one object that knows its places.
+TEST(MetadataLists, RepeatedIdentifiersAreOneObject) {
+  Text line = u"{" + Text(kModuleClassId) + u",5,b,a,b,,b}";
+  ObjectList list;
+  ASSERT_TRUE(parseIdList(line, 1 + kModuleClassId.size(), list));
+  ASSERT_EQ(list.size(), 5u);
+  std::string dump;
+  for (const ObjectList::Object& object : list.objects()) {
+    dump += "[" + utf16ToUtf8(object.id) + "]";
+    for (const uint32_t position : object.positions)
+      dump += " " + std::to_string(position);
+    dump += ";";
+  }
+  EXPECT_EQ(dump, "[b] 0 2 4;[a] 1;[] 3;");
+  EXPECT_EQ(list.objectAt(2), 0u);
+  EXPECT_EQ(list.objectAt(3), 2u);
 }
 
 TEST(MetadataLists, QuotedNames) {

@@ -8,9 +8,12 @@ namespace tarvik {
 inline constexpr char16_t kPathSeparator = u'\\';
 /// ":" names a drive or an alternate data stream on Windows, so it cannot stay in a file name.
 inline constexpr bool kColonSeparatesPaths = true;
+/// Names that differ only in letter case name one file.
+inline constexpr bool kFileNamesIgnoreCase = true;
 #else
 inline constexpr char16_t kPathSeparator = u'/';
 inline constexpr bool kColonSeparatesPaths = false;
+inline constexpr bool kFileNamesIgnoreCase = false;
 #endif
 
 }  // namespace tarvik

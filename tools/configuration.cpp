@@ -63,15 +63,33 @@ std::string callsText(const Configuration& configuration, const ConfigInterface&
   return text + "}\r\n";
 }
 
-void addConfiguration(CfWriter& writer, const Configuration& configuration) {
-  writer.addEntry(u"root", rootText(configuration));
-  writer.addEntry(configuration.metadataId, metadataText(configuration));
-  for (const ConfigModule& module : configuration.modules)
-    writer.addEntry(module.id, infoText(module.id, module.name));
-  for (const ConfigInterface& interfaceSpec : configuration.interfaces) {
-    writer.addEntry(interfaceSpec.id, infoText(interfaceSpec.id, interfaceSpec.name));
-    writer.addEntry(interfaceSpec.id + u".0", callsText(configuration, interfaceSpec));
+std::string moduleContainer(const std::string& source) {
+  CfWriter nested;
+  nested.addStoredEntry(u"info", std::string(kBom) + "{3,1,0,\"\",0}");
+  nested.addStoredEntry(u"text", source);
+  return nested.build().bytes;
+}
+
+std::vector<std::pair<platform::Text, std::string>> configurationEntries(
+    const Configuration& configuration) {
+  std::vector<std::pair<platform::Text, std::string>> entries;
+  entries.emplace_back(u"root", rootText(configuration));
+  entries.emplace_back(configuration.metadataId, metadataText(configuration));
+  for (const ConfigModule& module : configuration.modules) {
+    entries.emplace_back(module.id, infoText(module.id, module.name));
+    if (module.source)
+      entries.emplace_back(module.id + u".0", moduleContainer(*module.source));
   }
+  for (const ConfigInterface& interfaceSpec : configuration.interfaces) {
+    entries.emplace_back(interfaceSpec.id, infoText(interfaceSpec.id, interfaceSpec.name));
+    entries.emplace_back(interfaceSpec.id + u".0", callsText(configuration, interfaceSpec));
+  }
+  return entries;
+}
+
+void addConfiguration(CfWriter& writer, const Configuration& configuration) {
+  for (const auto& [name, text] : configurationEntries(configuration))
+    writer.addEntry(name, text);
 }
 
 }  // namespace cfpack

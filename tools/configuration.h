@@ -1,9 +1,12 @@
-// A configuration described by its common modules, interfaces and calls, turned into the
-// entries a container holds for it: "root", the metadata text, info entries and ".0" entries.
+// A configuration described by its common modules (with their sources), interfaces and calls,
+// turned into the entries a container holds for it: "root", the metadata text, info entries and
+// ".0" entries.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -14,6 +17,8 @@ namespace cfpack {
 struct ConfigModule {
   platform::Text id;
   platform::Text name;
+  /// The module's source, UTF-8; a module without one has no ".0" entry.
+  std::optional<std::string> source;
 };
 
 /// A call of `procedure` in the common module at position `module` of the module list.
@@ -42,8 +47,16 @@ std::string rootText(const Configuration& configuration);
 std::string metadataText(const Configuration& configuration);
 std::string infoText(platform::TextView id, platform::TextView name);
 std::string callsText(const Configuration& configuration, const ConfigInterface& interfaceSpec);
+/// The nested container a common module's ".0" entry holds: "info" and "text" (the source),
+/// both stored as they are.
+std::string moduleContainer(const std::string& source);
 
-/// Adds every entry of the configuration, in the order root, metadata, modules, interfaces.
+/// The name and text of every entry of the configuration: root, metadata, each module's info
+/// and ".0" (if it has a source), each interface's info and ".0".
+std::vector<std::pair<platform::Text, std::string>> configurationEntries(
+    const Configuration& configuration);
+
+/// Adds every entry of configurationEntries, deflated.
 void addConfiguration(CfWriter& writer, const Configuration& configuration);
 
 }  // namespace cfpack

@@ -1,6 +1,7 @@
 // Parsing configuration descriptions line by line.
 #include "tools/description.h"
 
+#include <optional>
 #include <unordered_map>
 
 namespace cfpack {
@@ -31,8 +32,16 @@ class DescriptionParser {
     std::string_view text = trim(raw);
     if (text.empty() || text[0] == '#')
       return true;
-    if (raw.find_first_not_of(kSpaces) != 0)
+    const size_t indent = raw.find_first_not_of(kSpaces);
+    if (indent != 0 && text[0] == '|') {
+      std::string_view line = raw.substr(indent + 1);
+      if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+      return addSourceLine(line, problem);
+    }
+    if (indent != 0)
       return addCall(text, problem);
+    lastIsModule_ = false;
     const std::string_view keyword = takeWord(text);
     const std::string_view id = takeWord(text);
     if (keyword == "metadata" && !id.empty() && text.empty()) {
@@ -54,7 +63,25 @@ class DescriptionParser {
       return true;
     }
     moduleByName_.emplace(wideName, static_cast<uint32_t>(configuration_.modules.size()));
-    configuration_.modules.push_back({wideId, wideName});
+    configuration_.modules.push_back({wideId, wideName, {}});
+    lastIsModule_ = true;
+    return true;
+  }
+
+  // The source starts with a byte-order mark and its lines end in CR LF, as the platform
+  // stores module texts.
+  bool addSourceLine(std::string_view line, std::string& problem) {
+    if (!lastIsModule_) {
+      problem = "a source line \"| TEXT\" belongs under a module";
+      return false;
+    }
+    if (!line.empty() && line[0] == ' ')
+      line.remove_prefix(1);
+    std::optional<std::string>& source = configuration_.modules.back().source;
+    if (!source)
+      source = "\xEF\xBB\xBF";
+    source->append(line);
+    source->append("\r\n");
     return true;
   }
 
@@ -76,6 +103,7 @@ class DescriptionParser {
 
   Configuration& configuration_;
   std::unordered_map<platform::Text, uint32_t> moduleByName_;
+  bool lastIsModule_ = false;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 //
 //   # comment
 //   metadata ID              identifier of the metadata entry (optional)
-//   module ID NAME           a common module
+//   module ID NAME           a common module; indented lines below it that start with "|"
+//     | source line          are its source, each as it stands after the "|" and one space
 //   interface ID NAME        an interface; the indented lines below it are its calls,
 //     MODULE.PROCEDURE       one per line, by the module's name
 #pragma once

@@ -38,6 +38,19 @@ TEST(Description, Parses) {
   EXPECT_EQ(configuration.interfaces[0].calls[1].procedure, u"Открыть");
 }
 
+TEST(Description, ModuleSourceLines) {
+  Configuration configuration;
+  std::string error;
+  ASSERT_TRUE(
+      parseDescription("module m Цены\n  | Процедура П()\r\n  |  отступ \n  |\n"
+                       "\t|КонецПроцедуры\nmodule n Пустой\n",
+                       configuration, error))
+      << error;
+  EXPECT_EQ(configuration.modules[0].source,
+            "\xEF\xBB\xBFПроцедура П()\r\n отступ \r\n\r\nКонецПроцедуры\r\n");
+  EXPECT_EQ(configuration.modules[1].source, std::nullopt);
+}
+
 TEST(Description, Errors) {
   const struct {
     const char* text;
@@ -47,6 +60,9 @@ TEST(Description, Errors) {
       {"interface i И\n  Нет.П\n", "line 2: no module \"Нет\" declared before"},
       {"\nmodule id\n",
        "line 2: expected \"metadata ID\", \"module ID NAME\" or \"interface ID NAME\""},
+      {"module m М\ninterface i И\n  | текст\n",
+       "line 3: a source line \"| TEXT\" belongs under a module"},
+      {"  | текст\n", "line 1: a source line \"| TEXT\" belongs under a module"},
   };
   for (const auto& c : cases) {
     Configuration configuration;
@@ -76,7 +92,7 @@ class Cfpack : public testing::Test {
     tarvik::CfReader reader;
     if (!reader.read(fs::u8path(path("demo.cf")).u16string()))
       return platform::utf16ToUtf8(reader.errorText());
-    return "calls " + std::to_string(reader.interfaceCalls().size());
+    return "calls " + std::to_string(reader.callCount());
   }
 
   fs::path folder_;
