@@ -13,6 +13,7 @@ constexpr char kProgram[] = "tarvik";
 struct Settings {
   bool help = false;
   bool version = false;
+  bool modules = false;
 };
 
 bool setFlag(bool& flag) {
@@ -25,6 +26,10 @@ const platform::Option<Settings> kOptions[] = {
      [](Settings& s, const std::string&) { return setFlag(s.help); }},
     {{"version", 'V', nullptr, "print the version", nullptr},
      [](Settings& s, const std::string&) { return setFlag(s.version); }},
+    {{"modules", 0, nullptr,
+      "also write \"ОбщийМодуль.<name>.Модуль.txt\" with the\nsource of each common module",
+      nullptr},
+     [](Settings& s, const std::string&) { return setFlag(s.modules); }},
 };
 
 std::string usageText() {
@@ -56,8 +61,10 @@ int usage(std::string& err, const std::string& reason) {
   return kExitUsage;
 }
 
-// The operands are FILE.cf and OUTDIR; an empty one gets the dialog's text.
-int convert(const std::vector<std::string>& operands, std::string& out, std::string& err) {
+// The operands are FILE.cf and OUTDIR; an empty one gets the dialog's text. A common module whose
+// source cannot be read is a warning: the other files are still written.
+int convert(const Settings& settings, const std::vector<std::string>& operands, std::string& out,
+            std::string& err) {
   if (operands.empty())
     return usage(err, "no container file given");
   if (operands.size() == 1)
@@ -74,6 +81,13 @@ int convert(const std::vector<std::string>& operands, std::string& out, std::str
   if (!reader.read(platform::utf8ToUtf16(cfPath)))
     return fail(err, kReadFailedCaption, cfPath, reader.errorText());
   if (!reader.writeInterfaceFiles(platform::utf8ToUtf16(outputDir)))
+    return fail(err, kWriteFailedCaption, outputDir, reader.errorText());
+  std::vector<platform::Text> warnings;
+  const bool modulesWritten =
+      !settings.modules || reader.writeModuleFiles(platform::utf8ToUtf16(outputDir), warnings);
+  for (const platform::Text& warning : warnings)
+    err += cfPath + ": warning: " + line(warning);
+  if (!modulesWritten)
     return fail(err, kWriteFailedCaption, outputDir, reader.errorText());
   out += line(summaryText(reader));
   return kExitSuccess;
@@ -95,7 +109,7 @@ int runTarvik(const std::vector<std::string>& args, std::string& out, std::strin
     out += "tarvik 1.0.0.5\n";
     return kExitSuccess;
   }
-  return convert(operands, out, err);
+  return convert(settings, operands, out, err);
 }
 
 }  // namespace tarvik::cli

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 using platform::utf8;
 
+constexpr char kSource[] = "\xEF\xBB\xBFПроцедура Открыть() Экспорт\r\nКонецПроцедуры\r\n";
+
 class TarvikCommand : public testing::Test {
  protected:
   void SetUp() override {
@@ -27,7 +29,8 @@ class TarvikCommand : public testing::Test {
     fs::create_directories(folder_ / "out");
     cfpack::Configuration configuration;
     configuration.metadataId = cfpack::makeId(1);
-    configuration.modules = {{cfpack::makeId(2), u"Общий"}};
+    configuration.modules = {{cfpack::makeId(2), u"Общий", std::string(kSource)},
+                             {cfpack::makeId(5), u"Без текста"}};
     configuration.interfaces = {{cfpack::makeId(3), u"Главный", {{0, u"Открыть"}}},
                                 {cfpack::makeId(4), u"Тихий", {}}};
     cfpack::CfWriter writer;
@@ -44,7 +47,7 @@ class TarvikCommand : public testing::Test {
 TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
   const std::string missing = utf8(platform::errorDescription(ENOENT));
   const std::string summary =
-      "Выгрузка завершена!\n\nВ конфигурации обнаружено:\n  Общих модулей - 1.\n  Интерфейсов - "
+      "Выгрузка завершена!\n\nВ конфигурации обнаружено:\n  Общих модулей - 2.\n  Интерфейсов - "
       "2.\n  Вызовов процедур общих модулей из интерфейсов - 1.\n\nСоздано файлов: 1.\n";
   const std::string tryHelp = "\nTry 'tarvik --help'.\n";
   struct Case {
@@ -89,13 +92,31 @@ TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
   EXPECT_TRUE(fs::exists(folder_ / "out" / fs::u8path("Интерфейс.Главный.Модуль.txt")));
 }
 
+// --modules also writes each common module's source; a module without one is a warning and the
+// run still succeeds. Without the option nothing but the interface files is written.
+TEST_F(TarvikCommand, ModulesWritesTheSources) {
+  std::string out, err;
+  ASSERT_EQ(runTarvik({path("demo.cf"), path("out")}, out, err), kExitSuccess) << err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "out"), fs::directory_iterator()), 1);
+  out.clear();
+  ASSERT_EQ(runTarvik({"--modules", path("demo.cf"), path("out")}, out, err), kExitSuccess) << err;
+  EXPECT_EQ(out.substr(out.find("Создано")), "Создано файлов: 1. Файлов общих модулей: 1.\n");
+  const std::string id = utf8(cfpack::makeId(5));
+  EXPECT_EQ(err, path("demo.cf") + ": warning: Не прочитан текст общего модуля Без текста (" + id +
+                     "). Не найден блок " + id + ".0\n");
+  std::ifstream file(folder_ / "out" / fs::u8path("ОбщийМодуль.Общий.Модуль.txt"),
+                     std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(written, kSource);
+}
+
 TEST_F(TarvikCommand, HelpListsEveryOption) {
   for (const char* help : {"--help", "-h"}) {
     std::string out, err;
     EXPECT_EQ(runTarvik({help}, out, err), kExitSuccess);
     EXPECT_EQ(err, "");
     EXPECT_EQ(out.rfind("Usage: tarvik [OPTION...] FILE.cf OUTDIR\n", 0), 0u) << out;
-    for (const char* option : {"  -h, --help ", "  -V, --version "})
+    for (const char* option : {"  -h, --help ", "  -V, --version ", "      --modules "})
       EXPECT_NE(out.find(option), std::string::npos) << option;
   }
 }
