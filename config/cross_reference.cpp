@@ -1,0 +1,204 @@
+// Cross-reference: name indexes over the modules, then one pass over the calls.
+#include "config/cross_reference.h"
+
+#include <unordered_map>
+
+#include "platform/letters.h"
+
+namespace brenn::config {
+namespace {
+
+using NameIndex = std::unordered_map<Text, int32_t>;
+
+constexpr int32_t kOwnCall = 1;
+constexpr int32_t kCommonModuleCall = 3;
+constexpr int32_t kManagerCall = 4;
+
+// The lookups the resolution needs, built once over all modules.
+class Index {
+ public:
+  explicit Index(const std::vector<ModuleSummary>& modules) : modules_(modules) {
+    definitions_.resize(modules.size());
+    for (size_t m = 0; m < modules.size(); ++m) {
+      const ModuleSummary& module = modules[m];
+      const ModuleIdentity& identity = module.identity;
+      if (identity.role() == ModuleRole::Common && identity.module == u"Module")
+        commonModules_.emplace(platform::upperText(identity.object), static_cast<int32_t>(m));
+      byKey_.emplace(lookupKey(identity), static_cast<int32_t>(m));
+      for (size_t d = 0; d < module.definitions.size(); ++d)
+        definitions_[m].emplace(platform::upperText(module.definitions[d].name),
+                                static_cast<int32_t>(d));
+    }
+  }
+
+  int32_t commonModule(TextView name) const { return find(commonModules_, name); }
+  int32_t module(TextView key) const { return find(byKey_, key); }
+  int32_t definition(int32_t module, TextView name) const {
+    return find(definitions_[module], name);
+  }
+
+ private:
+  static int32_t find(const NameIndex& index, TextView name) {
+    const auto found = index.find(platform::upperText(name));
+    return found == index.end() ? -1 : found->second;
+  }
+
+  const std::vector<ModuleSummary>& modules_;
+  NameIndex commonModules_;
+  NameIndex byKey_;
+  std::vector<NameIndex> definitions_;
+};
+
+bool namedIn(const std::vector<Text>& names, TextView name) {
+  for (const Text& candidate : names) {
+    if (sameName(candidate, name))
+      return true;
+  }
+  return false;
+}
+
+class Resolver {
+ public:
+  Resolver(const std::vector<ModuleSummary>& modules, const Index& index)
+      : modules_(modules), index_(index) {}
+
+  ResolvedCall resolve(int32_t module, int32_t call) const {
+    const CallSummary& summary = modules_[module].calls[call];
+    ResolvedCall resolved{module, call, CallOutcome::Outside, {}};
+    if (summary.type == kOwnCall)
+      reach(module, summary.name, false, resolved);
+    else if (summary.type == kCommonModuleCall)
+      resolveCommon(modules_[module], summary, resolved);
+    else if (summary.type == kManagerCall)
+      resolveManager(summary.name, resolved);
+    return resolved;
+  }
+
+ private:
+  // Module.Procedure: a variable of the module's name hides the module.
+  void resolveCommon(const ModuleSummary& caller, const CallSummary& call,
+                     ResolvedCall& resolved) const {
+    const size_t dot = call.name.find(u'.');
+    const TextView moduleName = TextView(call.name).substr(0, dot);
+    const TextView procedure = dot == Text::npos ? TextView() : TextView(call.name).substr(dot + 1);
+    if (call.definition >= 0 && call.definition < static_cast<int32_t>(caller.definitions.size())) {
+      const DefinitionSummary& enclosing = caller.definitions[call.definition];
+      if (namedIn(enclosing.parameters, moduleName) || namedIn(enclosing.locals, moduleName)) {
+        resolved.outcome = CallOutcome::ProbablyVariable;
+        return;
+      }
+    }
+    const int32_t target = index_.commonModule(moduleName);
+    if (target < 0) {
+      resolved.outcome = CallOutcome::NoModule;
+      return;
+    }
+    reach(target, procedure, true, resolved);
+  }
+
+  // Collection.Object.Method: the manager module's definition, if it has one; any other
+  // method is the platform's own.
+  void resolveManager(TextView name, ResolvedCall& resolved) const {
+    const std::vector<TextView> parts = splitAtDots(name);
+    const ModuleKind* kind = parts.size() == 3 ? findModuleKind(parts[0]) : nullptr;
+    if (!kind)
+      return;
+    const Text key = Text(kind->englishPlural) + u"." + Text(parts[1]) + u".ManagerModule";
+    const int32_t target = index_.module(key);
+    if (target < 0 || index_.definition(target, parts[2]) < 0)
+      return;
+    reach(target, parts[2], true, resolved);
+  }
+
+  void reach(int32_t module, TextView procedure, bool needsExport, ResolvedCall& resolved) const {
+    const int32_t definition = index_.definition(module, procedure);
+    resolved.target = {module, definition};
+    if (definition < 0)
+      resolved.outcome = CallOutcome::NoProcedure;
+    else if (needsExport && !modules_[module].definitions[definition].isExport)
+      resolved.outcome = CallOutcome::NotExported;
+    else
+      resolved.outcome = CallOutcome::Resolved;
+  }
+
+  const std::vector<ModuleSummary>& modules_;
+  const Index& index_;
+};
+
+bool exportsAreCalledByName(const ModuleIdentity& identity) {
+  return identity.role() == ModuleRole::Common || identity.module == u"ManagerModule";
+}
+
+void count(const ResolvedCall& call, int32_t type, XrefSummary& summary) {
+  if (type >= 0 && type < static_cast<int32_t>(summary.callsByType.size()))
+    ++summary.callsByType[type];
+  switch (call.outcome) {
+  case CallOutcome::Resolved:
+    ++summary.resolved;
+    break;
+  case CallOutcome::NoModule:
+  case CallOutcome::NoProcedure:
+  case CallOutcome::NotExported:
+    ++summary.unresolved;
+    break;
+  case CallOutcome::ProbablyVariable:
+    ++summary.probablyVariables;
+    break;
+  case CallOutcome::Outside:
+    break;
+  }
+}
+
+}  // namespace
+
+const char* outcomeCode(CallOutcome outcome) {
+  switch (outcome) {
+  case CallOutcome::Resolved:
+    return "resolved";
+  case CallOutcome::NoModule:
+    return "no-module";
+  case CallOutcome::NoProcedure:
+    return "no-procedure";
+  case CallOutcome::NotExported:
+    return "not-exported";
+  case CallOutcome::ProbablyVariable:
+    return "probably-variable";
+  case CallOutcome::Outside:
+    break;
+  }
+  return "outside";
+}
+
+CrossReference crossReference(const std::vector<ModuleSummary>& modules) {
+  const Index index(modules);
+  const Resolver resolver(modules, index);
+  CrossReference xref;
+  xref.callers.resize(modules.size());
+  for (size_t m = 0; m < modules.size(); ++m)
+    xref.callers[m].resize(modules[m].definitions.size());
+  XrefSummary& summary = xref.summary;
+  summary.modules = static_cast<int32_t>(modules.size());
+  for (size_t m = 0; m < modules.size(); ++m) {
+    summary.definitions += static_cast<int32_t>(modules[m].definitions.size());
+    for (size_t c = 0; c < modules[m].calls.size(); ++c) {
+      const ResolvedCall call = resolver.resolve(static_cast<int32_t>(m), static_cast<int32_t>(c));
+      count(call, modules[m].calls[c].type, summary);
+      if (call.outcome == CallOutcome::Resolved)
+        xref.callers[call.target.module][call.target.definition].push_back(
+            static_cast<int32_t>(xref.calls.size()));
+      xref.calls.push_back(call);
+    }
+  }
+  for (size_t m = 0; m < modules.size(); ++m) {
+    if (!exportsAreCalledByName(modules[m].identity))
+      continue;
+    for (size_t d = 0; d < modules[m].definitions.size(); ++d) {
+      if (modules[m].definitions[d].isExport && xref.callers[m][d].empty())
+        xref.unusedExports.push_back({static_cast<int32_t>(m), static_cast<int32_t>(d)});
+    }
+  }
+  summary.unusedExports = static_cast<int32_t>(xref.unusedExports.size());
+  return xref;
+}
+
+}  // namespace brenn::config

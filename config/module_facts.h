@@ -1,0 +1,46 @@
+// The facts of a module that its model does not keep and that need its lexems: digests free
+// of layout, the variables of each definition, and the definition enclosing each call.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analyzer/digest.h"
+#include "platform/error_text.h"
+#include "platform/text.h"
+
+namespace brenn {
+class Lexer;
+class ModuleModel;
+}  // namespace brenn
+
+namespace brenn::config {
+
+using platform::Text;
+
+struct DefinitionFacts {
+  DigestText bodyMD5;
+  std::vector<Text> locals;
+};
+
+struct ModuleFacts {
+  /// One per definition of the model, in its order.
+  std::vector<DefinitionFacts> definitions;
+  /// One per call of the model: the index of its enclosing definition, or -1.
+  std::vector<int32_t> callDefinitions;
+  /// The layout-free digest of the whole module.
+  DigestText bodyMD5;
+  DigestText startBodyMD5;
+  DigestText endBodyMD5;
+};
+
+/// The facts of `model` from `lexer`, which holds the lexems the model was built from.
+ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model);
+
+/// Lexes `bytes`, the contents the model was built from, again; false with the lexer's message
+/// in `error`.
+bool moduleFactsOfBytes(std::string_view bytes, const ModuleModel& model, ModuleFacts& facts,
+                        platform::ErrorText& error);
+
+}  // namespace brenn::config

@@ -1,0 +1,76 @@
+// Module facts: layout-free digests, the variables of a definition, the enclosing definitions.
+#include "config/module_facts.h"
+
+#include <gtest/gtest.h>
+
+#include "config/test_configuration.h"
+
+namespace brenn::config {
+namespace {
+
+std::string joined(const std::vector<Text>& names) {
+  std::string out;
+  for (const Text& name : names)
+    out += (out.empty() ? "" : " ") + platform::utf16ToUtf8(name);
+  return out;
+}
+
+TEST(ModuleFacts, LocalsAreDeclaredAssignedOrLoopVariables) {
+  struct Case {
+    const char* body;
+    const char* locals;
+  };
+  const Case cases[] = {
+      {"Перем А, Б;\n", "А Б"},
+      {"Склад = Новый Структура;\nСклад.Вставить(1);\n", "Склад"},
+      {"Если Х = 1 Тогда Итог = 2; Иначе Итог = 3; КонецЕсли;\n", "Итог"},
+      {"Для Инд = 1 По 3 Цикл КонецЦикла;\nДля Каждого Строка Из Т Цикл КонецЦикла;\n",
+       "Инд Строка"},
+      // A comparison, a field and a call's argument are not assignments.
+      {"Если А = 1 Тогда КонецЕсли;\nОбъект.Поле = 2;\nФ(Б = 3);\n", ""},
+      {"Var Total; For Each Row In Table Do EndDo;\n", "Total Row"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("Процедура П(Параметр)\n") + c.body + "КонецПроцедуры\n";
+    const ModuleSummary module = summaryOf("m.txt", text);
+    ASSERT_EQ(module.definitions.size(), 1u) << c.body;
+    EXPECT_EQ(joined(module.definitions[0].locals), c.locals) << c.body;
+    EXPECT_EQ(joined(module.definitions[0].parameters), "Параметр") << c.body;
+  }
+}
+
+TEST(ModuleFacts, BodyDigestIgnoresLayoutAndTheNameOnly) {
+  const std::string original = "Процедура П(А)\n\tА = 1; // итог\nКонецПроцедуры\n";
+  struct Case {
+    const char* text;
+    bool sameBody;
+  };
+  const Case cases[] = {
+      {"Процедура П(А)\r\n  А   =   1;    // итог   \r\nКонецПроцедуры\r\n", true},
+      {"Процедура Другая(А)\n\tА = 1; // итог\nКонецПроцедуры\n", true},
+      {"Процедура П(А)\n\tА = 2; // итог\nКонецПроцедуры\n", false},
+      {"Процедура П(А)\n\tА = 1; // другой\nКонецПроцедуры\n", false},
+      {"Процедура П(А)\n\tА=1;// итог\nКонецПроцедуры\n", true},
+  };
+  const ModuleSummary before = summaryOf("m.txt", original);
+  for (const Case& c : cases) {
+    const ModuleSummary after = summaryOf("m.txt", c.text);
+    EXPECT_EQ(before.definitions[0].bodyMD5 == after.definitions[0].bodyMD5, c.sameBody) << c.text;
+    EXPECT_EQ(before.bodyMD5 == after.bodyMD5, c.sameBody && after.definitions[0].name == u"П")
+        << c.text;
+  }
+}
+
+TEST(ModuleFacts, CallsKnowTheirEnclosingDefinition) {
+  const ModuleSummary module = summaryOf("m.txt",
+                                         "Процедура А()\n  Б();\nКонецПроцедуры\n"
+                                         "Процедура Б()\n  А();\nКонецПроцедуры\n"
+                                         "А();\n");
+  ASSERT_EQ(module.calls.size(), 3u);
+  EXPECT_EQ(module.calls[0].definition, 0);
+  EXPECT_EQ(module.calls[1].definition, 1);
+  EXPECT_EQ(module.calls[2].definition, -1);
+}
+
+}  // namespace
+}  // namespace brenn::config

@@ -1,0 +1,74 @@
+// Module identity: the layouts recognised from paths, and the kind words held against the
+// analyzer's language tables.
+#include "config/module_identity.h"
+
+#include <gtest/gtest.h>
+
+#include "analyzer/language_tables.h"
+#include "config/module_kinds.h"
+
+namespace brenn::config {
+namespace {
+
+struct IdentityCase {
+  const char16_t* path;
+  const char16_t* key;
+  ModuleRole role;
+};
+
+TEST(ModuleIdentity, RecognisesTheLayoutsFromPaths) {
+  const IdentityCase cases[] = {
+      // The exported-to-files layout, whatever the extension and the letter case.
+      {u"cfg/CommonModules/Склад/Ext/Module.bsl", u"CommonModules.Склад.Module",
+       ModuleRole::Common},
+      {u"cfg\\catalogs\\Товары\\ext\\ManagerModule.txt", u"Catalogs.Товары.ManagerModule",
+       ModuleRole::Object},
+      {u"Documents/Заказ/Ext/ObjectModule.bsl", u"Documents.Заказ.ObjectModule",
+       ModuleRole::Object},
+      {u"Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.bsl",
+       u"Documents.Заказ.Forms.ФормаДокумента", ModuleRole::Object},
+      {u"CommonForms/Настройки/Ext/Form/Module.bsl", u"CommonForms.Настройки.Form",
+       ModuleRole::Object},
+      // The reader's dotted names, in either language.
+      {u"out/Интерфейс.Основной.Модуль.txt", u"Interfaces.Основной.Module", ModuleRole::Interface},
+      {u"ОбщийМодуль.Склад.Модуль.txt", u"CommonModules.Склад.Module", ModuleRole::Common},
+      {u"CommonModule.Prices.Module.txt", u"CommonModules.Prices.Module", ModuleRole::Common},
+      {u"Справочник.Товары.МодульМенеджера.txt", u"Catalogs.Товары.ManagerModule",
+       ModuleRole::Object},
+      // Anything else is its stem, of no kind.
+      {u"examples/modules/orders_ru.txt", u"orders_ru", ModuleRole::Unknown},
+      {u"Склад.Остатки.txt", u"Склад.Остатки", ModuleRole::Unknown},
+      {u"Unknown.Name.Module.txt", u"Unknown.Name.Module", ModuleRole::Unknown},
+      {u"Catalogs/Товары/Module.bsl", u"Module", ModuleRole::Unknown},
+  };
+  for (const IdentityCase& c : cases) {
+    const ModuleIdentity identity = identifyModule(c.path);
+    EXPECT_EQ(identity.key(), c.key) << platform::utf16ToUtf8(c.path);
+    EXPECT_EQ(identity.role(), c.role) << platform::utf16ToUtf8(c.path);
+  }
+}
+
+TEST(ModuleIdentity, ModulesOfOneObjectPairAcrossLayoutsAndCase) {
+  EXPECT_EQ(lookupKey(identifyModule(u"a/CommonModules/склад/Ext/Module.bsl")),
+            lookupKey(identifyModule(u"b/ОбщийМодуль.Склад.Модуль.txt")));
+  EXPECT_NE(lookupKey(identifyModule(u"Catalogs/Товары/Ext/ObjectModule.bsl")),
+            lookupKey(identifyModule(u"Catalogs/Товары/Ext/ManagerModule.bsl")));
+  EXPECT_EQ(identifyModule(u"CommonModules/Склад/Ext/Module.bsl").name(), u"CommonModules.Склад");
+}
+
+TEST(ModuleKinds, ManagerKindsAreTheCollectionsOfTheLanguageTables) {
+  const NameList& collections = LanguageTables::shared().words(WordList::MetadataCollections);
+  size_t count = 0;
+  const ModuleKind* kinds = moduleKinds(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (kinds[i].role != ModuleRole::Object)
+      continue;
+    EXPECT_TRUE(collections.contains(kinds[i].englishPlural))
+        << platform::utf16ToUtf8(kinds[i].englishPlural);
+    EXPECT_TRUE(collections.contains(kinds[i].russianPlural))
+        << platform::utf16ToUtf8(kinds[i].russianPlural);
+  }
+}
+
+}  // namespace
+}  // namespace brenn::config

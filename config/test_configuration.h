@@ -1,0 +1,52 @@
+// Test support: modules analysed from texts in memory, with the common modules of the
+// configuration registered, as the cross-reference and the diff receive them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analyzer/module_analyzer.h"
+#include "config/module_facts.h"
+#include "config/module_summary.h"
+#include "platform/text.h"
+
+namespace brenn::config {
+
+/// A path and the UTF-8 text of its module.
+using ModuleSource = std::pair<std::string, std::string>;
+
+/// Analyses `text` as the module at `path` with `commonModules` registered.
+inline ModuleSummary summaryOf(const std::string& path, const std::string& text,
+                               const std::vector<std::string>& commonModules = {}) {
+  ModuleAnalyzer analyzer;
+  for (const std::string& name : commonModules)
+    analyzer.addNameCommonModule(platform::utf8ToUtf16(name));
+  const bool parsed = analyzer.parseBytes(platform::utf8ToUtf16(path), text, 7, true);
+  EXPECT_TRUE(parsed) << path << ": " << platform::utf16ToUtf8(analyzer.getError());
+  ModuleFacts facts;
+  platform::ErrorText error;
+  if (analyzer.model()) {
+    EXPECT_TRUE(moduleFactsOfBytes(text, *analyzer.model(), facts, error)) << path;
+  }
+  return summariseModule(path, parsed, analyzer.getError(), analyzer.model(), facts);
+}
+
+/// The summaries of a whole configuration, every module analysed with every common module of
+/// `sources` registered.
+inline std::vector<ModuleSummary> configurationOf(const std::vector<ModuleSource>& sources) {
+  std::vector<std::string> commonModules;
+  for (const ModuleSource& source : sources) {
+    const ModuleIdentity identity = identifyModule(platform::utf8ToUtf16(source.first));
+    if (identity.role() == ModuleRole::Common)
+      commonModules.push_back(platform::utf16ToUtf8(identity.object));
+  }
+  std::vector<ModuleSummary> modules;
+  for (const ModuleSource& source : sources)
+    modules.push_back(summaryOf(source.first, source.second, commonModules));
+  return modules;
+}
+
+}  // namespace brenn::config
