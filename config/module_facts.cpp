@@ -1,8 +1,6 @@
 // Module facts: one walk over the lexems of each definition and block.
 #include "config/module_facts.h"
 
-#include <algorithm>
-
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
 #include "analyzer/module_text.h"
@@ -115,17 +113,6 @@ std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
   return locals;
 }
 
-// The definition whose lexems hold `lexem`, or -1.
-int32_t enclosingDefinition(const std::vector<FunctionInfo>& functions, int32_t lexem) {
-  const auto after = std::upper_bound(
-      functions.begin(), functions.end(), lexem,
-      [](int32_t value, const FunctionInfo& function) { return value < function.lexemStart; });
-  if (after == functions.begin())
-    return -1;
-  const auto candidate = after - 1;
-  return lexem <= candidate->lexemFinish ? static_cast<int32_t>(candidate - functions.begin()) : -1;
-}
-
 DigestText blockDigest(const Lexer& lexer, const BlockInfo& block) {
   return block.exists ? layoutFreeDigest(lexer, block.firstLexem, block.lastLexem, -1)
                       : DigestText();
@@ -141,8 +128,6 @@ ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model) {
         {layoutFreeDigest(lexer, function.lexemStart, function.lexemFinish, name),
          localsOf(lexer, function)});
   }
-  for (const CallInfo& call : model.calls)
-    facts.callDefinitions.push_back(enclosingDefinition(model.functions, call.lexem));
   facts.bodyMD5 = layoutFreeDigest(lexer, 0, lexer.count() - 1, -1);
   facts.startBodyMD5 = blockDigest(lexer, model.startBlock);
   facts.endBodyMD5 = blockDigest(lexer, model.endBlock);

@@ -1,5 +1,5 @@
 // The facts of a module that its model does not keep and that need its lexems: digests free
-// of layout, the variables of each definition, and the definition enclosing each call.
+// of layout and the variables of each definition.
 #pragma once
 
 #include <string>
@@ -27,8 +27,6 @@ struct DefinitionFacts {
 struct ModuleFacts {
   /// One per definition of the model, in its order.
   std::vector<DefinitionFacts> definitions;
-  /// One per call of the model: the index of its enclosing definition, or -1.
-  std::vector<int32_t> callDefinitions;
   /// The layout-free digest of the whole module.
   DigestText bodyMD5;
   DigestText startBodyMD5;

@@ -1,4 +1,4 @@
-// Module facts: layout-free digests, the variables of a definition, the enclosing definitions.
+// Module facts: layout-free digests and the variables of a definition.
 #include "config/module_facts.h"
 
 #include <gtest/gtest.h>
@@ -59,17 +59,6 @@ TEST(ModuleFacts, BodyDigestIgnoresLayoutAndTheNameOnly) {
     EXPECT_EQ(before.bodyMD5 == after.bodyMD5, c.sameBody && after.definitions[0].name == u"П")
         << c.text;
   }
-}
-
-TEST(ModuleFacts, CallsKnowTheirEnclosingDefinition) {
-  const ModuleSummary module = summaryOf("m.txt",
-                                         "Процедура А()\n  Б();\nКонецПроцедуры\n"
-                                         "Процедура Б()\n  А();\nКонецПроцедуры\n"
-                                         "А();\n");
-  ASSERT_EQ(module.calls.size(), 3u);
-  EXPECT_EQ(module.calls[0].definition, 0);
-  EXPECT_EQ(module.calls[1].definition, 1);
-  EXPECT_EQ(module.calls[2].definition, -1);
 }
 
 }  // namespace

@@ -35,11 +35,8 @@ ModuleSummary summariseModule(const std::string& file, bool parsed, TextView err
     }
     summary.definitions.push_back(std::move(definition));
   }
-  for (size_t i = 0; i < model->calls.size(); ++i) {
-    const CallInfo& call = model->calls[i];
-    const int32_t enclosing = i < facts.callDefinitions.size() ? facts.callDefinitions[i] : -1;
-    summary.calls.push_back({call.name, call.type, call.line, enclosing});
-  }
+  for (const CallInfo& call : model->calls)
+    summary.calls.push_back({call.name, call.type, call.line, call.definition});
   summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5);
   summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5);
   return summary;
