@@ -56,12 +56,16 @@ bool walkFolder(const std::string& folder, const std::vector<std::string>& exten
 
 }  // namespace
 
+bool isFolder(const std::string& path) {
+  std::error_code failure;
+  return fs::is_directory(fs::u8path(path), failure);
+}
+
 bool collectModuleFiles(const std::vector<std::string>& operands,
                         const std::vector<std::string>& extensions, std::vector<std::string>& files,
                         platform::ErrorText& error) {
   for (const std::string& operand : operands) {
-    std::error_code failure;
-    if (!fs::is_directory(fs::u8path(operand), failure))
+    if (!isFolder(operand))
       files.push_back(operand);
     else if (!walkFolder(operand, extensions, files, error))
       return false;

@@ -19,6 +19,9 @@ bool collectModuleFiles(const std::vector<std::string>& operands,
                         const std::vector<std::string>& extensions, std::vector<std::string>& files,
                         platform::ErrorText& error);
 
+/// True when `path` (UTF-8) names a folder.
+bool isFolder(const std::string& path);
+
 /// The lines of a list of paths or names, without their line ends; empty lines are skipped.
 std::vector<std::string> listLines(std::string_view text);
 

@@ -8,9 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "analyzer/module_analyzer.h"
-#include "config/module_facts.h"
-#include "config/module_summary.h"
+#include "config/module_analysis.h"
 #include "platform/text.h"
 
 namespace brenn::config {
@@ -21,17 +19,12 @@ using ModuleSource = std::pair<std::string, std::string>;
 /// Analyses `text` as the module at `path` with `commonModules` registered.
 inline ModuleSummary summaryOf(const std::string& path, const std::string& text,
                                const std::vector<std::string>& commonModules = {}) {
-  ModuleAnalyzer analyzer;
+  AnalysisSettings settings;
   for (const std::string& name : commonModules)
-    analyzer.addNameCommonModule(platform::utf8ToUtf16(name));
-  const bool parsed = analyzer.parseBytes(platform::utf8ToUtf16(path), text, 7, true);
-  EXPECT_TRUE(parsed) << path << ": " << platform::utf16ToUtf8(analyzer.getError());
-  ModuleFacts facts;
-  platform::ErrorText error;
-  if (analyzer.model()) {
-    EXPECT_TRUE(moduleFactsOfBytes(text, *analyzer.model(), facts, error)) << path;
-  }
-  return summariseModule(path, parsed, analyzer.getError(), analyzer.model(), facts);
+    settings.commonModules.push_back(platform::utf8ToUtf16(name));
+  ModuleSummary summary = analyseModuleBytes(path, text, settings);
+  EXPECT_TRUE(summary.parsed) << path << ": " << platform::utf16ToUtf8(summary.error);
+  return summary;
 }
 
 /// The summaries of a whole configuration, every module analysed with every common module of

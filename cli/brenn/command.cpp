@@ -2,13 +2,19 @@
 #include "cli/brenn/command.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "analyzer/module_analyzer.h"
+#include "cli/brenn/configuration_input.h"
+#include "cli/brenn/diff_command.h"
 #include "cli/brenn/json_report.h"
 #include "cli/brenn/options.h"
 #include "cli/brenn/parallel_runner.h"
 #include "cli/brenn/text_report.h"
+#include "cli/brenn/xref_command.h"
+#include "config/module_analysis.h"
+#include "config/module_facts.h"
 #include "platform/option_table.h"
 #include "platform/text.h"
 
@@ -67,6 +73,29 @@ bool Run::report(const std::string& path, const ModuleAnalyzer& analyzer, std::o
   return false;
 }
 
+// Folders and lists of operands become module files; the common modules under
+// --common-modules-from join the registered names.
+bool expandOperands(Options& options, std::ostream& err) {
+  std::vector<std::string> files;
+  if (!moduleFilesOf(options.files, options.filesFrom, options.extensions, files, err) ||
+      !commonModuleNamesOf({}, options.commonModulesFrom, options.extensions, options.commonModules,
+                           err))
+    return false;
+  options.files = std::move(files);
+  return true;
+}
+
+// The facts of the JSON report, from the file read again; none when it cannot be.
+std::unique_ptr<config::ModuleFacts> factsOf(const std::string& file, const ModuleModel* model) {
+  std::string bytes;
+  platform::ErrorText error;
+  auto facts = std::make_unique<config::ModuleFacts>();
+  if (!model || !config::readFileBytes(file, bytes, error) ||
+      !config::moduleFactsOfBytes(bytes, *model, *facts, error))
+    return nullptr;
+  return facts;
+}
+
 bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err) {
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
@@ -75,7 +104,7 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
-    out << jsonReport(file, parsed, analyzer, model) << "\n";
+    out << jsonReport(file, parsed, analyzer, model, factsOf(file, model).get()) << "\n";
   else
     out << textReport(file, parsed, analyzer, model);
   return ready && parsed;
@@ -89,7 +118,7 @@ struct Subcommand {
 };
 
 // One row per subcommand; any other first argument starts the analysis of module files.
-constexpr std::array<Subcommand, 0> kSubcommands{};
+constexpr std::array<Subcommand, 2> kSubcommands{{{"xref", runXref}, {"diff", runDiff}}};
 
 }  // namespace
 
@@ -112,6 +141,8 @@ int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << kVersion;
     return kAllParsed;
   }
+  if (!expandOperands(options, err))
+    return kUsageError;
   Run run(options);
   // Analyzers that share a debug log take turns in it, in file order.
   const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();

@@ -104,7 +104,8 @@ TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
             "{\"file\":\"" + jsonText(bad) +
                 "\",\"parsed\":false,\"error\":\"В строке 1 непредусмотренный символ как "
                 "разделитель: '!' (33)\",\"moduleMD5\":\"\",\"warnings\":[],\"functions\":[],"
-                "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[]}");
+                "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[],"
+                "\"moduleBodyMD5\":\"\"}");
   EXPECT_EQ(run({good}).status, kAllParsed);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analyzer/module_analyzer.h"
+#include "config/module_facts.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
@@ -87,7 +88,8 @@ class JsonWriter {
 // The members return these fields as 16-bit integers: the low 16 bits, signed.
 int32_t asInt16(int32_t value) { return static_cast<int16_t>(value); }
 
-void writeFunction(JsonWriter& json, const FunctionInfo& function) {
+void writeFunction(JsonWriter& json, const FunctionInfo& function,
+                   const config::DefinitionFacts* facts) {
   json.beginObject();
   json.key("name").value(function.name);
   json.key("isFunction").value(function.isFunction);
@@ -110,10 +112,16 @@ void writeFunction(JsonWriter& json, const FunctionInfo& function) {
     json.endObject();
   }
   json.endArray();
+  json.key("bodyMD5").value(facts ? facts->bodyMD5 : Text());
+  json.key("locals").beginArray();
+  for (size_t i = 0; facts && i < facts->locals.size(); ++i)
+    json.value(facts->locals[i]);
+  json.endArray();
   json.endObject();
 }
 
-void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart) {
+void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart,
+                const config::ModuleFacts* facts) {
   if (!model) {
     json.null();
     return;
@@ -126,6 +134,7 @@ void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart) {
   json.key("lineStart").value(block.firstLine);
   json.key("lineFinish").value(block.lastLine);
   json.key("md5").value(block.digest);
+  json.key("bodyMD5").value(!facts ? Text() : ofStart ? facts->startBodyMD5 : facts->endBodyMD5);
   json.endObject();
 }
 
@@ -142,13 +151,16 @@ void writeCall(JsonWriter& json, const CallInfo& call) {
   for (TextView parameter : call.parameters)
     json.value(parameter);
   json.endArray();
+  json.key("definition").value(call.definition);
   json.endObject();
 }
 
 }  // namespace
 
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model) {
+                       const ModuleModel* model, const config::ModuleFacts* facts) {
+  if (facts && (!model || facts->definitions.size() != model->functions.size()))
+    facts = nullptr;
   JsonWriter json;
   json.beginObject();
   json.key("file").value(file);
@@ -161,12 +173,12 @@ std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer&
   json.endArray();
   json.key("functions").beginArray();
   for (size_t i = 0; model && i < model->functions.size(); ++i)
-    writeFunction(json, model->functions[i]);
+    writeFunction(json, model->functions[i], facts ? &facts->definitions[i] : nullptr);
   json.endArray();
   json.key("startBlock");
-  writeBlock(json, model, true);
+  writeBlock(json, model, true, facts);
   json.key("endBlock");
-  writeBlock(json, model, false);
+  writeBlock(json, model, false, facts);
   json.key("strings").beginArray();
   for (size_t i = 0; model && i < model->strings.size(); ++i) {
     const StringInfo& string = model->strings[i];
@@ -181,6 +193,7 @@ std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer&
   for (size_t i = 0; model && i < model->calls.size(); ++i)
     writeCall(json, model->calls[i]);
   json.endArray();
+  json.key("moduleBodyMD5").value(facts ? facts->bodyMD5 : Text());
   json.endObject();
   return json.take();
 }

@@ -9,12 +9,17 @@ class ModuleAnalyzer;
 class ModuleModel;
 }  // namespace brenn
 
+namespace brenn::config {
+struct ModuleFacts;
+}  // namespace brenn::config
+
 namespace brenn::cli {
 
 /// The report of `model` (null when the file got no model) with the values the add-in's
-/// members return, texts in UTF-8.
+/// members return, texts in UTF-8, and the facts the whole-configuration answers read back
+/// (their keys empty when `facts` is null or not those of the model).
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model);
+                       const ModuleModel* model, const config::ModuleFacts* facts = nullptr);
 
 /// The report of the analyzer's current model.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer);

@@ -5,6 +5,7 @@
 
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
+#include "config/module_facts.h"
 
 namespace brenn::cli {
 namespace {
@@ -14,7 +15,7 @@ TEST(JsonReport, WithoutModel) {
   EXPECT_EQ(jsonReport("dir/\"a\".txt", false, analyzer),
             "{\"file\":\"dir/\\\"a\\\".txt\",\"parsed\":false,\"error\":\"\",\"moduleMD5\":\"\","
             "\"warnings\":[],\"functions\":[],\"startBlock\":null,\"endBlock\":null,"
-            "\"strings\":[],\"calls\":[]}");
+            "\"strings\":[],\"calls\":[],\"moduleBodyMD5\":\"\"}");
 }
 
 TEST(JsonReport, EveryRecord) {
@@ -40,8 +41,12 @@ TEST(JsonReport, EveryRecord) {
   model.functions.push_back(function);
   model.startBlock = {true, 0, 1, 1, 2, u"s"};
   model.strings.push_back({7, 8, u"Справочник.Товары"});
-  model.calls.push_back({u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}});
-  EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model),
+  model.calls.push_back({u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}, 0});
+  config::ModuleFacts facts;
+  facts.definitions.push_back({u"b", {u"Итог"}});
+  facts.bodyMD5 = u"mb";
+  facts.startBodyMD5 = u"sb";
+  EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts),
             "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\","
             "\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
             "\"warnings\":[\"Строка 3: \\\"таб\\u0009и\\u0001\\\"\\\\\"],"
@@ -49,14 +54,16 @@ TEST(JsonReport, EveryRecord) {
             "\"directive82\":-1,\"lexemStart\":1,\"lexemDeclarationFinish\":2,\"lexemFinish\":3,"
             "\"lineStart\":4,\"lineDeclarationFinish\":5,\"lineFinish\":6,\"md5\":\"m\","
             "\"parameters\":[{\"name\":\"А\",\"defaultValue\":\"\",\"byValue\":true},"
-            "{\"name\":\"Б\",\"defaultValue\":\"\\\"x\\\"\",\"byValue\":false}]}],"
+            "{\"name\":\"Б\",\"defaultValue\":\"\\\"x\\\"\",\"byValue\":false}],"
+            "\"bodyMD5\":\"b\",\"locals\":[\"Итог\"]}],"
             "\"startBlock\":{\"exists\":true,\"lexemStart\":0,\"lexemFinish\":1,\"lineStart\":1,"
-            "\"lineFinish\":2,\"md5\":\"s\"},"
+            "\"lineFinish\":2,\"md5\":\"s\",\"bodyMD5\":\"sb\"},"
             "\"endBlock\":{\"exists\":false,\"lexemStart\":0,\"lexemFinish\":0,\"lineStart\":0,"
-            "\"lineFinish\":0,\"md5\":\"\"},"
+            "\"lineFinish\":0,\"md5\":\"\",\"bodyMD5\":\"\"},"
             "\"strings\":[{\"value\":\"Справочник.Товары\",\"lexem\":7,\"line\":8}],"
             "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
-            "\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б(1, 2)\"]}]}");
+            "\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б(1, 2)\"],"
+            "\"definition\":0}],\"moduleBodyMD5\":\"mb\"}");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "cli/brenn/configuration_options.h"
 #include "cli/brenn/report_codes.h"
 #include "platform/option_table.h"
 
@@ -46,6 +47,21 @@ const platform::Option<Options> kOptions[] = {
        o.commonModules.push_back(v);
        return true;
      }},
+    {kCommonModulesFromSpelling,
+     [](Options& o, const std::string& v) {
+       o.commonModulesFrom.push_back(v);
+       return true;
+     }},
+    {kFilesFromSpelling,
+     [](Options& o, const std::string& v) {
+       o.filesFrom.push_back(v);
+       return true;
+     }},
+    {kExtSpelling,
+     [](Options& o, const std::string& v) {
+       o.extensions.push_back(v);
+       return true;
+     }},
     {{"search-function", 0, "NAME", "search the calls of a function too (repeatable)", nullptr},
      [](Options& o, const std::string& v) {
        o.searchFunctions.push_back(v);
@@ -81,7 +97,7 @@ const platform::Option<Options> kOptions[] = {
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
   if (!platform::parseOptions(kOptions, args, options, options.files, error))
     return false;
-  if (options.files.empty() && !options.help && !options.version) {
+  if (options.files.empty() && options.filesFrom.empty() && !options.help && !options.version) {
     error = "no module file given";
     return false;
   }
@@ -90,7 +106,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 
 std::string usageText() {
   return "Usage: brenn [OPTION...] FILE...\n"
-         "Analyses each module file in order, each with a fresh analyzer.\n"
+         "       brenn xref [OPTION...] PATH...   (brenn xref --help)\n"
+         "       brenn diff [OPTION...] OLD NEW   (brenn diff --help)\n"
+         "Analyses each module file in order, each with a fresh analyzer; a folder stands for\n"
+         "the module files under it.\n"
          "\n"
          "Options:\n" +
          platform::optionHelp(platform::spellingsOf(kOptions)) + "\n" + reportCodesHelp() +

@@ -12,6 +12,12 @@ struct Options {
   bool findStringsAndCalls = true;
   bool is82 = false;
   std::vector<std::string> commonModules;
+  /// Folders of modules, or lists of names, whose common modules are registered too.
+  std::vector<std::string> commonModulesFrom;
+  /// Lists of operands, one a line; "-" is the standard input.
+  std::vector<std::string> filesFrom;
+  /// In folders, the files with these extensions are modules too.
+  std::vector<std::string> extensions;
   std::vector<std::string> searchFunctions;
   std::vector<std::string> globalsFrom;
   std::string debugLog;
@@ -20,7 +26,7 @@ struct Options {
   unsigned jobs = 0;
   bool help = false;
   bool version = false;
-  /// The module files; "-" is the standard input.
+  /// The module files and folders; "-" is the standard input.
   std::vector<std::string> files;
 };
 

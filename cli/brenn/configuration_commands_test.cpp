@@ -1,0 +1,197 @@
+// The xref and diff subcommands run in-process over small configurations written by the test:
+// folders in both layouts, interface files as the reader writes them, saved JSON Lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/brenn/command.h"
+#include "platform/test_files.h"
+
+namespace brenn::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs brenn and cuts the test folder out of what it printed.
+Outcome run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = runBrenn(args, out, err);
+  const std::string root = platform::testPath("");
+  auto relative = [&](std::string text) {
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+      text.erase(at, root.size());
+    return text;
+  };
+  return {status, relative(out.str()), relative(err.str())};
+}
+
+std::string write(const std::string& name, const std::string& text) {
+  std::filesystem::create_directories(
+      std::filesystem::u8path(platform::testPath(name)).parent_path());
+  platform::writeTestFile(name, text);
+  return platform::testPath(name);
+}
+
+std::string readBack(const std::string& path) {
+  std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const char kStock[] =
+    "Функция Остаток(Товар) Экспорт\r\n  Возврат Резерв(Товар);\r\nКонецФункции\r\n"
+    "Функция Резерв(Товар)\r\n  Возврат 0;\r\nКонецФункции\r\n"
+    "Процедура Списать() Экспорт\r\nКонецПроцедуры\r\n";
+
+// One configuration: a common module of each layout, an object module with a local variable
+// that hides a common module, and an interface file.
+struct Configuration {
+  Configuration() {
+    write("v1/CommonModules/Склад/Ext/Module.bsl", kStock);
+    write("v1/ОбщийМодуль.Цены.Модуль.txt",
+          "Функция Цена(Товар) Экспорт\n  Возврат Склад.Остаток(Товар);\nКонецФункции\n");
+    write("v1/Documents/Заказ/Ext/ObjectModule.bsl",
+          "Процедура Провести() Экспорт\n  Склад = Новый Массив;\n  Склад.Добавить(1);\n"
+          "КонецПроцедуры\n");
+    write("ui/Интерфейс.Основной.Модуль.txt",
+          "\xEF\xBB\xBFЦены.Цена();\r\nСклад.Резерв();\r\nСклад.Нет();\r\n");
+  }
+  const std::string v1 = platform::testPath("v1");
+  const std::string ui = platform::testPath("ui");
+};
+
+TEST(XrefCommand, ReportsCallersProblemsAndUnusedExports) {
+  const Configuration c;
+  const Outcome outcome = run({"xref", c.v1, c.ui});
+  EXPECT_EQ(outcome.status, kAllParsed) << outcome.err;
+  EXPECT_EQ(
+      outcome.out,
+      "v1/CommonModules/Склад/Ext/Module.bsl:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
+      "v1/ОбщийМодуль.Цены.Модуль.txt:2:   called by CommonModules.Цены.Цена\n"
+      "v1/CommonModules/Склад/Ext/Module.bsl:4: CommonModules.Склад.Резерв, 1 caller\n"
+      "v1/CommonModules/Склад/Ext/Module.bsl:2:   called by CommonModules.Склад.Остаток\n"
+      "v1/CommonModules/Склад/Ext/Module.bsl:7: CommonModules.Склад.Списать, exported, 0 callers\n"
+      "v1/Documents/Заказ/Ext/ObjectModule.bsl:1: Documents.Заказ.ObjectModule.Провести, "
+      "exported, 0 callers\n"
+      "v1/ОбщийМодуль.Цены.Модуль.txt:1: CommonModules.Цены.Цена, exported, 1 caller\n"
+      "ui/Интерфейс.Основной.Модуль.txt:1:   called by Interfaces.Основной (outside definitions)\n"
+      "v1/Documents/Заказ/Ext/ObjectModule.bsl:3: warning: Склад.Добавить: probably a method of a "
+      "variable of Documents.Заказ.ObjectModule.Провести, not a call into the common module\n"
+      "ui/Интерфейс.Основной.Модуль.txt:2: error: Склад.Резерв: CommonModules.Склад.Резерв is "
+      "not exported\n"
+      "ui/Интерфейс.Основной.Модуль.txt:3: error: Склад.Нет: CommonModules.Склад has no "
+      "procedure or function of this name\n"
+      "v1/CommonModules/Склад/Ext/Module.bsl:7: note: CommonModules.Склад.Списать is exported but "
+      "no call among the modules reaches it\n"
+      "xref: 4 modules, 5 definitions, 6 calls (by type 0: 0, 1: 1, 2: 0, 3: 5, 4: 0, 5: 0), "
+      "3 resolved, 2 unresolved, 1 probably variables, 1 unused exports\n");
+}
+
+// The per-file analysis saved as JSON Lines anywhere, then reduced: the same answers.
+TEST(XrefCommand, ReduceStepOverSavedJsonLinesGivesTheSameAnswers) {
+  const Configuration c;
+  const Outcome map = run({"--json", "--common-modules-from", c.v1, c.v1, c.ui});
+  ASSERT_EQ(map.status, kAllParsed) << map.err;
+  const std::string snapshot = write("saved/all.jsonl", map.out);
+  for (const char* form : {"--json", "--no-such"}) {
+    std::vector<std::string> direct = {"xref", c.v1, c.ui};
+    std::vector<std::string> reduced = {"xref", "--from-json", snapshot};
+    if (std::string(form) == "--json") {
+      direct.push_back(form);
+      reduced.push_back(form);
+    }
+    EXPECT_EQ(run(reduced).out, run(direct).out) << form;
+  }
+}
+
+TEST(XrefCommand, GraphAsDotWithFocusOnAProcedure) {
+  const Configuration c;
+  const std::string graph = platform::testPath("calls.dot");
+  const Outcome outcome =
+      run({"xref", "--graph", graph, "--focus=Склад.Остаток", "--depth", "1", c.v1, c.ui});
+  ASSERT_EQ(outcome.status, kAllParsed) << outcome.err;
+  const std::string dot = readBack(graph);
+  EXPECT_EQ(dot.rfind("digraph calls {", 0), 0u) << dot;
+  EXPECT_NE(dot.find("m0 [label=\"Склад.Остаток\""), std::string::npos) << dot;
+  EXPECT_NE(dot.find("m2 -> m0 [label=\"1\""), std::string::npos) << dot;
+  // The interface calls other procedures of Склад, and Цены only at the second step.
+  EXPECT_EQ(dot.find("Основной"), std::string::npos) << dot;
+}
+
+TEST(XrefCommand, UsageErrors) {
+  const Configuration c;
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"xref"}, "brenn xref: no module file or folder given\n"},
+      {{"xref", "--focus", "Цены", c.v1}, "brenn xref: --focus needs --graph\n"},
+      {{"xref", "--graph", platform::testPath("g.gif"), c.v1},
+       "brenn: g.gif: the graph is written as .dot, .svg or .png\n"},
+      {{"xref", "--graph", platform::testPath("g.dot"), "--focus", "Нет", c.v1},
+       "brenn: --focus: no module is named Нет\n"},
+      {{"xref", "--from-json", c.v1 + "/ОбщийМодуль.Цены.Модуль.txt"},
+       "brenn: v1/ОбщийМодуль.Цены.Модуль.txt:1: not a report line of brenn --json\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, kUsageError) << c.args.back();
+    EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
+  }
+}
+
+TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
+  const Configuration c;
+  // The next version in the other layout: Списать renamed, Остаток re-indented, Резерв changed,
+  // the interface's file unchanged, Заказ dropped, Касса new.
+  write("v2/ОбщийМодуль.Склад.Модуль.txt",
+        "Функция Остаток(Товар) Экспорт\n\tВозврат   Резерв(Товар);\nКонецФункции\n"
+        "Функция Резерв(Товар)\n  Возврат 1;\nКонецФункции\n"
+        "Процедура СписатьВсё() Экспорт\nКонецПроцедуры\n");
+  write("v2/CommonModules/Цены/Ext/Module.bsl",
+        "Функция Цена(Товар) Экспорт\n  Возврат Склад.Остаток(Товар);\nКонецФункции\n");
+  write("v2/CommonModules/Касса/Ext/Module.bsl", "Процедура Открыть()\nКонецПроцедуры\n");
+  const std::string v2 = platform::testPath("v2");
+  const Outcome outcome = run({"diff", c.v1, v2});
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_EQ(
+      outcome.out,
+      "v2/ОбщийМодуль.Склад.Модуль.txt:1: changed only in line ends or white space: "
+      "CommonModules.Склад.Остаток\n"
+      "v2/ОбщийМодуль.Склад.Модуль.txt:4: changed: CommonModules.Склад.Резерв\n"
+      "v2/ОбщийМодуль.Склад.Модуль.txt:7: renamed: CommonModules.Склад.СписатьВсё from "
+      "Списать (v1/CommonModules/Склад/Ext/Module.bsl:7:)\n"
+      "v1/Documents/Заказ/Ext/ObjectModule.bsl:1: module removed: Documents.Заказ.ObjectModule\n"
+      "v2/CommonModules/Касса/Ext/Module.bsl:1: module added: CommonModules.Касса\n"
+      "diff: modules: 1 unchanged, 1 changed, 1 added, 1 removed; definitions: 1 unchanged, 1 "
+      "changed only in line ends or white space, 1 changed, 1 renamed\n");
+  EXPECT_EQ(run({"diff", c.v1, c.v1}).status, 0);
+
+  // Saved snapshots compare as the folders do.
+  const std::string before = write("snap/v1.jsonl", run({"--json", c.v1}).out);
+  const std::string after = write("snap/v2.jsonl", run({"--json", v2}).out);
+  EXPECT_EQ(run({"diff", "--json", before, after}).out, run({"diff", "--json", c.v1, v2}).out);
+}
+
+TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
+  const std::string old = write("files/old.txt", kStock);
+  const std::string now =
+      write("files/new.bsl", std::string(kStock) + "Процедура Ещё()\nКонецПроцедуры\n");
+  const Outcome outcome = run({"diff", "--json", old, now});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.out.find("{\"record\":\"definition\",\"change\":\"added\",\"module\":\"new\","
+                             "\"old\":null,\"new\":{\"file\":\"files/new.bsl\",\"name\":\"Ещё\","
+                             "\"line\":9}}"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_EQ(run({"diff", old}).status, 2);
+  EXPECT_EQ(run({"diff", old, platform::testPath("files/missing.txt")}).status, 2);
+}
+
+}  // namespace
+}  // namespace brenn::cli

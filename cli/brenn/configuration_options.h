@@ -1,0 +1,56 @@
+// The options of the subcommands over whole configurations, `brenn xref` and `brenn diff`:
+// where the modules come from, and what each subcommand makes of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/option_table.h"
+
+namespace brenn::cli {
+
+/// The options that say where modules come from, spelled alike in brenn and its subcommands.
+inline constexpr platform::OptionSpelling kExtSpelling = {
+    "ext", 0, "EXT", "in folders, take the files ending in .EXT as modules too\n(repeatable)",
+    nullptr};
+inline constexpr platform::OptionSpelling kFilesFromSpelling = {
+    "files-from", 0, "FILE", "read more operands from FILE, one a line ('-': standard input)",
+    nullptr};
+inline constexpr platform::OptionSpelling kCommonModulesFromSpelling = {
+    "common-modules-from", 0, "PATH",
+    "register the common modules found under the folder PATH,\nor listed one a line in the file "
+    "PATH (repeatable)",
+    nullptr};
+
+struct ConfigurationOptions {
+  /// Module files, folders and, with fromJson or a .json/.jsonl name, saved JSON Lines.
+  std::vector<std::string> operands;
+  std::vector<std::string> extensions;
+  /// Files with one operand a line; "-" is the standard input.
+  std::vector<std::string> filesFrom;
+  std::vector<std::string> commonModulesFrom;
+  std::vector<std::string> commonModules;
+  bool is82 = false;
+  /// Files analysed at once; 0 is one per processor.
+  unsigned jobs = 0;
+  bool fromJson = false;
+  bool json = false;
+  /// xref only: the picture to write (.dot, .svg or .png), and the neighbourhood it shows.
+  std::string graph;
+  std::string focus;
+  unsigned depth = 1;
+  bool help = false;
+};
+
+/// Parses the arguments after "xref"; false with a one-line reason.
+bool parseXrefOptions(const std::vector<std::string>& args, ConfigurationOptions& options,
+                      std::string& error);
+/// Parses the arguments after "diff", which must leave two operands; false with a reason.
+bool parseDiffOptions(const std::vector<std::string>& args, ConfigurationOptions& options,
+                      std::string& error);
+
+std::string xrefUsageText();
+std::string diffUsageText();
+
+}  // namespace brenn::cli

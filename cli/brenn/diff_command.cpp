@@ -1,0 +1,55 @@
+// The diff subcommand: both versions gathered alike, two files compared as one module.
+#include "cli/brenn/diff_command.h"
+
+#include "cli/brenn/configuration_input.h"
+#include "cli/brenn/configuration_options.h"
+#include "cli/brenn/diff_report.h"
+#include "config/module_files.h"
+#include "config/version_diff.h"
+#include "platform/option_table.h"
+
+namespace brenn::cli {
+namespace {
+
+bool isSingleModule(const std::string& path, const std::vector<config::ModuleSummary>& modules) {
+  return !config::isFolder(path) && modules.size() == 1;
+}
+
+}  // namespace
+
+int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ConfigurationOptions options;
+  std::string error;
+  if (!parseDiffOptions(args, options, error)) {
+    err << platform::usageError("brenn diff", error);
+    return kTrouble;
+  }
+  if (options.help) {
+    out << diffUsageText();
+    return kSame;
+  }
+  std::vector<config::ModuleSummary> before;
+  std::vector<config::ModuleSummary> after;
+  if (!loadConfiguration({options.operands[0]}, options, before, err) ||
+      !loadConfiguration({options.operands[1]}, options, after, err))
+    return kTrouble;
+  for (const std::vector<config::ModuleSummary>* side : {&before, &after}) {
+    for (const config::ModuleSummary& module : *side) {
+      if (!module.parsed)
+        return kTrouble;
+    }
+  }
+  config::VersionDiff diff;
+  // Two module files are two versions of one module, whatever their names.
+  if (isSingleModule(options.operands[0], before) && isSingleModule(options.operands[1], after))
+    diff.modules.push_back(config::diffModules(before[0], after[0]));
+  else
+    diff = config::diffVersions(before, after);
+  if (options.json)
+    writeDiffJson(out, before, after, diff);
+  else
+    writeDiffText(out, before, after, diff);
+  return diff.same() ? kSame : kDifferent;
+}
+
+}  // namespace brenn::cli

@@ -1,0 +1,69 @@
+// The xref subcommand: gather the modules, resolve the calls, then report and draw.
+#include "cli/brenn/xref_command.h"
+
+#include "cli/brenn/command.h"
+#include "cli/brenn/configuration_input.h"
+#include "cli/brenn/configuration_options.h"
+#include "cli/brenn/graph_output.h"
+#include "cli/brenn/xref_report.h"
+#include "config/call_graph.h"
+#include "config/cross_reference.h"
+#include "platform/option_table.h"
+
+namespace brenn::cli {
+namespace {
+
+bool allParsed(const std::vector<config::ModuleSummary>& modules) {
+  for (const config::ModuleSummary& module : modules) {
+    if (!module.parsed)
+      return false;
+  }
+  return true;
+}
+
+bool drawGraph(const ConfigurationOptions& options,
+               const std::vector<config::ModuleSummary>& modules,
+               const config::CrossReference& xref, std::ostream& err) {
+  std::string dot;
+  platform::ErrorText failure;
+  const config::GraphFocus focus{platform::utf8ToUtf16(options.focus),
+                                 static_cast<int32_t>(options.depth)};
+  if (!config::callGraphDot(modules, xref, focus, dot, failure)) {
+    err << "brenn: --focus: " << platform::utf16ToUtf8(failure.text()) << "\n";
+    return false;
+  }
+  std::string error;
+  if (!writeGraph(options.graph, dot, error)) {
+    err << "brenn: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ConfigurationOptions options;
+  std::string error;
+  if (!parseXrefOptions(args, options, error)) {
+    err << platform::usageError("brenn xref", error);
+    return kUsageError;
+  }
+  if (options.help) {
+    out << xrefUsageText();
+    return kAllParsed;
+  }
+  std::vector<config::ModuleSummary> modules;
+  if (!loadConfiguration(options.operands, options, modules, err))
+    return kUsageError;
+  const config::CrossReference xref = config::crossReference(modules);
+  if (options.json)
+    writeXrefJson(out, modules, xref);
+  else
+    writeXrefText(out, modules, xref);
+  if (!options.graph.empty() && !drawGraph(options, modules, xref, err))
+    return kUsageError;
+  return allParsed(modules) ? kAllParsed : kSomeFailed;
+}
+
+}  // namespace brenn::cli

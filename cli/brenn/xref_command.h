@@ -1,0 +1,13 @@
+// `brenn xref`: the cross-reference of a whole configuration, and its call graph.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brenn::cli {
+
+/// Runs the subcommand over the arguments after "xref".
+int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace brenn::cli
