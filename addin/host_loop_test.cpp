@@ -11,6 +11,7 @@
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/command.h"
 #include "cli/brenn/json_report.h"
+#include "config/module_facts.h"
 #include "platform/test_files.h"
 
 namespace brenn::addin {
@@ -199,7 +200,14 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
       args.insert(args.begin(), "--82");
     }
     const std::string expected = commandReport(args);
-    EXPECT_EQ(cli::jsonReport(path, parsed, analyzer, &readBack) + "\n", expected);
+    // What no member returns: each call's enclosing definition and the module's facts.
+    ASSERT_NE(analyzer.model(), nullptr);
+    for (size_t i = 0; i < readBack.calls.size() && i < analyzer.model()->calls.size(); ++i)
+      readBack.calls[i].definition = analyzer.model()->calls[i].definition;
+    config::ModuleFacts facts;
+    platform::ErrorText error;
+    ASSERT_TRUE(config::moduleFactsOfBytes(module.source, *analyzer.model(), facts, error));
+    EXPECT_EQ(cli::jsonReport(path, parsed, analyzer, &readBack, &facts) + "\n", expected);
     EXPECT_GE(readBack.calls.size(), 3u) << expected;
   }
 }

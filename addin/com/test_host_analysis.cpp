@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <regex>
 
 #include "addin/com/test_host_support.h"
 
@@ -29,6 +30,14 @@ std::string utf8(const std::wstring& text) {
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
                       nullptr, nullptr);
   return bytes;
+}
+
+/// The command's report without the keys no member returns: the calls' enclosing definitions
+/// and the digests and variables that whole-configuration answers read back.
+std::string withoutCommandOnlyKeys(std::string report) {
+  static const std::regex kCommandOnly(
+      R"re(,"(definition":-?[0-9]+|bodyMD5":"[^"]*"|locals":\[[^\]]*\]|moduleBodyMD5":"[^"]*"))re");
+  return std::regex_replace(report, kCommandOnly, "");
 }
 
 /// What the command prints on stdout, trailing line end removed.
@@ -309,7 +318,7 @@ TEST_F(Analysis, MembersReportWhatTheCommandReports) {
 
     std::string fromCommand =
         runCapturing(L"\"" + brenn + L"\" --json " + test.options + L" \"" + module + L"\"");
-    EXPECT_EQ(fromCommand, fromMembers);
+    EXPECT_EQ(withoutCommandOnlyKeys(fromCommand), fromMembers);
   }
 }
 
@@ -329,7 +338,7 @@ TEST_F(Analysis, GlobalsFromAnotherModule) {
   std::string fromCommand =
       runCapturing(L"\"" + windowsPath(KIT_BRENN_EXE) + L"\" --json --globals-from \"" + globals +
                    L"\" \"" + module + L"\"");
-  EXPECT_EQ(fromCommand, fromMembers);
+  EXPECT_EQ(withoutCommandOnlyKeys(fromCommand), fromMembers);
 }
 
 TEST_F(Analysis, TwoObjectsAnalyseIndependently) {

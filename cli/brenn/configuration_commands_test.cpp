@@ -185,9 +185,10 @@ TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
   const Outcome outcome = run({"diff", "--json", old, now});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.out.find("{\"record\":\"definition\",\"change\":\"added\",\"module\":\"new\","
-                             "\"old\":null,\"new\":{\"file\":\"files/new.bsl\",\"name\":\"Ещё\","
-                             "\"line\":9}}"),
+                             "\"old\":null,\"new\":{\"file\":"),
             std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("new.bsl\",\"name\":\"Ещё\",\"line\":9}}"), std::string::npos)
       << outcome.out;
   EXPECT_EQ(run({"diff", old}).status, 2);
   EXPECT_EQ(run({"diff", old, platform::testPath("files/missing.txt")}).status, 2);
