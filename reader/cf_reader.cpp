@@ -1,17 +1,10 @@
 // The order of the whole read, and the writes that follow it.
 #include "reader/cf_reader.h"
 
-#include <new>
-
 #include "reader/interface_files.h"
 #include "reader/module_source.h"
 
 namespace tarvik {
-namespace {
-
-constexpr platform::TextView kOutOfMemory = u"Ошибка выделения памяти";
-
-}  // namespace
 
 bool CfReader::read(platform::TextView cfPath) {
   if (!file_.open(cfPath))
@@ -20,11 +13,7 @@ bool CfReader::read(platform::TextView cfPath) {
 }
 
 bool CfReader::read(ByteSource& source) {
-  try {
-    return readContainer(source);
-  } catch (const std::bad_alloc&) {
-    return setError(kOutOfMemory);
-  }
+  return withinMemory([&] { return readContainer(source); });
 }
 
 bool CfReader::readContainer(ByteSource& source) {
@@ -88,11 +77,7 @@ bool CfReader::writeInterfaceFiles(platform::TextView outputDir) {
 }
 
 bool CfReader::writeInterfaceFiles(OutputFiles& output) {
-  try {
-    return writeInterfaceFilesTo(output);
-  } catch (const std::bad_alloc&) {
-    return setError(kOutOfMemory);
-  }
+  return withinMemory([&] { return writeInterfaceFilesTo(output); });
 }
 
 bool CfReader::writeInterfaceFilesTo(OutputFiles& output) {
@@ -111,11 +96,7 @@ bool CfReader::writeModuleFiles(platform::TextView outputDir,
 }
 
 bool CfReader::writeModuleFiles(OutputFiles& output, std::vector<platform::Text>& warnings) {
-  try {
-    return writeModuleFilesTo(output, warnings);
-  } catch (const std::bad_alloc&) {
-    return setError(kOutOfMemory);
-  }
+  return withinMemory([&] { return writeModuleFilesTo(output, warnings); });
 }
 
 // One file per distinct module: a module listed twice is one module. Two modules of one name

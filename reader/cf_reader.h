@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/error_text.h"
@@ -58,6 +59,16 @@ class CfReader {
   template <class... Args>
   bool setError(platform::TextView format, const Args&... args) {
     return errorText_.fail(format, args...);
+  }
+
+  /// Runs `step`; running out of memory anywhere in it is a failure with its message.
+  template <class Step>
+  bool withinMemory(Step step) {
+    try {
+      return step();
+    } catch (const std::bad_alloc&) {
+      return setError(u"Ошибка выделения памяти");
+    }
   }
 
   bool readContainer(ByteSource& source);
