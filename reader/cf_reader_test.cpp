@@ -9,7 +9,7 @@
 
 #include "platform/file.h"
 #include "platform/text.h"
-#include "reader/output_files.h"
+#include "reader/test_reads.h"
 #include "tools/configuration.h"
 
 namespace tarvik {
@@ -48,12 +48,7 @@ std::string readDump(const std::string& bytes) {
     dump += "module " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
   for (const ObjectList::Object& object : reader.interfaceRefs().objects())
     dump += "interface " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
-  std::vector<ModuleText> files;
-  MemoryOutput output(files);
-  if (!reader.writeInterfaceFiles(output))
-    return dump + utf16ToUtf8(reader.errorText());
-  for (const ModuleText& file : files)
-    dump += utf16ToUtf8(file.fileName) + ":\n" + file.bytes;
+  dump += interfaceFilesOf(reader);
   return dump;
 }
 
@@ -65,27 +60,9 @@ TEST(CfReader, ReadsModulesInterfacesAndCalls) {
   for (const cfpack::ConfigInterface& object : configuration.interfaces)
     expected += "interface " + utf16ToUtf8(object.id) + " " + utf16ToUtf8(object.name) + "\n";
   expected +=
-      "Интерфейс.Основной.Модуль.txt:\n\xEF\xBB\xBFОбщегоНазначения.Сообщить();\r\n"
-      "Печать.Напечатать();\r\nОбщегоНазначения.Открыть();\r\n";
+      "Интерфейс.Основной.Модуль.txt: \xEF\xBB\xBFОбщегоНазначения.Сообщить();\r\n"
+      "Печать.Напечатать();\r\nОбщегоНазначения.Открыть();\r\n|";
   EXPECT_EQ(readDump(build(configuration)), expected);
-}
-
-/// The module files and warnings of a read of `configuration`, one file after another.
-std::string moduleDump(const cfpack::Configuration& configuration) {
-  const std::string bytes = build(configuration);
-  MemorySource source(bytes);
-  CfReader reader;
-  std::vector<ModuleText> files;
-  MemoryOutput output(files);
-  std::vector<Text> warnings;
-  if (!reader.read(source) || !reader.writeModuleFiles(output, warnings))
-    return utf16ToUtf8(reader.errorText());
-  std::string dump;
-  for (const ModuleText& file : files)
-    dump += utf16ToUtf8(file.fileName) + ": " + file.bytes + "|";
-  for (const Text& warning : warnings)
-    dump += "warning: " + utf16ToUtf8(warning) + "|";
-  return dump;
 }
 
 // Each module's source comes out byte for byte; one without a ".0" entry is a warning that
@@ -101,7 +78,7 @@ TEST(CfReader, ModuleSourcesFromNestedContainers) {
                            {cfpack::makeId(14), u"Цены", std::string("y")}};
   configuration.interfaces[0].calls = {{0, u"Цена"}};
   const std::string empty = utf16ToUtf8(cfpack::makeId(11));
-  EXPECT_EQ(moduleDump(configuration),
+  EXPECT_EQ(moduleFilesOf(build(configuration)),
             "ОбщийМодуль.Цены.Модуль.txt: " + prices +
                 "|ОбщийМодуль.a_b.Модуль.txt: x\n|ОбщийМодуль.a_b (2).Модуль.txt: |"
                 "ОбщийМодуль.Цены (2).Модуль.txt: y|"

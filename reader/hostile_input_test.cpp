@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
+#include "reader/test_reads.h"
 #include "reader/user_texts.h"
 #include "tools/cf_writer.h"
 #include "tools/configuration.h"
@@ -189,19 +190,6 @@ TEST(HostileContainer, SizesAndAddressesNearTwoToThe31) {
                 std::to_string(bytes.size() - rootData - 31) + " байт из 16777216");
 }
 
-/// The interface files of a successful read, written into memory: "name: bytes", one after
-/// another.
-std::string interfaceFiles(CfReader& reader) {
-  std::vector<ModuleText> files;
-  MemoryOutput output(files);
-  if (!reader.writeInterfaceFiles(output))
-    return utf16ToUtf8(reader.errorText());
-  std::string dump;
-  for (const ModuleText& file : files)
-    dump += utf16ToUtf8(file.fileName) + ": " + file.bytes;
-  return dump;
-}
-
 /// A container of `count` entries: the small configuration after `count - 5` empty ones, so
 /// that every lookup goes through the whole directory.
 std::string containerOfEntries(uint32_t count) {
@@ -219,8 +207,8 @@ TEST(HostileContainer, TablesOfTheLargestEntryCount) {
   ASSERT_TRUE(reader.read(source)) << utf16ToUtf8(reader.errorText());
   EXPECT_EQ(reader.moduleCount(), 1u);
   EXPECT_EQ(reader.callCount(), 1u);
-  EXPECT_EQ(interfaceFiles(reader),
-            "Интерфейс.Основной.Модуль.txt: \xEF\xBB\xBFОбщегоНазначения.Сообщить();\r\n");
+  EXPECT_EQ(interfaceFilesOf(reader),
+            "Интерфейс.Основной.Модуль.txt: \xEF\xBB\xBFОбщегоНазначения.Сообщить();\r\n|");
 
   EXPECT_EQ(readMessage(containerOfEntries(87382)),
             "Ошибка чтения блока метаданных. Размер блока метаданных 1048584 больше допустимого "
@@ -323,32 +311,23 @@ TEST(HostileContainer, NamesOfTheLargestLengthAndBeyond) {
   EXPECT_EQ(reader.errorText(), message.substr(0, 255));
 }
 
-/// The warning that writing the module files of a container gives when the common module's
-/// ".0" entry holds `moduleEntry` (deflated), or "source: <bytes>" when it is read.
-std::string moduleSourceOutcome(const std::string& moduleEntry) {
+/// The module files of a container whose common module's ".0" entry holds `moduleEntry`.
+std::string moduleFilesWith(const std::string& moduleEntry) {
   cfpack::Configuration configuration = smallConfiguration();
   configuration.modules[0].source = "";
   cfpack::CfWriter writer;
   for (auto& [name, text] : cfpack::configurationEntries(configuration))
     writer.addEntry(name, name == configuration.modules[0].id + u".0" ? moduleEntry : text);
-  const std::string bytes = writer.build().bytes;
-  MemorySource source(bytes);
-  CfReader reader;
-  std::vector<ModuleText> files;
-  MemoryOutput output(files);
-  std::vector<Text> warnings;
-  if (!reader.read(source) || !reader.writeModuleFiles(output, warnings))
-    return "failed: " + utf16ToUtf8(reader.errorText());
-  if (!warnings.empty())
-    return utf16ToUtf8(warnings[0]);
-  return files.size() == 1 ? "source: " + files[0].bytes : "no file";
+  return moduleFilesOf(writer.build().bytes);
 }
 
 // A module's nested container is read with the limits of the container itself: chains that
 // loop, sizes past its end, the entry ceiling; what is neither a container nor text is named.
 TEST(HostileContainer, NestedContainersOfModules) {
   const std::string id = utf16ToUtf8(smallConfiguration().modules[0].id);
-  const std::string warning = "Не прочитан текст общего модуля ОбщегоНазначения (" + id + "). ";
+  const std::string file = "ОбщийМодуль.ОбщегоНазначения.Модуль.txt: ";
+  const std::string warning =
+      "warning: Не прочитан текст общего модуля ОбщегоНазначения (" + id + "). ";
   cfpack::CfWriter nested;
   nested.addStoredEntry(u"info", "{3,1,0,\"\",0}");
   nested.addStoredEntry(u"text", "\xEF\xBB\xBFПроцедура П() КонецПроцедуры");
@@ -364,8 +343,8 @@ TEST(HostileContainer, NestedContainersOfModules) {
     std::string entry;
     std::string outcome;
   } cases[] = {
-      {"whole", image.bytes, "source: \xEF\xBB\xBFПроцедура П() КонецПроцедуры"},
-      {"plain text instead of a container", "\xEF\xBB\xBFТекст", "source: \xEF\xBB\xBFТекст"},
+      {"whole", image.bytes, file + "\xEF\xBB\xBFПроцедура П() КонецПроцедуры|"},
+      {"plain text instead of a container", "\xEF\xBB\xBFТекст", file + "\xEF\xBB\xBFТекст|"},
       {"neither", std::string("\x01\x00\xFE", 3),
        warning + "Данные блока " + id + ".0 не являются ни вложенным контейнером, ни текстом"},
       {"cut short", image.bytes.substr(0, 40), warning + "Размер файла меньше допустимого"},
@@ -384,7 +363,7 @@ TEST(HostileContainer, NestedContainersOfModules) {
        warning + "Ошибка при разархивировании блока " + id + ".0 по адресу "},
   };
   for (const auto& c : cases) {
-    const std::string outcome = moduleSourceOutcome(c.entry);
+    const std::string outcome = moduleFilesWith(c.entry);
     EXPECT_EQ(outcome.substr(0, c.outcome.size()), c.outcome) << c.what;
   }
 }

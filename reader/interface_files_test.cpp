@@ -11,6 +11,7 @@
 
 #include "platform/file.h"
 #include "reader/path_rules.h"
+#include "reader/test_reads.h"
 
 namespace tarvik {
 namespace {
@@ -101,10 +102,7 @@ TEST_F(InterfaceFilesFixture, OneFilePerCallingNameWithTheCallsOfEveryListing) {
   std::vector<ModuleText> files;
   MemoryOutput output(files);
   ASSERT_TRUE(write(output)) << utf16ToUtf8(error_.text());
-  std::string dump;
-  for (const ModuleText& file : files)
-    dump += utf16ToUtf8(file.fileName) + ": " + file.bytes + "|";
-  EXPECT_EQ(dump,
+  EXPECT_EQ(dumpFiles(files),
             "Интерфейс.Главный.Модуль.txt: \xEF\xBB\xBFОбщий.Открыть();\r\nОбщий.();\r\n|"
             "Интерфейс.Двойник.Модуль.txt: \xEF\xBB\xBFМ.Первая();\r\nМ.Вторая();\r\n"
             "М.Первая();\r\n|");

@@ -1,0 +1,47 @@
+// Test support: the files of a read written into memory, and a short text dump of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "reader/byte_source.h"
+#include "reader/cf_reader.h"
+#include "reader/output_files.h"
+
+namespace tarvik {
+
+/// "<file name>: <bytes>|" for every file, then "warning: <text>|" for every warning.
+inline std::string dumpFiles(const std::vector<ModuleText>& files,
+                             const std::vector<platform::Text>& warnings = {}) {
+  std::string dump;
+  for (const ModuleText& file : files)
+    dump += platform::utf16ToUtf8(file.fileName) + ": " + file.bytes + "|";
+  for (const platform::Text& warning : warnings)
+    dump += "warning: " + platform::utf16ToUtf8(warning) + "|";
+  return dump;
+}
+
+/// The interface files of a successful read, dumped; the reader's message if writing fails.
+inline std::string interfaceFilesOf(CfReader& reader) {
+  std::vector<ModuleText> files;
+  MemoryOutput output(files);
+  if (!reader.writeInterfaceFiles(output))
+    return platform::utf16ToUtf8(reader.errorText());
+  return dumpFiles(files);
+}
+
+/// The module files and warnings of the container `bytes`, dumped; the reader's message if the
+/// read or the write fails.
+inline std::string moduleFilesOf(const std::string& bytes) {
+  MemorySource source(bytes);
+  CfReader reader;
+  std::vector<ModuleText> files;
+  MemoryOutput output(files);
+  std::vector<platform::Text> warnings;
+  if (!reader.read(source) || !reader.writeModuleFiles(output, warnings))
+    return platform::utf16ToUtf8(reader.errorText());
+  return dumpFiles(files, warnings);
+}
+
+}  // namespace tarvik
