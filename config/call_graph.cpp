@@ -164,6 +164,7 @@ void writeDot(const std::vector<ModuleSummary>& modules, const std::vector<CallE
   dot =
       "digraph calls {\n"
       "  rankdir=LR;\n"
+      "  graph [fontname=\"DejaVu Sans\", fontsize=10, pad=0.3, nodesep=0.4, ranksep=1.2];\n"
       "  node [style=filled, fontname=\"DejaVu Sans\", fontsize=11];\n"
       "  edge [fontname=\"DejaVu Sans\", fontsize=10, color=\"#555555\"];\n"
       "  labelloc=b;\n"
