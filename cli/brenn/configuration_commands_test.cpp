@@ -8,6 +8,7 @@
 
 #include "cli/brenn/command.h"
 #include "platform/test_files.h"
+#include "tools/cfpack_command.h"
 
 namespace brenn::cli {
 namespace {
@@ -192,6 +193,57 @@ TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
       << outcome.out;
   EXPECT_EQ(run({"diff", old}).status, 2);
   EXPECT_EQ(run({"diff", old, platform::testPath("files/missing.txt")}).status, 2);
+}
+
+// A container as cfpack writes it from a description: its common modules' sources and its
+// interfaces' calls become the configuration.
+std::string container(const std::string& name, const std::string& stockSource) {
+  const std::string description = write(name + ".txt",
+                                        "metadata 6b1f0c2e-93d4-4a57-b8e1-2c7d90a5f314\n"
+                                        "module 7a2c5e18-0b9f-4d34-9e6a-31f8c7d2b0e4 Склад\n" +
+                                            stockSource +
+                                            "interface 2f7b9d04-6a1e-4c83-9b52-e0d4c8a7f613 Заказ\n"
+                                            "  Склад.Остаток\n"
+                                            "  Склад.Резерв\n");
+  std::string out, err;
+  EXPECT_EQ(cfpack::runCfpack({description, platform::testPath(name)}, out, err), 0) << err;
+  return platform::testPath(name);
+}
+
+TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
+  const std::string v1 =
+      container("v1.cf",
+                "  | Функция Остаток() Экспорт\n  |   Возврат Резерв();\n  | КонецФункции\n"
+                "  | Функция Резерв()\n  | КонецФункции\n");
+  const Outcome xref = run({"xref", v1});
+  EXPECT_EQ(xref.status, kAllParsed) << xref.err;
+  EXPECT_EQ(
+      xref.out,
+      "v1.cf/ОбщийМодуль.Склад.Модуль.txt:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
+      "v1.cf/Интерфейс.Заказ.Модуль.txt:1:   called by Interfaces.Заказ (outside definitions)\n"
+      "v1.cf/ОбщийМодуль.Склад.Модуль.txt:4: CommonModules.Склад.Резерв, 1 caller\n"
+      "v1.cf/ОбщийМодуль.Склад.Модуль.txt:2:   called by CommonModules.Склад.Остаток\n"
+      "v1.cf/Интерфейс.Заказ.Модуль.txt:2: error: Склад.Резерв: CommonModules.Склад.Резерв is "
+      "not exported\n"
+      "xref: 2 modules, 2 definitions, 3 calls (by type 0: 0, 1: 1, 2: 0, 3: 2, 4: 0, 5: 0), "
+      "2 resolved, 1 unresolved, 0 probably variables, 0 unused exports\n");
+
+  const std::string v2 =
+      container("v2.cf",
+                "  | Функция Остаток() Экспорт\n  |   Возврат Запас();\n  | КонецФункции\n"
+                "  | Функция Запас()\n  | КонецФункции\n");
+  const Outcome diff = run({"diff", v1, v2});
+  EXPECT_EQ(diff.status, 1) << diff.err;
+  EXPECT_EQ(diff.out,
+            "v2.cf/ОбщийМодуль.Склад.Модуль.txt:1: changed: CommonModules.Склад.Остаток\n"
+            "v2.cf/ОбщийМодуль.Склад.Модуль.txt:4: renamed: CommonModules.Склад.Запас from Резерв "
+            "(v1.cf/ОбщийМодуль.Склад.Модуль.txt:4:)\n"
+            "diff: modules: 1 unchanged, 1 changed; definitions: 1 changed, 1 renamed\n");
+
+  const std::string damaged = write("damaged.cf", "not a container");
+  const Outcome unreadable = run({"xref", damaged});
+  EXPECT_EQ(unreadable.status, kUsageError);
+  EXPECT_EQ(unreadable.err.rfind("brenn: damaged.cf: ", 0), 0u) << unreadable.err;
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <atomic>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 #include "cli/brenn/json_snapshot.h"
 #include "cli/brenn/parallel_runner.h"
 #include "config/module_analysis.h"
 #include "config/module_files.h"
 #include "platform/letters.h"
+#include "reader/configuration_modules.h"
 
 namespace brenn::cli {
 namespace {
@@ -27,13 +29,65 @@ bool readList(const std::string& path, std::string& text, std::ostream& err) {
   return false;
 }
 
-bool isSnapshotName(const std::string& path) {
+bool endsWith(const std::string& path, platform::TextView suffix) {
   const platform::Text name = platform::utf8ToUtf16(path);
-  auto endsWith = [&](platform::TextView suffix) {
-    return name.size() >= suffix.size() &&
-           config::sameName(platform::TextView(name).substr(name.size() - suffix.size()), suffix);
+  return name.size() >= suffix.size() &&
+         config::sameName(platform::TextView(name).substr(name.size() - suffix.size()), suffix);
+}
+
+bool isSnapshotName(const std::string& path) {
+  return endsWith(path, u".json") || endsWith(path, u".jsonl");
+}
+
+// A module to analyse: a file, read when its turn comes, or a text read out of a container.
+struct ModuleSource {
+  std::string file;
+  std::optional<std::string> bytes;
+};
+
+// The container's common modules and interface call files, each named "<container>/<the file
+// name tarvik gives it>", so that its identity is the one of tarvik's output.
+bool readContainer(const std::string& path, std::vector<ModuleSource>& sources, std::ostream& err) {
+  tarvik::ConfigurationModules container;
+  platform::ErrorText error;
+  if (!tarvik::readConfigurationModules(platform::utf8ToUtf16(path), container, error)) {
+    err << "brenn: " << path << ": " << platform::utf16ToUtf8(error.text()) << "\n";
+    return false;
+  }
+  for (const platform::Text& warning : container.warnings)
+    err << "brenn: " << path << ": warning: " << platform::utf16ToUtf8(warning) << "\n";
+  for (std::vector<tarvik::ModuleText>* list : {&container.commonModules, &container.interfaces}) {
+    for (tarvik::ModuleText& module : *list)
+      sources.push_back(
+          {path + "/" + platform::utf16ToUtf8(module.fileName), std::move(module.bytes)});
+  }
+  return true;
+}
+
+// Every source analysed on up to `jobs` threads, each summary in its own slot; false when a
+// file could not be read.
+bool analyse(const std::vector<ModuleSource>& sources, const config::AnalysisSettings& settings,
+             unsigned jobs, std::vector<config::ModuleSummary>& modules, std::ostream& err) {
+  modules.assign(sources.size(), {});
+  std::atomic<bool> readable{true};
+  const FileTask task = [&](size_t index, std::ostream&, std::ostream& fileErr) {
+    const ModuleSource& source = sources[index];
+    config::ModuleSummary& module = modules[index];
+    platform::ErrorText error;
+    if (source.bytes) {
+      module = config::analyseModuleBytes(source.file, *source.bytes, settings);
+    } else if (!config::analyseModuleFile(source.file, settings, module, error)) {
+      fileErr << "brenn: " << source.file << ": " << platform::utf16ToUtf8(error.text()) << "\n";
+      readable = false;
+      return false;
+    }
+    if (!module.parsed)
+      fileErr << source.file << ": error: " << platform::utf16ToUtf8(module.error) << "\n";
+    return module.parsed;
   };
-  return endsWith(u".json") || endsWith(u".jsonl");
+  std::ostream none(nullptr);
+  runInOrder(sources.size(), jobs ? jobs : defaultJobs(), task, none, err);
+  return readable;
 }
 
 bool readSnapshots(const std::vector<std::string>& files,
@@ -99,6 +153,10 @@ bool commonModuleNamesOf(const std::vector<std::string>& files,
   return true;
 }
 
+bool isContainer(const std::string& path) {
+  return endsWith(path, u".cf") && !config::isFolder(path);
+}
+
 bool loadConfiguration(const std::vector<std::string>& operands,
                        const ConfigurationOptions& options,
                        std::vector<config::ModuleSummary>& modules, std::ostream& err) {
@@ -107,29 +165,24 @@ bool loadConfiguration(const std::vector<std::string>& operands,
     return false;
   if (options.fromJson || (!files.empty() && isSnapshotName(files.front())))
     return readSnapshots(files, modules, err);
+  std::vector<ModuleSource> sources;
+  for (const std::string& file : files) {
+    if (!isContainer(file))
+      sources.push_back({file, std::nullopt});
+    else if (!readContainer(file, sources, err))
+      return false;
+  }
+  std::vector<std::string> paths;
+  for (const ModuleSource& source : sources)
+    paths.push_back(source.file);
+  std::vector<std::string> names = options.commonModules;
+  if (!commonModuleNamesOf(paths, options.commonModulesFrom, options.extensions, names, err))
+    return false;
   config::AnalysisSettings settings;
   settings.is82 = options.is82;
-  std::vector<std::string> names = options.commonModules;
-  if (!commonModuleNamesOf(files, options.commonModulesFrom, options.extensions, names, err))
-    return false;
   for (const std::string& name : names)
     settings.commonModules.push_back(platform::utf8ToUtf16(name));
-  modules.assign(files.size(), {});
-  std::atomic<bool> readable{true};
-  const FileTask task = [&](size_t index, std::ostream&, std::ostream& fileErr) {
-    platform::ErrorText error;
-    if (!config::analyseModuleFile(files[index], settings, modules[index], error)) {
-      fileErr << "brenn: " << files[index] << ": " << platform::utf16ToUtf8(error.text()) << "\n";
-      readable = false;
-      return false;
-    }
-    if (!modules[index].parsed)
-      fileErr << files[index] << ": error: " << platform::utf16ToUtf8(modules[index].error) << "\n";
-    return modules[index].parsed;
-  };
-  std::ostream none(nullptr);
-  runInOrder(files.size(), options.jobs ? options.jobs : defaultJobs(), task, none, err);
-  return readable;
+  return analyse(sources, settings, options.jobs, modules, err);
 }
 
 }  // namespace brenn::cli

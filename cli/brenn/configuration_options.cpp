@@ -109,6 +109,7 @@ bool parseDiffOptions(const std::vector<std::string>& args, ConfigurationOptions
 
 std::string xrefUsageText() {
   return "Usage: brenn xref [OPTION...] PATH...\n"
+         "PATH: module files, folders of them, containers (.cf) or saved JSON Lines.\n"
          "Analyses every module of the configuration with all its common modules registered and\n"
          "resolves each call: the callers of each definition, the calls that reach no exported\n"
          "procedure, the exported procedures nobody calls, and a summary.\n"
@@ -121,8 +122,9 @@ std::string xrefUsageText() {
 
 std::string diffUsageText() {
   return "Usage: brenn diff [OPTION...] OLD NEW\n"
-         "Compares two versions of a configuration (two module files, two folders, or two saved\n"
-         "JSON Lines snapshots): modules added and removed, definitions added, removed, renamed\n"
+         "Compares two versions of a configuration (two module files, two folders, two containers\n"
+         "(.cf), or two saved JSON Lines snapshots): modules added and removed, definitions\n"
+         "added, removed, renamed\n"
          "and changed, changes in line ends or white space only told apart.\n"
          "\n"
          "Options:\n" +

@@ -11,8 +11,9 @@
 namespace brenn::cli {
 namespace {
 
+// A module file given as it stands, not a folder or container that happens to hold one module.
 bool isSingleModule(const std::string& path, const std::vector<config::ModuleSummary>& modules) {
-  return !config::isFolder(path) && modules.size() == 1;
+  return modules.size() == 1 && modules[0].file == path;
 }
 
 }  // namespace
