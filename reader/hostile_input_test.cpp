@@ -531,16 +531,10 @@ int inChildWithHeapCap(size_t capBytes, const std::function<int()>& work) {
 std::string repeatedContainer(uint32_t listings, uint32_t lines, const Text& moduleName) {
   cfpack::Configuration configuration = smallConfiguration();
   configuration.modules[0].name = moduleName;
-  const cfpack::ConfigInterface interfaceSpec{configuration.interfaces[0].id, u"Основной",
-                                              std::vector<cfpack::ConfigCall>(lines, {0, u"П"})};
-  configuration.interfaces.assign(listings, interfaceSpec);
+  configuration.interfaces[0].calls.assign(lines, {0, u"П"});
+  configuration.interfaces.assign(listings, configuration.interfaces[0]);
   cfpack::CfWriter writer;
-  writer.addEntry(u"root", cfpack::rootText(configuration));
-  writer.addEntry(configuration.metadataId, cfpack::metadataText(configuration));
-  const cfpack::ConfigModule& module = configuration.modules[0];
-  writer.addEntry(module.id, cfpack::infoText(module.id, module.name));
-  writer.addEntry(interfaceSpec.id, cfpack::infoText(interfaceSpec.id, interfaceSpec.name));
-  writer.addEntry(interfaceSpec.id + u".0", cfpack::callsText(configuration, interfaceSpec));
+  cfpack::addConfiguration(writer, configuration);
   return writer.build().bytes;
 }
 

@@ -2,6 +2,7 @@
 #include "tools/configuration.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 namespace cfpack {
 namespace {
@@ -75,12 +76,17 @@ std::vector<std::pair<platform::Text, std::string>> configurationEntries(
   std::vector<std::pair<platform::Text, std::string>> entries;
   entries.emplace_back(u"root", rootText(configuration));
   entries.emplace_back(configuration.metadataId, metadataText(configuration));
+  std::unordered_set<platform::TextView> added;
   for (const ConfigModule& module : configuration.modules) {
+    if (!added.insert(module.id).second)
+      continue;
     entries.emplace_back(module.id, infoText(module.id, module.name));
     if (module.source)
       entries.emplace_back(module.id + u".0", moduleContainer(*module.source));
   }
   for (const ConfigInterface& interfaceSpec : configuration.interfaces) {
+    if (!added.insert(interfaceSpec.id).second)
+      continue;
     entries.emplace_back(interfaceSpec.id, infoText(interfaceSpec.id, interfaceSpec.name));
     entries.emplace_back(interfaceSpec.id + u".0", callsText(configuration, interfaceSpec));
   }

@@ -52,7 +52,8 @@ std::string callsText(const Configuration& configuration, const ConfigInterface&
 std::string moduleContainer(const std::string& source);
 
 /// The name and text of every entry of the configuration: root, metadata, each module's info
-/// and ".0" (if it has a source), each interface's info and ".0".
+/// and ".0" (if it has a source), each interface's info and ".0"; an object listed more than
+/// once (by the same id) has its entries once.
 std::vector<std::pair<platform::Text, std::string>> configurationEntries(
     const Configuration& configuration);
 
