@@ -1,14 +1,16 @@
 // The read of a container file plus the writing of its interface files, as tarvik does them, for
-// containers whose entries, interfaces or modules grow fourfold; bench/run turns the rows into
-// growth ratios.
+// containers whose entries, interfaces or modules grow fourfold, or whose one interface is listed
+// more and more often; bench/run turns the rows into growth ratios and the peak heap.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "bench/heap_counter.h"
 #include "platform/text.h"
 #include "reader/cf_reader.h"
 #include "tools/cf_writer.h"
@@ -41,6 +43,17 @@ cfpack::Configuration configuration(uint32_t modules, uint32_t interfaces) {
   return result;
 }
 
+// One interface listed `listings` times, its ".0" holding kListedCalls calls: the output grows
+// with the listings, the container's distinct content does not.
+constexpr uint32_t kListedCalls = 1000;
+
+cfpack::Configuration listedConfiguration(uint32_t listings) {
+  cfpack::Configuration result = configuration(1, 1);
+  result.interfaces[0].calls.assign(kListedCalls, {0, u"Процедура"});
+  result.interfaces.assign(listings, result.interfaces[0]);
+  return result;
+}
+
 // A container written to a temporary file once per shape and removed at exit.
 class ContainerFile {
  public:
@@ -62,20 +75,27 @@ class ContainerFile {
   size_t entries_ = 0;
 };
 
-const ContainerFile& containerFile(const std::string& shape, uint32_t modules,
-                                   uint32_t interfaces) {
+// The container of `name`, built by `make` the first time it is asked for.
+const ContainerFile& containerFile(const std::string& name,
+                                   const std::function<cfpack::Configuration()>& make) {
   static std::map<std::string, std::unique_ptr<ContainerFile>> files;
-  const std::string name = shape + "_" + std::to_string(modules) + "_" + std::to_string(interfaces);
   std::unique_ptr<ContainerFile>& file = files[name];
   if (!file)
-    file = std::make_unique<ContainerFile>(configuration(modules, interfaces), name);
+    file = std::make_unique<ContainerFile>(make(), name);
   return *file;
+}
+
+const ContainerFile& containerFile(const std::string& shape, uint32_t modules,
+                                   uint32_t interfaces) {
+  return containerFile(shape + "_" + std::to_string(modules) + "_" + std::to_string(interfaces),
+                       [&] { return configuration(modules, interfaces); });
 }
 
 void readAndWrite(benchmark::State& state, const ContainerFile& file) {
   const fs::path folder = fs::temp_directory_path() / "container_bench_out";
   fs::create_directories(folder);
   uint32_t files = 0;
+  const size_t heapBefore = bench::startHeapPeak();
   for (auto _ : state) {
     tarvik::CfReader reader;
     if (!reader.read(file.path().u16string()) || !reader.writeInterfaceFiles(folder.u16string())) {
@@ -84,6 +104,7 @@ void readAndWrite(benchmark::State& state, const ContainerFile& file) {
     }
     files = reader.filesCreated();
   }
+  state.counters["peak_heap"] = static_cast<double>(bench::heapPeak() - heapBefore);
   fs::remove_all(folder);
   state.counters["entries"] = static_cast<double>(file.entries());
   state.counters["files"] = files;
@@ -103,6 +124,12 @@ void BM_ContainerModules(benchmark::State& state) {
   readAndWrite(state, containerFile("modules", static_cast<uint32_t>(state.range(0)), 100));
 }
 
+void BM_ContainerListings(benchmark::State& state) {
+  const auto listings = static_cast<uint32_t>(state.range(0));
+  readAndWrite(state, containerFile("listed_" + std::to_string(listings),
+                                    [&] { return listedConfiguration(listings); }));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ContainerEntries)
@@ -115,5 +142,7 @@ BENCHMARK(BM_ContainerEntries)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerInterfaces)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerModules)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ContainerListings)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
