@@ -24,7 +24,9 @@ class CallLines {
         .substr(lines_[line].procedureStart, lines_[line].procedureLength);
   }
   /// The module-list objects whose identifiers line `line` holds, ascending.
-  const uint32_t* modulesBegin(size_t line) const { return &modules_[lines_[line].modulesStart]; }
+  const uint32_t* modulesBegin(size_t line) const {
+    return modules_.data() + lines_[line].modulesStart;
+  }
   const uint32_t* modulesEnd(size_t line) const {
     return modulesBegin(line) + lines_[line].modulesCount;
   }
