@@ -3,21 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "fuzz/scratch_folder.h"
-#include "reader/byte_source.h"
-#include "reader/cf_reader.h"
+#include "fuzz/container_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fuzz::ScratchFolder output;
-  tarvik::MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));
-  tarvik::CfReader reader;
-  if (reader.read(source)) {
-    std::vector<platform::Text> warnings;
-    reader.writeInterfaceFiles(output.path());
-    reader.writeModuleFiles(output.path(), warnings);
-    output.clear();
-  }
+  fuzz::readAndWrite(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -1,12 +1,11 @@
 // Fuzz target: cfpack's parser of configuration descriptions on arbitrary text, and the container
-// it builds from whatever it accepts, read back by the reader.
+// it builds from whatever it accepts, read back and written out as tarvik does.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "reader/byte_source.h"
-#include "reader/cf_reader.h"
+#include "fuzz/container_run.h"
 #include "tools/cf_writer.h"
 #include "tools/configuration.h"
 #include "tools/description.h"
@@ -33,9 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string problem;
   if (!writer.checkLayout(problem))
     return 0;
-  const std::string container = writer.build().bytes;
-  tarvik::MemorySource source(container);
-  tarvik::CfReader reader;
-  reader.read(source);
+  fuzz::readAndWrite(writer.build().bytes);
   return 0;
 }

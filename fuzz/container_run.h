@@ -1,0 +1,28 @@
+// The run of tarvik --modules on a container in memory, shared by the container fuzz targets:
+// the whole read and, when it succeeds, every file written into one scratch folder, emptied
+// after each input.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "fuzz/scratch_folder.h"
+#include "platform/text.h"
+#include "reader/byte_source.h"
+#include "reader/cf_reader.h"
+
+namespace fuzz {
+
+inline void readAndWrite(std::string_view container) {
+  static const ScratchFolder output;
+  tarvik::MemorySource source(container);
+  tarvik::CfReader reader;
+  if (!reader.read(source))
+    return;
+  std::vector<platform::Text> warnings;
+  reader.writeInterfaceFiles(output.path());
+  reader.writeModuleFiles(output.path(), warnings);
+  output.clear();
+}
+
+}  // namespace fuzz
