@@ -8,45 +8,106 @@
 namespace brenn::config {
 namespace {
 
-using NameIndex = std::unordered_map<Text, int32_t>;
+/// Keys are views into the modules' summaries, which outlive the index.
+using NameIndex = std::unordered_map<TextView, int32_t, CaselessHash, CaselessEqual>;
+
+// The definitions of all modules by module and name in one open-addressing array, so that a
+// lookup touches one slot (and the name it compares) however many modules there are; the
+// modules' summaries outlive it.
+class DefinitionTable {
+ public:
+  explicit DefinitionTable(const std::vector<ModuleSummary>& modules) : modules_(modules) {
+    size_t count = 0;
+    for (const ModuleSummary& module : modules)
+      count += module.definitions.size();
+    size_t size = 16;
+    while (size < 2 * count)
+      size *= 2;
+    slots_.resize(size);
+    for (size_t m = 0; m < modules.size(); ++m) {
+      for (size_t d = 0; d < modules[m].definitions.size(); ++d)
+        add(static_cast<int32_t>(m), static_cast<int32_t>(d));
+    }
+  }
+
+  /// The first definition of that name in the module, or -1.
+  int32_t find(int32_t module, TextView name) const {
+    return slots_[slotOf(module, name, hashOf(module, name))].definition;
+  }
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    int32_t module = -1;
+    /// -1 for an empty slot.
+    int32_t definition = -1;
+  };
+
+  static uint32_t hashOf(int32_t module, TextView name) {
+    return caselessHash(name, static_cast<uint32_t>(module) * 0x9E3779B9u);
+  }
+  // The slot holding that name of the module, or the empty one where it would go.
+  size_t slotOf(int32_t module, TextView name, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.definition < 0 ||
+          (slot.hash == hash && slot.module == module &&
+           sameName(modules_[module].definitions[slot.definition].name, name)))
+        return i;
+    }
+  }
+  void add(int32_t module, int32_t definition) {
+    const TextView name = modules_[module].definitions[definition].name;
+    const uint32_t hash = hashOf(module, name);
+    Slot& slot = slots_[slotOf(module, name, hash)];
+    if (slot.definition < 0)
+      slot = {hash, module, definition};
+  }
+
+  const std::vector<ModuleSummary>& modules_;
+  std::vector<Slot> slots_;
+};
 
 constexpr int32_t kOwnCall = 1;
 constexpr int32_t kCommonModuleCall = 3;
 constexpr int32_t kManagerCall = 4;
 
-// The lookups the resolution needs, built once over all modules.
+// The lookups the resolution needs, built once over all modules; a name given twice keeps its
+// first entry.
 class Index {
  public:
-  explicit Index(const std::vector<ModuleSummary>& modules) : modules_(modules) {
-    definitions_.resize(modules.size());
+  explicit Index(const std::vector<ModuleSummary>& modules) : definitions_(modules) {
     for (size_t m = 0; m < modules.size(); ++m) {
       const ModuleSummary& module = modules[m];
       const ModuleIdentity& identity = module.identity;
+      const int32_t index = static_cast<int32_t>(m);
       if (identity.role() == ModuleRole::Common && identity.module == u"Module")
-        commonModules_.emplace(platform::upperText(identity.object), static_cast<int32_t>(m));
-      byKey_.emplace(lookupKey(identity), static_cast<int32_t>(m));
-      for (size_t d = 0; d < module.definitions.size(); ++d)
-        definitions_[m].emplace(platform::upperText(module.definitions[d].name),
-                                static_cast<int32_t>(d));
+        commonModules_.emplace(identity.object, index);
+      if (identity.kind && identity.module == u"ManagerModule")
+        managers_[identity.kind].emplace(identity.object, index);
     }
   }
 
   int32_t commonModule(TextView name) const { return find(commonModules_, name); }
-  int32_t module(TextView key) const { return find(byKey_, key); }
+  /// The manager module of the object `name` of `kind`, or -1.
+  int32_t manager(const ModuleKind* kind, TextView name) const {
+    const auto found = managers_.find(kind);
+    return found == managers_.end() ? -1 : find(found->second, name);
+  }
   int32_t definition(int32_t module, TextView name) const {
-    return find(definitions_[module], name);
+    return definitions_.find(module, name);
   }
 
  private:
   static int32_t find(const NameIndex& index, TextView name) {
-    const auto found = index.find(platform::upperText(name));
+    const auto found = index.find(name);
     return found == index.end() ? -1 : found->second;
   }
 
-  const std::vector<ModuleSummary>& modules_;
   NameIndex commonModules_;
-  NameIndex byKey_;
-  std::vector<NameIndex> definitions_;
+  std::unordered_map<const ModuleKind*, NameIndex> managers_;
+  DefinitionTable definitions_;
 };
 
 bool namedIn(const std::vector<Text>& names, TextView name) {
@@ -99,12 +160,16 @@ class Resolver {
   // Collection.Object.Method: the manager module's definition, if it has one; any other
   // method is the platform's own.
   void resolveManager(TextView name, ResolvedCall& resolved) const {
-    const std::vector<TextView> parts = splitAtDots(name);
-    const ModuleKind* kind = parts.size() == 3 ? findModuleKind(parts[0]) : nullptr;
+    const size_t first = name.find(u'.');
+    const size_t second = first == TextView::npos ? first : name.find(u'.', first + 1);
+    if (second == TextView::npos || name.find(u'.', second + 1) != TextView::npos)
+      return;
+    const ModuleKind* kind = findModuleKind(name.substr(0, first));
     if (!kind)
       return;
-    const Text key = Text(kind->englishPlural) + u"." + Text(parts[1]) + u".ManagerModule";
-    const int32_t target = index_.module(key);
+    const TextView parts[] = {name.substr(0, first), name.substr(first + 1, second - first - 1),
+                              name.substr(second + 1)};
+    const int32_t target = index_.manager(kind, parts[1]);
     if (target < 0 || index_.definition(target, parts[2]) < 0)
       return;
     reach(target, parts[2], true, resolved);
@@ -176,6 +241,10 @@ CrossReference crossReference(const std::vector<ModuleSummary>& modules) {
   xref.callers.resize(modules.size());
   for (size_t m = 0; m < modules.size(); ++m)
     xref.callers[m].resize(modules[m].definitions.size());
+  size_t calls = 0;
+  for (const ModuleSummary& module : modules)
+    calls += module.calls.size();
+  xref.calls.reserve(calls);
   XrefSummary& summary = xref.summary;
   summary.modules = static_cast<int32_t>(modules.size());
   for (size_t m = 0; m < modules.size(); ++m) {

@@ -2,6 +2,7 @@
 #include "config/module_kinds.h"
 
 #include <iterator>
+#include <unordered_map>
 
 #include "platform/letters.h"
 
@@ -61,18 +62,37 @@ constexpr ModuleWord kModuleWords[] = {
 }  // namespace
 
 bool sameName(TextView a, TextView b) {
-  return a.size() == b.size() && platform::upperText(a) == platform::upperText(b);
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && platform::upperUnit(a[i]) != platform::upperUnit(b[i]))
+      return false;
+  }
+  return true;
+}
+
+uint32_t caselessHash(TextView name, uint32_t seed) {
+  // FNV-1a over the upper-cased units.
+  uint32_t hash = 2166136261u ^ seed;
+  for (char16_t unit : name)
+    hash = (hash ^ platform::upperUnit(unit)) * 16777619u;
+  return hash;
 }
 
 const ModuleKind* findModuleKind(TextView word) {
-  for (const ModuleKind& kind : kKinds) {
-    for (TextView candidate :
-         {kind.englishPlural, kind.russianPlural, kind.englishSingular, kind.russianSingular}) {
-      if (sameName(word, candidate))
-        return &kind;
+  // Every word of every kind; each manager call looks its collection word up.
+  using WordIndex = std::unordered_map<TextView, const ModuleKind*, CaselessHash, CaselessEqual>;
+  static const WordIndex kByWord = [] {
+    WordIndex byWord;
+    for (const ModuleKind& kind : kKinds) {
+      for (TextView candidate :
+           {kind.englishPlural, kind.russianPlural, kind.englishSingular, kind.russianSingular})
+        byWord.emplace(candidate, &kind);
     }
-  }
-  return nullptr;
+    return byWord;
+  }();
+  const auto found = kByWord.find(word);
+  return found == kByWord.end() ? nullptr : found->second;
 }
 
 const ModuleKind* kindByPlural(TextView plural) {

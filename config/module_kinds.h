@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/text.h"
 
@@ -34,6 +35,18 @@ struct ModuleKind {
 
 /// True when the names are equal without regard to letter case, as the host compares names.
 bool sameName(TextView a, TextView b);
+
+/// A hash of a name that ignores letter case as sameName does; `seed` tells apart names of
+/// different scopes.
+uint32_t caselessHash(TextView name, uint32_t seed = 0);
+
+/// Hash and equality of names without regard to letter case, for hash tables keyed by views.
+struct CaselessHash {
+  size_t operator()(TextView name) const { return caselessHash(name); }
+};
+struct CaselessEqual {
+  bool operator()(TextView a, TextView b) const { return sameName(a, b); }
+};
 
 /// The kind named by any of its four words, compared without regard to letter case; null when
 /// no kind is.
