@@ -90,14 +90,14 @@ bool analyse(const std::vector<ModuleSource>& sources, const config::AnalysisSet
   return readable;
 }
 
-bool readSnapshots(const std::vector<std::string>& files,
+bool readSnapshots(const std::vector<std::string>& files, unsigned jobs,
                    std::vector<config::ModuleSummary>& modules, std::ostream& err) {
   for (const std::string& file : files) {
     std::string text;
     std::string error;
     if (!readList(file, text, err))
       return false;
-    if (!readJsonSnapshot(text, file, modules, error)) {
+    if (!readJsonSnapshot(text, file, jobs ? jobs : defaultJobs(), modules, error)) {
       err << "brenn: " << error << "\n";
       return false;
     }
@@ -164,7 +164,7 @@ bool loadConfiguration(const std::vector<std::string>& operands,
   if (!moduleFilesOf(operands, options.filesFrom, options.extensions, files, err))
     return false;
   if (options.fromJson || (!files.empty() && isSnapshotName(files.front())))
-    return readSnapshots(files, modules, err);
+    return readSnapshots(files, options.jobs, modules, err);
   std::vector<ModuleSource> sources;
   for (const std::string& file : files) {
     if (!isContainer(file))

@@ -1,8 +1,11 @@
 // JSON snapshots: each line parsed by the JSON library, the keys of the report taken by name.
 #include "cli/brenn/json_snapshot.h"
 
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "cli/brenn/parallel_runner.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
@@ -84,8 +87,10 @@ config::ModuleSummary summaryOf(const json& report) {
 
 }  // namespace
 
-bool readJsonSnapshot(std::string_view text, const std::string& source,
+bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned threads,
                       std::vector<config::ModuleSummary>& modules, std::string& error) {
+  std::vector<std::string_view> records;
+  std::vector<size_t> lineNumbers;
   size_t begin = 0;
   for (size_t line = 1; begin < text.size(); ++line) {
     size_t end = text.find('\n', begin);
@@ -95,13 +100,29 @@ bool readJsonSnapshot(std::string_view text, const std::string& source,
     begin = end + 1;
     if (record.find_first_not_of(" \t\r") == std::string_view::npos)
       continue;
-    const json report = json::parse(record, nullptr, false);
-    if (report.is_discarded() || !report.is_object() || !report.contains("file")) {
-      error = source + ":" + std::to_string(line) + ": not a report line of brenn --json";
-      return false;
-    }
-    modules.push_back(summaryOf(report));
+    records.push_back(record);
+    lineNumbers.push_back(line);
   }
+  std::vector<config::ModuleSummary> read(records.size());
+  const FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
+    const json report = json::parse(records[index], nullptr, false);
+    if (report.is_discarded() || !report.is_object() || !report.contains("file"))
+      return false;
+    read[index] = summaryOf(report);
+    return true;
+  };
+  std::ostringstream none;
+  if (!runInOrder(records.size(), threads, task, none, none)) {
+    for (size_t index = 0; index < records.size(); ++index) {
+      if (!task(index, none, none)) {
+        error = source + ":" + std::to_string(lineNumbers[index]) +
+                ": not a report line of brenn --json";
+        return false;
+      }
+    }
+  }
+  modules.insert(modules.end(), std::make_move_iterator(read.begin()),
+                 std::make_move_iterator(read.end()));
   return true;
 }
 

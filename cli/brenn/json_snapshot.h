@@ -10,9 +10,10 @@
 
 namespace brenn::cli {
 
-/// Appends one summary per JSON Lines record of `text` to `modules`; empty lines are skipped.
-/// False with "SOURCE:LINE: reason" when a line is not a report of brenn.
-bool readJsonSnapshot(std::string_view text, const std::string& source,
+/// Appends one summary per JSON Lines record of `text` to `modules`, in line order, the lines
+/// parsed on up to `threads` threads; empty lines are skipped. False with "SOURCE:LINE: reason"
+/// for the first line that is not a report of brenn.
+bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned threads,
                       std::vector<config::ModuleSummary>& modules, std::string& error);
 
 }  // namespace brenn::cli
