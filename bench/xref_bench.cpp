@@ -1,0 +1,79 @@
+// The cross-reference of generated configurations of x and 4x modules: the analysis of every
+// module (the map step, on one thread) against the resolution of every call (the reduce step, also
+// at 16x); bench/run turns the rows into the growth ratios and the share of the reduce step.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <vector>
+
+#include "bench/configuration_corpus.h"
+#include "config/cross_reference.h"
+#include "config/module_analysis.h"
+#include "config/module_identity.h"
+
+namespace {
+
+std::vector<bench::ConfigurationModule> configuration(int64_t modules) {
+  std::vector<bench::ConfigurationModule> files;
+  for (int64_t i = 0; i < modules; ++i)
+    files.push_back(bench::configurationModule(static_cast<size_t>(i)));
+  return files;
+}
+
+brenn::config::AnalysisSettings settingsOf(const std::vector<bench::ConfigurationModule>& files) {
+  brenn::config::AnalysisSettings settings;
+  for (const bench::ConfigurationModule& file : files) {
+    const brenn::config::ModuleIdentity identity =
+        brenn::config::identifyModule(platform::utf8ToUtf16(file.path));
+    if (identity.role() == brenn::config::ModuleRole::Common)
+      settings.commonModules.push_back(identity.object);
+  }
+  return settings;
+}
+
+std::vector<brenn::config::ModuleSummary> analyse(
+    const std::vector<bench::ConfigurationModule>& files) {
+  const brenn::config::AnalysisSettings settings = settingsOf(files);
+  std::vector<brenn::config::ModuleSummary> modules;
+  for (const bench::ConfigurationModule& file : files)
+    modules.push_back(brenn::config::analyseModuleBytes(file.path, file.text, settings));
+  return modules;
+}
+
+void setCounters(benchmark::State& state, const std::vector<bench::ConfigurationModule>& files) {
+  double bytes = 0;
+  for (const bench::ConfigurationModule& file : files)
+    bytes += static_cast<double>(file.text.size());
+  state.counters["bytes"] = bytes;
+  state.counters["modules"] = static_cast<double>(files.size());
+}
+
+const std::vector<bench::ConfigurationModule>& filesOf(int64_t modules) {
+  static std::map<int64_t, std::vector<bench::ConfigurationModule>> made;
+  std::vector<bench::ConfigurationModule>& files = made[modules];
+  if (files.empty())
+    files = configuration(modules);
+  return files;
+}
+
+void BM_XrefAnalysis(benchmark::State& state) {
+  const std::vector<bench::ConfigurationModule>& files = filesOf(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(analyse(files));
+  setCounters(state, files);
+}
+
+void BM_XrefReduce(benchmark::State& state) {
+  const std::vector<bench::ConfigurationModule>& files = filesOf(state.range(0));
+  const std::vector<brenn::config::ModuleSummary> modules = analyse(files);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(brenn::config::crossReference(modules));
+  setCounters(state, files);
+}
+
+BENCHMARK(BM_XrefAnalysis)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XrefReduce)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
