@@ -164,7 +164,7 @@ bool CallFinder::visitLoopWord(const Lexem& lexem, const NameKey& word) {
   if (loopDepth_ > 0) {
     --loopDepth_;
   } else {
-    model_.addWarning(kLoopEndWithoutStart, lexem.line);
+    model_.addWarningAt(lexer_.positionOf(lexem), kLoopEndWithoutStart, lexem.line);
   }
   return true;
 }
@@ -191,7 +191,7 @@ int32_t CallFinder::moduleArguments(int32_t function, int32_t i, const Text& nam
   if (opensArguments(open)) {
     return open;
   }
-  model_.addWarning(kCommonModuleWithoutBracket, lexer_.lineOf(i), name);
+  model_.addWarningAt(lexer_.positionOf(i), kCommonModuleWithoutBracket, lexer_.lineOf(i), name);
   return kNoArguments;
 }
 
@@ -234,7 +234,7 @@ bool CallFinder::recordCall(int32_t type, Text name, int32_t first, int32_t last
   if (open != kNoArguments) {
     call.asFunction = true;
     if (!readArguments(open, call.parameters, last)) {
-      return model_.errorText.fail(kUnclosedArguments, call.line, name);
+      return model_.errorText.failAt(lexer_.positionOf(first), kUnclosedArguments, call.line, name);
     }
   }
   const bool namedCall =

@@ -66,18 +66,20 @@ bool DefinitionWalker::walk() {
       continue;
     }
     if (!directives_.check(lexer_, *lexer_.lexemAt(i))) {
-      model_.addWarning(u"%s", directives_.errorText().text());
+      model_.addWarningAt(lexer_.positionOf(i), u"%s", directives_.errorText().text());
     }
     // The keyword lists all look at the same word. The misspelt "Не предвиденное" is the
     // system's own message text, kept on purpose.
     const NameKey word(textAt(i));
     if (isWordAt(i) && isListed(WordList::EndProcedure, word)) {
-      return model_.errorText.fail(u"Не предвиденное появление КонецПроцедуры в строке %d",
-                                   lexer_.lineOf(i));
+      return model_.errorText.failAt(lexer_.positionOf(i),
+                                     u"Не предвиденное появление КонецПроцедуры в строке %d",
+                                     lexer_.lineOf(i));
     }
     if (isWordAt(i) && isListed(WordList::EndFunction, word)) {
-      return model_.errorText.fail(u"Не предвиденное появление КонецФункции в строке %d",
-                                   lexer_.lineOf(i));
+      return model_.errorText.failAt(lexer_.positionOf(i),
+                                     u"Не предвиденное появление КонецФункции в строке %d",
+                                     lexer_.lineOf(i));
     }
     if (!isWordAt(i) || !isOpeningWord(word)) {
       i = nextAt(i);
@@ -105,7 +107,8 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
     return false;
   int32_t open = lexer_.nextSignificant(nameLexem, lexer_.count());
   if (!isDelimiterAt(open, u'(')) {
-    return model_.errorText.fail(
+    return model_.errorText.failAt(
+        lexer_.positionOf(open >= 0 ? open : nameLexem),
         u"В строке после имени функции (процедуры) %s должна идти скобка '('", info.name);
   }
   int32_t close = 0;
@@ -128,11 +131,13 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
 bool DefinitionWalker::readName(int32_t keyword, FunctionInfo& info, int32_t& nameLexem) {
   nameLexem = lexer_.nextSignificant(keyword, lexer_.count());
   if (nameLexem < 0) {
-    return model_.errorText.fail(u"В строке %d после Функция (Процедура) должно идти имя",
-                                 lexer_.lineOf(keyword));
+    return model_.errorText.failAt(lexer_.positionOf(keyword),
+                                   u"В строке %d после Функция (Процедура) должно идти имя",
+                                   lexer_.lineOf(keyword));
   }
   if (!isWordAt(nameLexem) || !isCorrectName(textAt(nameLexem))) {
-    return model_.errorText.fail(
+    return model_.errorText.failAt(
+        lexer_.positionOf(nameLexem),
         u"В строке %d после Функция (Процедура) должно идти корректное имя",
         lexer_.lineOf(keyword));
   }
@@ -170,7 +175,8 @@ bool DefinitionWalker::parseParameters(int32_t open, int32_t nameLexem, Function
     bool isComma = isDelimiterAt(separator, u',');
     if (!isComma && !isDelimiterAt(separator, u')')) {
       const Lexem* lexem = lexer_.lexemAt(separator);
-      return model_.errorText.fail(
+      return model_.errorText.failAt(
+          lexer_.positionOf(separator),
           u"В строке %d при разборе определения функции (процедуры) %s вместо символов ',' или "
           u"')' встретилось: %s",
           lexer_.lineOf(separator), info.name, lexem ? lexer_.textOf(*lexem) : TextView());
@@ -200,25 +206,29 @@ bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nam
     name = lexer_.nextSignificant(name, after);
   }
   if (name < 0) {
-    return model_.errorText.fail(u"В строке %d у функции %s не задано имя параметра %d", nameLine,
-                                 info.name, number);
+    return model_.errorText.failAt(lexer_.positionOf(after),
+                                   u"В строке %d у функции %s не задано имя параметра %d", nameLine,
+                                   info.name, number);
   }
   parameter.name = Text(textAt(name));
   if (!isCorrectName(parameter.name)) {
-    return model_.errorText.fail(
+    return model_.errorText.failAt(
+        lexer_.positionOf(name),
         u"В строке %d у функции (процедуры) %s неверное имя параметра %d: %s", nameLine, info.name,
         number, parameter.name);
   }
   int32_t equals = lexer_.nextSignificant(name, after);
   if (equals >= 0) {
     if (textAt(equals)[0] != u'=') {
-      return model_.errorText.fail(
+      return model_.errorText.failAt(
+          lexer_.positionOf(equals),
           u"В строке %d у функции %s после имени параметра № %d %s должен идти знак равенства",
           nameLine, info.name, number, parameter.name);
     }
     int32_t value = lexer_.nextSignificant(equals, after);
     if (value < 0) {
-      return model_.errorText.fail(
+      return model_.errorText.failAt(
+          lexer_.positionOf(equals),
           u"В строке %d у функции %s после имени параметра № %d %s и знак равенства должно "
           u"идти значение по умолчанию",
           nameLine, info.name, number, parameter.name);
@@ -240,7 +250,8 @@ bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo
       continue;
     const NameKey word(textAt(i));
     if (otherEnd.contains(word) || isOpeningWord(word)) {
-      return model_.errorText.fail(
+      return model_.errorText.failAt(
+          lexer_.positionOf(i),
           u"В строке %d непредвиденное появление %s, ожидается закрытие определения функции "
           u"(процедуры) %s из строки %d",
           lexer_.lineOf(i), word.name(), info.name, lexer_.lineOf(nameLexem));
@@ -250,8 +261,9 @@ bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo
       return true;
     }
   }
-  return model_.errorText.fail(u"Не найдено завершение функции (процедуры) %s из строки %d",
-                               info.name, lexer_.lineOf(nameLexem));
+  return model_.errorText.failAt(lexer_.positionOf(nameLexem),
+                                 u"Не найдено завершение функции (процедуры) %s из строки %d",
+                                 info.name, lexer_.lineOf(nameLexem));
 }
 
 }  // namespace

@@ -40,6 +40,16 @@ size_t grownCapacity(size_t count, size_t scanned, size_t total) {
   return std::max(expected + expected / 8, count + count / 4) + 16;
 }
 
+// The column of `offset`, counting on from `from` at column `column`; the second unit of a
+// surrogate pair does not count.
+int32_t columnAfter(TextView text, int32_t from, int32_t offset, int32_t column) {
+  for (int32_t p = from; p < offset; ++p) {
+    if (text[p] < 0xDC00 || text[p] > 0xDFFF)
+      ++column;
+  }
+  return column;
+}
+
 // The scan of one module: its state is carried from line to line.
 class Scanner {
  public:
@@ -88,7 +98,7 @@ bool Scanner::scan(ModuleText& lines) {
       return false;
   }
   if (state_ == State::InString)
-    return error_.fail(kOpenStringMessage);
+    return error_.failAt(positionIn(text_, tokenStart_, stringLine_), kOpenStringMessage);
   if (state_ == State::InCommentRun)
     appendPending(LexemKind::Comment, tokenStart_, size, commentRunLine_);
   return true;
@@ -156,7 +166,8 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
     } else if (kind == CharClass::Delimiter) {
       append(LexemKind::Delimiter, p, p + 1, line);
     } else {
-      return error_.fail(kUnexpectedCharMessage, line, c, static_cast<int32_t>(c));
+      return error_.failAt(positionIn(text_, p, line), kUnexpectedCharMessage, line, c,
+                           static_cast<int32_t>(c));
     }
   }
   return true;
@@ -164,11 +175,19 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
 
 }  // namespace
 
+platform::TextPosition positionIn(TextView text, int32_t offset, int32_t line) {
+  int32_t start = offset;
+  while (start > 0 && text[start - 1] != u'\n')
+    --start;
+  return {line, columnAfter(text, start, offset, 1)};
+}
+
 bool Lexer::lex(ModuleText& text) {
   text.restartLines();
   text_ = text.text();
   sharedText_ = text.sharedText();
   lexems_.clear();
+  column_ = ColumnCursor();
   size_t requested = text_.size() / kUnitsPerLexemEstimate + 16;
   try {
     lexems_.reserve(requested);
@@ -192,7 +211,7 @@ bool Lexer::linkDepths() {
       lexem.depth = depth++;
     } else if (c == u')' || c == u']') {
       if (depth == 0)
-        return errorText_.fail(kUnexpectedBracketMessage, lexem.line, c);
+        return errorText_.failAt(positionOf(i), kUnexpectedBracketMessage, lexem.line, c);
       lexem.depth = --depth;
     } else if (c == u',') {
       lexem.depth = depth > 0 ? depth - 1 : 0;
@@ -239,6 +258,25 @@ std::optional<Text> Lexer::textOfRange(int32_t from, int32_t to) const {
 int32_t Lexer::lineOf(int32_t i) const {
   const Lexem* lexem = lexemAt(i);
   return lexem ? lexem->line : 0;
+}
+
+platform::TextPosition Lexer::positionOf(int32_t i) const {
+  const Lexem* lexem = lexemAt(i);
+  return lexem ? positionOf(*lexem) : platform::TextPosition();
+}
+
+platform::TextPosition Lexer::positionOf(const Lexem& lexem) const {
+  // Passes ask in text order, so a place later on the line last asked about counts on from
+  // there: many warnings on one long line stay linear.
+  if (lexem.line != column_.line || lexem.begin < column_.offset) {
+    int32_t start = lexem.begin;
+    while (start > 0 && text_[start - 1] != u'\n')
+      --start;
+    column_ = {lexem.line, start, 1};
+  }
+  column_.column = columnAfter(text_, column_.offset, lexem.begin, column_.column);
+  column_.offset = lexem.begin;
+  return {lexem.line, column_.column};
 }
 
 void Lexer::dump(DebugLog& log) const {

@@ -43,6 +43,10 @@ struct Lexem {
   int32_t nextAtDepth = -1;
 };
 
+/// The place of the character at `offset` of `text` on line `line`: the column counts the
+/// characters from the line's start, a surrogate pair as one.
+platform::TextPosition positionIn(TextView text, int32_t offset, int32_t line);
+
 class Lexer {
  public:
   /// Fills the list from the lines of `text`, read from its first, which must outlive the
@@ -67,6 +71,9 @@ class Lexer {
   std::optional<Text> textOfRange(int32_t from, int32_t to) const;
   /// `line` of lexem i, or 0.
   int32_t lineOf(int32_t i) const;
+  /// The line and column of lexem i's first character; unknown outside the list.
+  platform::TextPosition positionOf(int32_t i) const;
+  platform::TextPosition positionOf(const Lexem& lexem) const;
 
   TextView textOf(const Lexem& lexem) const {
     return text_.substr(lexem.begin, lexem.end - lexem.begin);
@@ -88,7 +95,15 @@ class Lexer {
   /// Gives every lexem its bracket depth and its link to the next lexem of that depth.
   bool linkDepths();
 
+  /// The place positionOf found last, to count on from.
+  struct ColumnCursor {
+    int32_t line = 0;
+    int32_t offset = 0;
+    int32_t column = 1;
+  };
+
   platform::ErrorText errorText_;
+  mutable ColumnCursor column_;
   std::vector<Lexem> lexems_;
   TextView text_;
   std::shared_ptr<const Text> sharedText_;

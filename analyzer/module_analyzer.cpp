@@ -48,7 +48,7 @@ bool ModuleAnalyzer::runGuarded(TextView name, int32_t contexts, bool findString
                              {name}));
     ModuleText text;
     if (!load(text)) {
-      errorText_.assign(text.errorText().view());
+      errorText_ = text.errorText();
       return false;
     }
     return runPipeline(text, contexts, findStringsAndCalls);
@@ -64,7 +64,7 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
   log(u"Файл открыт");
   Lexer lexer;
   if (!lexer.lex(text)) {
-    errorText_.assign(lexer.errorText().view());
+    errorText_ = lexer.errorText();
     return false;
   }
   if (debugLog_.isOpen())
@@ -87,7 +87,7 @@ bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsA
     log(u"Разобраны директивы\n");
   }
   if (!findDefinitions(lexer, tables, model)) {
-    errorText_.assign(model.errorText.view());
+    errorText_ = model.errorText;
     return false;
   }
   log(u"Найдены функции\n");
@@ -98,7 +98,7 @@ bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsA
   findStringReferences(lexer, tables, model);
   log(u"Найдены строки\n");
   if (!findCalls(lexer, vocabulary_, model)) {
-    errorText_.assign(model.errorText.view());
+    errorText_ = model.errorText;
     return false;
   }
   log(u"Найдены вызовы\n");

@@ -41,6 +41,8 @@ class ModuleAnalyzer {
                   bool findStringsAndCalls);
   /// The message of the last failure; a successful parse leaves it unchanged.
   const Text& getError() const { return errorText_.text(); }
+  /// Where in the module the last failure is, when the failing pass knows its lexem.
+  const platform::TextPosition& errorPosition() const { return errorText_.position(); }
   /// Switches 8.2 mode on for the life of the analyzer.
   void set82();
   bool is82() const { return is82_; }

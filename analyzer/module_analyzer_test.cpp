@@ -152,5 +152,49 @@ TEST(ModuleAnalyzer, GlobalFunctionsComeFromExportedDefinitionsOnly) {
   EXPECT_TRUE(analyzer.vocabulary().contains(WordList::GlobalFunctions, u"ОТКРЫТАЯ"));
 }
 
+std::string dump(const platform::TextPosition& position) {
+  return std::to_string(position.line) + ":" + std::to_string(position.column);
+}
+
+// Each failing pass names the place of the lexem its message is about, "0:0" where it has none
+// ("" is a module that parses); warnings are in the order the passes found them.
+TEST(ModuleAnalyzer, ErrorAndWarningPositions) {
+  struct Case {
+    std::string module;
+    std::string error;
+    std::string warnings;
+  };
+  const Case cases[] = {
+      {"А = 1;\n  Б = !;", "2:7", ""},
+      // A byte-order mark is not a character of the line; a surrogate pair is one.
+      {"\xEF\xBB\xBF"
+       "А = !;",
+       "1:5", ""},
+      {"А = \"\xF0\x9F\x98\x80\" + !;", "1:11", ""},
+      {"А = 1;\r\nБ = \"abc", "2:5", ""},
+      {"А = 1);", "1:6", ""},
+      {"А = (1;", "0:0", ""},
+      {"Процедура П()\n\tКонецФункции", "2:2", ""},
+      {"КонецПроцедуры;", "1:1", ""},
+      {"Процедура  П()\n", "1:12", ""},
+      {"Процедура П(А, , Б)\nКонецПроцедуры", "1:16", ""},
+      {"А = 1;\n  Тип(1];", "2:3", ""},
+      {"#Область А\nА = 1;\n  КонецЦикла; КонецЦикла;\n#КонецОбласти", "", "1:1 4:1 3:3 3:15"},
+      {"&НаКлиенте\nПроцедура П()\nКонецПроцедуры", "", "1:1"},
+  };
+  for (const Case& c : cases) {
+    ModuleAnalyzer analyzer;
+    const bool parsed = analyzer.parseBytes(u"m", c.module, kAllContexts, true);
+    EXPECT_EQ(parsed, c.error.empty()) << c.module;
+    EXPECT_EQ(parsed ? "" : dump(analyzer.errorPosition()), c.error) << c.module;
+    std::string warnings;
+    const ModuleModel* model = analyzer.model();
+    for (size_t i = 0; model && i < model->warningPositions.size(); ++i)
+      warnings += (i ? " " : "") + dump(model->warningPositions[i]);
+    EXPECT_EQ(warnings, c.warnings) << c.module;
+    EXPECT_EQ(model ? model->warningPositions.size() : 0, model ? model->warnings.size() : 0);
+  }
+}
+
 }  // namespace
 }  // namespace brenn

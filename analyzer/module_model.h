@@ -80,9 +80,15 @@ class ModuleModel {
   /// Formats a warning (cut at 255 units) and keeps it; warnings never stop a pass.
   template <class... Args>
   void addWarning(TextView format, const Args&... args) {
+    addWarningAt({}, format, args...);
+  }
+  /// The same, at a known place in the module.
+  template <class... Args>
+  void addWarningAt(platform::TextPosition where, TextView format, const Args&... args) {
     platform::ErrorText text;
     text.fail(format, args...);
     warnings.push_back(text.text());
+    warningPositions.push_back(where);
   }
 
   /// Message of a failing definitions or calls pass.
@@ -92,6 +98,8 @@ class ModuleModel {
   std::vector<StringInfo> strings;
   std::vector<CallInfo> calls;
   std::vector<Text> warnings;
+  /// The place of each warning, in the order of `warnings`.
+  std::vector<platform::TextPosition> warningPositions;
   BlockInfo startBlock;
   BlockInfo endBlock;
   bool is82;

@@ -301,7 +301,7 @@ void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t con
     if (lexem.kind != LexemKind::PreprocessorLine) {
       lexem.contextMask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
     } else if (!evaluator.processLine(lexer.textOf(lexem))) {
-      model.addWarning(u"%s", evaluator.errorText().text());
+      model.addWarningAt(lexer.positionOf(lexem), u"%s", evaluator.errorText().text());
     }
   }
   if (!evaluator.finish()) {

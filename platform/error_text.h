@@ -9,12 +9,22 @@
 
 namespace platform {
 
+/// Where in a text a failure or warning is: line and column counted from 1, the column in
+/// characters; 0 where the place is unknown.
+struct TextPosition {
+  int32_t line = 0;
+  int32_t column = 0;
+};
+
 class ErrorText {
  public:
   static constexpr size_t kMaxUnits = 255;
 
-  /// Copies `text` unchanged, cut at 255 units.
-  void assign(TextView text) { text_.assign(text.substr(0, kMaxUnits)); }
+  /// Copies `text` unchanged, cut at 255 units; the failure has no known place.
+  void assign(TextView text) {
+    text_.assign(text.substr(0, kMaxUnits));
+    position_ = {};
+  }
 
   /// Formats into the text; always returns false so a failing step can end with it.
   template <class... Args>
@@ -22,14 +32,26 @@ class ErrorText {
     assign(formatText(format, {FormatArg(args)...}));
     return false;
   }
+  /// The same, at a known place.
+  template <class... Args>
+  bool failAt(TextPosition where, TextView format, const Args&... args) {
+    fail(format, args...);
+    position_ = where;
+    return false;
+  }
 
-  void clear() { text_.clear(); }
+  void clear() {
+    text_.clear();
+    position_ = {};
+  }
   bool empty() const { return text_.empty(); }
   const Text& text() const { return text_; }
   TextView view() const { return text_; }
+  const TextPosition& position() const { return position_; }
 
  private:
   Text text_;
+  TextPosition position_;
 };
 
 /// Puts the message of a failed allocation of `bytes` into `error`; always false.

@@ -7,6 +7,7 @@
 
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/configuration_input.h"
+#include "cli/brenn/diagnostics.h"
 #include "cli/brenn/diff_command.h"
 #include "cli/brenn/json_report.h"
 #include "cli/brenn/options.h"
@@ -107,6 +108,9 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
     out << jsonReport(file, parsed, analyzer, model, factsOf(file, model).get()) << "\n";
   else
     out << textReport(file, parsed, analyzer, model);
+  // Without JSON the results are for people, so the diagnostics go to them too.
+  if (options_.diagnostics || !options_.json)
+    err << diagnosticLines(file, parsed, analyzer, model);
   return ready && parsed;
 }
 

@@ -103,10 +103,35 @@ TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
   EXPECT_EQ(second,
             "{\"file\":\"" + jsonText(bad) +
                 "\",\"parsed\":false,\"error\":\"В строке 1 непредусмотренный символ как "
-                "разделитель: '!' (33)\",\"moduleMD5\":\"\",\"warnings\":[],\"functions\":[],"
+                "разделитель: '!' (33)\",\"errorLine\":1,\"errorColumn\":5,\"moduleMD5\":\"\","
+                "\"warnings\":[],\"warningPositions\":[],\"functions\":[],"
                 "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[],"
                 "\"moduleBodyMD5\":\"\"}");
   EXPECT_EQ(run({good}).status, kAllParsed);
+}
+
+TEST(BrennCommand, DiagnosticsOnStderr) {
+  const std::string module = writeModule("diagnosed.txt",
+                                         "#Область А\r\n  КонецЦикла;\r\nПроцедура П()\r\n"
+                                         "  КонецФункции\r\n");
+  const std::string lines =
+      module + ":1:1: warning: Ошибка при разборе строки с директивой\n" + module +
+      ":4:3: error: В строке 4 непредвиденное появление КонецФункции, ожидается закрытие "
+      "определения функции (процедуры) П из строки 3\n";
+  const std::string missing = "/nonexistent/m.txt: error: No such file or directory\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--json", module, "/nonexistent/m.txt"}, ""},
+      {{"--json", "--diagnostics", module, "/nonexistent/m.txt"}, lines + missing},
+      {{module, "/nonexistent/m.txt"}, lines + missing},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, kSomeFailed);
+    EXPECT_EQ(outcome.err, c.err) << c.args[1];
+  }
 }
 
 TEST(BrennCommand, FailedGlobalsFileLeavesNoModelForAFailedModule) {

@@ -120,6 +120,25 @@ void writeFunction(JsonWriter& json, const FunctionInfo& function,
   json.endObject();
 }
 
+// A line or column; null where the place is unknown.
+void writeOptionalNumber(JsonWriter& json, int32_t number) {
+  if (number > 0)
+    json.value(number);
+  else
+    json.null();
+}
+
+void writePosition(JsonWriter& json, const platform::TextPosition& position) {
+  if (position.line <= 0) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  json.key("line").value(position.line);
+  json.key("column").value(position.column);
+  json.endObject();
+}
+
 void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart,
                 const config::ModuleFacts* facts) {
   if (!model) {
@@ -166,10 +185,19 @@ std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer&
   json.key("file").value(file);
   json.key("parsed").value(parsed);
   json.key("error").value(analyzer.getError());
+  const platform::TextPosition& errorAt = analyzer.errorPosition();
+  json.key("errorLine");
+  writeOptionalNumber(json, errorAt.line);
+  json.key("errorColumn");
+  writeOptionalNumber(json, errorAt.column);
   json.key("moduleMD5").value(model ? model->moduleDigest : Text());
   json.key("warnings").beginArray();
   for (size_t i = 0; model && i < model->warnings.size(); ++i)
     json.value(model->warnings[i]);
+  json.endArray();
+  json.key("warningPositions").beginArray();
+  for (size_t i = 0; model && i < model->warningPositions.size(); ++i)
+    writePosition(json, model->warningPositions[i]);
   json.endArray();
   json.key("functions").beginArray();
   for (size_t i = 0; model && i < model->functions.size(); ++i)

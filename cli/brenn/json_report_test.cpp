@@ -13,8 +13,9 @@ namespace {
 TEST(JsonReport, WithoutModel) {
   const ModuleAnalyzer analyzer;
   EXPECT_EQ(jsonReport("dir/\"a\".txt", false, analyzer),
-            "{\"file\":\"dir/\\\"a\\\".txt\",\"parsed\":false,\"error\":\"\",\"moduleMD5\":\"\","
-            "\"warnings\":[],\"functions\":[],\"startBlock\":null,\"endBlock\":null,"
+            "{\"file\":\"dir/\\\"a\\\".txt\",\"parsed\":false,\"error\":\"\",\"errorLine\":null,"
+            "\"errorColumn\":null,\"moduleMD5\":\"\",\"warnings\":[],\"warningPositions\":[],"
+            "\"functions\":[],\"startBlock\":null,\"endBlock\":null,"
             "\"strings\":[],\"calls\":[],\"moduleBodyMD5\":\"\"}");
 }
 
@@ -23,6 +24,7 @@ TEST(JsonReport, EveryRecord) {
   ModuleModel model(false);
   model.moduleDigest = u"d41d8cd9-8f00-b204-e980-0998ecf8427e";
   model.addWarning(u"Строка %d: \"%s\"\\", 3, u"таб\tи\x01");
+  model.addWarningAt({2, 5}, u"Второе");
   FunctionInfo function;
   function.name = u"Сумма";
   function.isFunction = true;
@@ -47,9 +49,10 @@ TEST(JsonReport, EveryRecord) {
   facts.bodyMD5 = u"mb";
   facts.startBodyMD5 = u"sb";
   EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts),
-            "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\","
-            "\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
-            "\"warnings\":[\"Строка 3: \\\"таб\\u0009и\\u0001\\\"\\\\\"],"
+            "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\",\"errorLine\":null,"
+            "\"errorColumn\":null,\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
+            "\"warnings\":[\"Строка 3: \\\"таб\\u0009и\\u0001\\\"\\\\\",\"Второе\"],"
+            "\"warningPositions\":[null,{\"line\":2,\"column\":5}],"
             "\"functions\":[{\"name\":\"Сумма\",\"isFunction\":true,\"isExport\":true,\"flags\":31,"
             "\"directive82\":-1,\"lexemStart\":1,\"lexemDeclarationFinish\":2,\"lexemFinish\":3,"
             "\"lineStart\":4,\"lineDeclarationFinish\":5,\"lineFinish\":6,\"md5\":\"m\","

@@ -82,6 +82,11 @@ const platform::Option<Options> kOptions[] = {
      }},
     {{"json", 0, nullptr, "print one JSON object per file, on one line", nullptr},
      [](Options& o, const std::string&) { return setFlag(o.json); }},
+    {{"diagnostics", 0, nullptr,
+      "with --json too, print errors and warnings on stderr as\nFILE:LINE:COLUMN: error: MESSAGE "
+      "(without --json they are)",
+      nullptr},
+     [](Options& o, const std::string&) { return setFlag(o.diagnostics); }},
     {{"jobs", 'j', "N",
       "analyse N files at once (default: one per processor);\nthe output is the same as with -j 1",
       "a number of files from 1 to 4096"},

@@ -22,6 +22,9 @@ struct Options {
   std::vector<std::string> globalsFrom;
   std::string debugLog;
   bool json = false;
+  /// The warnings and errors also as "FILE:LINE:COLUMN: error: MESSAGE" lines on stderr, as
+  /// without --json.
+  bool diagnostics = false;
   /// Files analysed at once, each by its own analyzer; 0 is one per processor.
   unsigned jobs = 0;
   bool help = false;

@@ -1,0 +1,20 @@
+// The error and warnings of an analysed module in the form compilers print and editors read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brenn {
+class ModuleAnalyzer;
+class ModuleModel;
+}  // namespace brenn
+
+namespace brenn::cli {
+
+/// One line per warning of `model` (null when the file got no model), then one for the error
+/// when the file was not parsed: "FILE:LINE:COLUMN: warning: MESSAGE", "FILE: error: MESSAGE"
+/// where the place is unknown. The messages are the analyzer's, unchanged.
+std::string diagnosticLines(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
+                            const ModuleModel* model);
+
+}  // namespace brenn::cli
