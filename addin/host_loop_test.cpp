@@ -194,6 +194,9 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
 
     ModuleModel readBack(module.is82);
     readModel(host, readBack);
+    // No member reads the places of the warnings; the command adds them from the analyzer.
+    if (analyzer.model())
+      readBack.warningPositions = analyzer.model()->warningPositions;
 
     std::vector<std::string> args = {"--json", "--common-module", "РаботаСЦенами", path};
     if (module.is82) {

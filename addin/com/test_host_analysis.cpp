@@ -32,11 +32,13 @@ std::string utf8(const std::wstring& text) {
   return bytes;
 }
 
-/// The command's report without the keys no member returns: the calls' enclosing definitions
-/// and the digests and variables that whole-configuration answers read back.
+/// The command's report without the keys no member returns: the calls' enclosing definitions,
+/// the digests and variables that whole-configuration answers read back, and the places of the
+/// error and the warnings.
 std::string withoutCommandOnlyKeys(std::string report) {
   static const std::regex kCommandOnly(
-      R"re(,"(definition":-?[0-9]+|bodyMD5":"[^"]*"|locals":\[[^\]]*\]|moduleBodyMD5":"[^"]*"))re");
+      R"re(,"(definition":-?[0-9]+|bodyMD5":"[^"]*"|locals":\[[^\]]*\]|moduleBodyMD5":"[^"]*")re"
+      R"re(|errorLine":(null|[0-9]+)|errorColumn":(null|[0-9]+)|warningPositions":\[[^\]]*\]))re");
   return std::regex_replace(report, kCommandOnly, "");
 }
 
