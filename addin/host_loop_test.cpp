@@ -198,7 +198,7 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
     if (analyzer.model())
       readBack.warningPositions = analyzer.model()->warningPositions;
 
-    std::vector<std::string> args = {"--json", "--common-module", "РаботаСЦенами", path};
+    std::vector<std::string> args = {"--json", "--quiet", "--common-module", "РаботаСЦенами", path};
     if (module.is82) {
       args.insert(args.begin(), "--82");
     }

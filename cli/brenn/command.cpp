@@ -2,8 +2,12 @@
 #include "cli/brenn/command.h"
 
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/configuration_input.h"
@@ -12,6 +16,7 @@
 #include "cli/brenn/json_report.h"
 #include "cli/brenn/options.h"
 #include "cli/brenn/parallel_runner.h"
+#include "cli/brenn/progress_line.h"
 #include "cli/brenn/text_report.h"
 #include "cli/brenn/xref_command.h"
 #include "config/module_analysis.h"
@@ -26,11 +31,13 @@ constexpr char kVersion[] = "brenn 1.0.0.7\n";
 
 class Run {
  public:
-  explicit Run(const Options& options) : options_(options) {}
+  Run(const Options& options, ProgressLine* progress) : options_(options), progress_(progress) {}
 
   /// Analyses one file; false when it, or a file it takes globals from, was not parsed. Runs on
   /// several threads at once unless a debug log is written.
   bool analyse(const std::string& file, std::ostream& out, std::ostream& err);
+  /// "N files: P parsed, F failed, W warnings".
+  std::string summary() const;
 
  private:
   bool setUp(ModuleAnalyzer& analyzer, std::ostream& err);
@@ -42,6 +49,9 @@ class Run {
   }
 
   const Options& options_;
+  ProgressLine* const progress_;
+  std::atomic<size_t> parsed_{0};
+  std::atomic<size_t> warnings_{0};
   // The first analyzer starts the debug log; the later ones append to it.
   bool logStarted_ = false;
 };
@@ -108,10 +118,23 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
     out << jsonReport(file, parsed, analyzer, model, factsOf(file, model).get()) << "\n";
   else
     out << textReport(file, parsed, analyzer, model);
+  parsed_ += parsed ? 1 : 0;
+  warnings_ += model ? model->warnings.size() : 0;
+  if (progress_) {
+    std::error_code unknownSize;
+    const uintmax_t bytes = std::filesystem::file_size(std::filesystem::u8path(file), unknownSize);
+    progress_->fileDone(unknownSize ? 0 : bytes);
+  }
   // Without JSON the results are for people, so the diagnostics go to them too.
   if (options_.diagnostics || !options_.json)
     err << diagnosticLines(file, parsed, analyzer, model);
   return ready && parsed;
+}
+
+std::string Run::summary() const {
+  const size_t files = options_.files.size();
+  return std::to_string(files) + " files: " + std::to_string(parsed_) + " parsed, " +
+         std::to_string(files - parsed_) + " failed, " + std::to_string(warnings_) + " warnings\n";
 }
 
 /// A command of its own behind brenn's first argument ("brenn NAME ARG..."), which reads the
@@ -126,7 +149,8 @@ constexpr std::array<Subcommand, 2> kSubcommands{{{"xref", runXref}, {"diff", ru
 
 }  // namespace
 
-int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool errIsTerminal) {
   for (const Subcommand& command : kSubcommands) {
     if (!args.empty() && args[0] == command.name)
       return command.run({args.begin() + 1, args.end()}, out, err);
@@ -147,13 +171,21 @@ int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (!expandOperands(options, err))
     return kUsageError;
-  Run run(options);
+  std::optional<ProgressLine> progress;
+  if (errIsTerminal && !options.quiet)
+    progress.emplace(err, options.files.size());
+  Run run(options, progress ? &*progress : nullptr);
   // Analyzers that share a debug log take turns in it, in file order.
   const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();
   const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
     return run.analyse(options.files[index], fileOut, fileErr);
   };
-  return runInOrder(options.files.size(), jobs, task, out, err) ? kAllParsed : kSomeFailed;
+  const bool allParsed =
+      runInOrder(options.files.size(), jobs, task, out, progress ? progress->err() : err);
+  progress.reset();
+  if (!options.quiet)
+    err << run.summary();
+  return allParsed ? kAllParsed : kSomeFailed;
 }
 
 }  // namespace brenn::cli

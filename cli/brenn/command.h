@@ -14,7 +14,9 @@ constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
 
 /// Runs the command over `args` (UTF-8, without the program name); reports go to `out`,
-/// diagnostics to `err`.
-int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// diagnostics and the summary to `err`, and, when `err` is a terminal, the progress of a long
+/// run.
+int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool errIsTerminal = false);
 
 }  // namespace brenn::cli

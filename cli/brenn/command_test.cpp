@@ -91,7 +91,7 @@ TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
   const std::string bad = writeModule("bad.txt", "А = !;");
   const Outcome both = run({"--json", good, bad});
   EXPECT_EQ(both.status, kSomeFailed);
-  EXPECT_EQ(both.err, "");
+  EXPECT_EQ(both.err, "2 files: 1 parsed, 1 failed, 0 warnings\n");
   std::istringstream lines(both.out);
   std::string first, second, rest;
   std::getline(lines, first);
@@ -119,13 +119,16 @@ TEST(BrennCommand, DiagnosticsOnStderr) {
       ":4:3: error: В строке 4 непредвиденное появление КонецФункции, ожидается закрытие "
       "определения функции (процедуры) П из строки 3\n";
   const std::string missing = "/nonexistent/m.txt: error: No such file or directory\n";
+  const std::string summary = "2 files: 0 parsed, 2 failed, 1 warnings\n";
   const struct {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"--json", module, "/nonexistent/m.txt"}, ""},
-      {{"--json", "--diagnostics", module, "/nonexistent/m.txt"}, lines + missing},
-      {{module, "/nonexistent/m.txt"}, lines + missing},
+      {{"--json", module, "/nonexistent/m.txt"}, summary},
+      {{"--json", "--diagnostics", module, "/nonexistent/m.txt"}, lines + missing + summary},
+      {{module, "/nonexistent/m.txt"}, lines + missing + summary},
+      {{"-q", module, "/nonexistent/m.txt"}, lines + missing},
+      {{"--json", "--quiet", module, "/nonexistent/m.txt"}, ""},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run(c.args);
@@ -139,7 +142,9 @@ TEST(BrennCommand, FailedGlobalsFileLeavesNoModelForAFailedModule) {
   const Outcome outcome = run({"--json", "--globals-from", globals, "--globals-from",
                                "/nonexistent/g.txt", "/nonexistent/m.txt"});
   EXPECT_EQ(outcome.status, kSomeFailed);
-  EXPECT_EQ(outcome.err, "brenn: /nonexistent/g.txt: No such file or directory\n");
+  EXPECT_EQ(outcome.err,
+            "brenn: /nonexistent/g.txt: No such file or directory\n"
+            "1 files: 0 parsed, 1 failed, 0 warnings\n");
   // The globals module's model is still the analyzer's, but it does not describe this file.
   EXPECT_NE(outcome.out.find("\"moduleMD5\":\"\""), std::string::npos) << outcome.out;
 }
@@ -157,7 +162,9 @@ TEST(BrennCommand, DebugLogCoversEveryFile) {
   EXPECT_NE(bytes.str().find(header, first + 1), std::string::npos);
   const Outcome failed = run({"--debug-log", "/nonexistent/dir/x.log", module});
   EXPECT_EQ(failed.status, kSomeFailed);
-  EXPECT_EQ(failed.err, "brenn: /nonexistent/dir/x.log: No such file or directory\n");
+  EXPECT_EQ(failed.err,
+            "brenn: /nonexistent/dir/x.log: No such file or directory\n"
+            "1 files: 1 parsed, 0 failed, 0 warnings\n");
 }
 
 // Each file has its own analyzer, so files analysed at once report exactly what a serial run

@@ -6,5 +6,6 @@
 
 int main(int argc, char** argv) {
   platform::prepareStandardStreams();
-  return brenn::cli::runBrenn(platform::commandLineArguments(argc, argv), std::cout, std::cerr);
+  return brenn::cli::runBrenn(platform::commandLineArguments(argc, argv), std::cout, std::cerr,
+                              platform::isTerminal(stderr));
 }

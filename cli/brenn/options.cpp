@@ -91,6 +91,8 @@ const platform::Option<Options> kOptions[] = {
       "analyse N files at once (default: one per processor);\nthe output is the same as with -j 1",
       "a number of files from 1 to 4096"},
      [](Options& o, const std::string& v) { return parseNumber(v, 1, 4096, o.jobs); }},
+    {{"quiet", 'q', nullptr, "print neither the summary line nor the progress", nullptr},
+     [](Options& o, const std::string&) { return setFlag(o.quiet); }},
     {{"help", 'h', nullptr, "print this text", nullptr},
      [](Options& o, const std::string&) { return setFlag(o.help); }},
     {{"version", 'V', nullptr, "print the version", nullptr},
@@ -118,6 +120,10 @@ std::string usageText() {
          "\n"
          "Options:\n" +
          platform::optionHelp(platform::spellingsOf(kOptions)) + "\n" + reportCodesHelp() +
+         "\n"
+         "At the end, stderr gets the line \"N files: P parsed, F failed, W warnings\"; while a "
+         "run\n"
+         "takes more than a second and stderr is a terminal, one line there shows its progress.\n"
          "\n"
          "Exit status: 0 when every file was parsed, 1 when one was not, 2 on a usage error.\n";
 }

@@ -27,6 +27,8 @@ struct Options {
   bool diagnostics = false;
   /// Files analysed at once, each by its own analyzer; 0 is one per processor.
   unsigned jobs = 0;
+  /// No summary line and no progress.
+  bool quiet = false;
   bool help = false;
   bool version = false;
   /// The module files and folders; "-" is the standard input.
