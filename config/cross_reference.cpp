@@ -1,6 +1,7 @@
 // Cross-reference: name indexes over the modules, then one pass over the calls.
 #include "config/cross_reference.h"
 
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/letters.h"
@@ -210,6 +211,7 @@ void count(const ResolvedCall& call, int32_t type, XrefSummary& summary) {
     ++summary.probablyVariables;
     break;
   case CallOutcome::Outside:
+  case CallOutcome::Count:
     break;
   }
 }
@@ -217,21 +219,11 @@ void count(const ResolvedCall& call, int32_t type, XrefSummary& summary) {
 }  // namespace
 
 const char* outcomeCode(CallOutcome outcome) {
-  switch (outcome) {
-  case CallOutcome::Resolved:
-    return "resolved";
-  case CallOutcome::NoModule:
-    return "no-module";
-  case CallOutcome::NoProcedure:
-    return "no-procedure";
-  case CallOutcome::NotExported:
-    return "not-exported";
-  case CallOutcome::ProbablyVariable:
-    return "probably-variable";
-  case CallOutcome::Outside:
-    break;
-  }
-  return "outside";
+  // ORDER CallOutcome.
+  static constexpr const char* kOutcomeCodes[] = {
+      "resolved", "no-module", "no-procedure", "not-exported", "probably-variable", "outside"};
+  static_assert(std::size(kOutcomeCodes) == static_cast<size_t>(CallOutcome::Count));
+  return kOutcomeCodes[static_cast<size_t>(outcome)];
 }
 
 CrossReference crossReference(const std::vector<ModuleSummary>& modules) {

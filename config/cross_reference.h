@@ -11,6 +11,7 @@
 
 namespace brenn::config {
 
+/// Keep in sync with kOutcomeCodes in cross_reference.cpp.
 enum class CallOutcome {
   /// The call reaches a definition of one of the modules.
   Resolved,
@@ -25,6 +26,7 @@ enum class CallOutcome {
   /// Search functions, globals, metadata references and the platform's own manager methods:
   /// nothing the modules define.
   Outside,
+  Count,
 };
 
 /// The stable code of an outcome in the JSON Lines: "resolved", "no-module", "no-procedure",

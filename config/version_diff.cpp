@@ -1,12 +1,26 @@
 // Version diff: pairing by name first, then the leftovers by body digest.
 #include "config/version_diff.h"
 
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/letters.h"
 
 namespace brenn::config {
 namespace {
+
+struct ChangeName {
+  const char* code;
+  const char* words;
+};
+
+// ORDER Change.
+constexpr ChangeName kChangeNames[] = {
+    {"unchanged", "unchanged"}, {"layout", "changed only in line ends or white space"},
+    {"changed", "changed"},     {"added", "added"},
+    {"removed", "removed"},     {"renamed", "renamed"},
+};
+static_assert(std::size(kChangeNames) == static_cast<size_t>(Change::Count));
 
 Change compareDigests(const DigestText& md5Before, const DigestText& md5After,
                       const DigestText& bodyBefore, const DigestText& bodyAfter) {
@@ -76,23 +90,9 @@ Change overallChange(const ModuleChange& change, const ModuleSummary& before,
 
 }  // namespace
 
-const char* changeCode(Change change) {
-  switch (change) {
-  case Change::Unchanged:
-    return "unchanged";
-  case Change::Layout:
-    return "layout";
-  case Change::Changed:
-    return "changed";
-  case Change::Added:
-    return "added";
-  case Change::Removed:
-    return "removed";
-  case Change::Renamed:
-    break;
-  }
-  return "renamed";
-}
+const char* changeCode(Change change) { return kChangeNames[static_cast<size_t>(change)].code; }
+
+const char* changeWords(Change change) { return kChangeNames[static_cast<size_t>(change)].words; }
 
 bool VersionDiff::same() const {
   for (const ModuleChange& module : modules) {

@@ -9,6 +9,7 @@
 
 namespace brenn::config {
 
+/// Keep in sync with kChangeNames in version_diff.cpp.
 enum class Change {
   Unchanged,
   /// Only the line ends or the white space between lexems differ.
@@ -18,11 +19,14 @@ enum class Change {
   Removed,
   /// A definition under a new name whose body is the old one's.
   Renamed,
+  Count,
 };
 
 /// The stable code of a change in the JSON Lines: "unchanged", "layout", "changed", "added",
 /// "removed", "renamed".
 const char* changeCode(Change change);
+/// The words of the readable report: "changed only in line ends or white space", ...
+const char* changeWords(Change change);
 
 struct DefinitionChange {
   Change change = Change::Unchanged;

@@ -16,7 +16,7 @@ using config::ModuleChange;
 using config::ModuleSummary;
 using Json = nlohmann::ordered_json;
 
-constexpr size_t kChangeCount = static_cast<size_t>(Change::Renamed) + 1;
+constexpr size_t kChangeCount = static_cast<size_t>(Change::Count);
 
 /// How many modules and definitions took each change.
 struct DiffCounts {
@@ -25,24 +25,6 @@ struct DiffCounts {
 };
 
 std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
-
-const char* changeWords(Change change) {
-  switch (change) {
-  case Change::Unchanged:
-    return "unchanged";
-  case Change::Layout:
-    return "changed only in line ends or white space";
-  case Change::Changed:
-    return "changed";
-  case Change::Added:
-    return "added";
-  case Change::Removed:
-    return "removed";
-  case Change::Renamed:
-    break;
-  }
-  return "renamed";
-}
 
 // The two versions of one module change, either side possibly missing.
 struct Sides {
@@ -77,7 +59,7 @@ std::string countText(const std::array<int32_t, kChangeCount>& counts) {
     if (counts[change] == 0)
       continue;
     out += (out.empty() ? "" : ", ") + std::to_string(counts[change]) + " " +
-           changeWords(static_cast<Change>(change));
+           config::changeWords(static_cast<Change>(change));
   }
   return out.empty() ? "none" : out;
 }
@@ -91,8 +73,8 @@ void writeDefinitionLine(std::ostream& out, const Sides& sides, const Definition
     return;
   }
   const config::DefinitionSummary& now = sides.after->definitions[change.after];
-  out << where(*sides.after, now.line) << " " << changeWords(change.change) << ": " << module << "."
-      << utf8(now.name);
+  out << where(*sides.after, now.line) << " " << config::changeWords(change.change) << ": "
+      << module << "." << utf8(now.name);
   if (change.change == Change::Renamed) {
     const config::DefinitionSummary& old = sides.before->definitions[change.before];
     out << " from " << utf8(old.name) << " (" << where(*sides.before, old.line) << ")";
@@ -107,7 +89,7 @@ void writeBlockLine(std::ostream& out, const Sides& sides, const char* block, Ch
   const bool onOldSide = change == Change::Removed;
   const ModuleSummary& module = onOldSide ? *sides.before : *sides.after;
   out << where(module, onOldSide ? old.line : now.line) << " " << block << " block "
-      << changeWords(change) << ": " << utf8(module.identity.name()) << "\n";
+      << config::changeWords(change) << ": " << utf8(module.identity.name()) << "\n";
 }
 
 void writeModuleText(std::ostream& out, const Sides& sides, const ModuleChange& change) {
@@ -116,7 +98,7 @@ void writeModuleText(std::ostream& out, const Sides& sides, const ModuleChange& 
   const ModuleSummary& module = sides.present();
   if (change.change == Change::Added || change.change == Change::Removed ||
       change.change == Change::Layout) {
-    out << where(module, 1) << " module " << changeWords(change.change) << ": "
+    out << where(module, 1) << " module " << config::changeWords(change.change) << ": "
         << utf8(module.identity.name()) << "\n";
   }
   for (const DefinitionChange& definition : change.definitions) {

@@ -57,6 +57,7 @@ std::string problemText(const std::vector<ModuleSummary>& modules, const Resolve
            callerName(module, summary) + ", not a call into the common module";
   case CallOutcome::Resolved:
   case CallOutcome::Outside:
+  case CallOutcome::Count:
     break;
   }
   return {};
