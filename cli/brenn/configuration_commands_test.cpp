@@ -108,6 +108,14 @@ TEST(XrefCommand, ReduceStepOverSavedJsonLinesGivesTheSameAnswers) {
     }
     EXPECT_EQ(run(reduced).out, run(direct).out) << form;
   }
+  const std::string json = run({"xref", "--json", c.v1, c.ui}).out;
+  EXPECT_NE(json.find("\n{\"record\":\"call\",\"outcome\":\"probably-variable\",\"call\":"
+                      "\"Склад.Добавить\",\"type\":3,\"module\":\"Documents.Заказ.ObjectModule\","),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(json.substr(json.rfind("\n{") + 1),
+            "{\"record\":\"summary\",\"modules\":4,\"definitions\":5,\"callsByType\":[0,1,0,5,0,0],"
+            "\"resolved\":3,\"unresolved\":2,\"probablyVariables\":1,\"unusedExports\":1}\n");
 }
 
 TEST(XrefCommand, GraphAsDotWithFocusOnAProcedure) {
