@@ -141,7 +141,8 @@ std::string Run::summary() const {
 /// arguments after its name by its own option table.
 struct Subcommand {
   std::string_view name;
-  int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool errIsTerminal);
 };
 
 // One row per subcommand; any other first argument starts the analysis of module files.
@@ -153,7 +154,7 @@ int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostre
              bool errIsTerminal) {
   for (const Subcommand& command : kSubcommands) {
     if (!args.empty() && args[0] == command.name)
-      return command.run({args.begin() + 1, args.end()}, out, err);
+      return command.run({args.begin() + 1, args.end()}, out, err, errIsTerminal);
   }
   Options options;
   std::string error;

@@ -3,12 +3,15 @@
 #include "cli/brenn/configuration_input.h"
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <optional>
 
 #include "cli/brenn/json_snapshot.h"
 #include "cli/brenn/parallel_runner.h"
+#include "cli/brenn/progress_line.h"
 #include "config/module_analysis.h"
 #include "config/module_files.h"
 #include "platform/letters.h"
@@ -64,10 +67,21 @@ bool readContainer(const std::string& path, std::vector<ModuleSource>& sources, 
   return true;
 }
 
-// Every source analysed on up to `jobs` threads, each summary in its own slot; false when a
-// file could not be read.
+// The size of a module's text, for the progress line; 0 when it cannot be told.
+uint64_t sizeOf(const ModuleSource& source) {
+  if (source.bytes)
+    return source.bytes->size();
+  std::error_code failure;
+  const std::uintmax_t size =
+      std::filesystem::file_size(std::filesystem::u8path(source.file), failure);
+  return failure ? 0 : size;
+}
+
+// Every source analysed on up to `jobs` threads, each summary in its own slot, each counted on
+// `progress` when there is one; false when a file could not be read.
 bool analyse(const std::vector<ModuleSource>& sources, const config::AnalysisSettings& settings,
-             unsigned jobs, std::vector<config::ModuleSummary>& modules, std::ostream& err) {
+             unsigned jobs, ProgressLine* progress, std::vector<config::ModuleSummary>& modules,
+             std::ostream& err) {
   modules.assign(sources.size(), {});
   std::atomic<bool> readable{true};
   const FileTask task = [&](size_t index, std::ostream&, std::ostream& fileErr) {
@@ -81,6 +95,8 @@ bool analyse(const std::vector<ModuleSource>& sources, const config::AnalysisSet
       readable = false;
       return false;
     }
+    if (progress)
+      progress->fileDone(sizeOf(source));
     if (!module.parsed)
       fileErr << source.file << ": error: " << platform::utf16ToUtf8(module.error) << "\n";
     return module.parsed;
@@ -158,7 +174,7 @@ bool isContainer(const std::string& path) {
 }
 
 bool loadConfiguration(const std::vector<std::string>& operands,
-                       const ConfigurationOptions& options,
+                       const ConfigurationOptions& options, bool showProgress,
                        std::vector<config::ModuleSummary>& modules, std::ostream& err) {
   std::vector<std::string> files;
   if (!moduleFilesOf(operands, options.filesFrom, options.extensions, files, err))
@@ -182,7 +198,11 @@ bool loadConfiguration(const std::vector<std::string>& operands,
   settings.is82 = options.is82;
   for (const std::string& name : names)
     settings.commonModules.push_back(platform::utf8ToUtf16(name));
-  return analyse(sources, settings, options.jobs, modules, err);
+  std::optional<ProgressLine> progress;
+  if (showProgress)
+    progress.emplace(err, sources.size());
+  return analyse(sources, settings, options.jobs, progress ? &*progress : nullptr, modules,
+                 progress ? progress->err() : err);
 }
 
 }  // namespace brenn::cli

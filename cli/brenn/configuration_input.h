@@ -30,8 +30,9 @@ bool commonModuleNamesOf(const std::vector<std::string>& files,
 /// analysed with the configuration's common modules registered (those among the files, those
 /// under --common-modules-from and the --common-module names). A file the analyzer fails on is
 /// told of on `err` and summarised as not parsed; false only when an operand cannot be read.
+/// With `showProgress`, a progress line on `err` counts the modules analysed.
 bool loadConfiguration(const std::vector<std::string>& operands,
-                       const ConfigurationOptions& options,
+                       const ConfigurationOptions& options, bool showProgress,
                        std::vector<config::ModuleSummary>& modules, std::ostream& err);
 
 }  // namespace brenn::cli

@@ -18,7 +18,8 @@ bool isSingleModule(const std::string& path, const std::vector<config::ModuleSum
 
 }  // namespace
 
-int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool errIsTerminal) {
   ConfigurationOptions options;
   std::string error;
   if (!parseDiffOptions(args, options, error)) {
@@ -31,8 +32,8 @@ int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   std::vector<config::ModuleSummary> before;
   std::vector<config::ModuleSummary> after;
-  if (!loadConfiguration({options.operands[0]}, options, before, err) ||
-      !loadConfiguration({options.operands[1]}, options, after, err))
+  if (!loadConfiguration({options.operands[0]}, options, errIsTerminal, before, err) ||
+      !loadConfiguration({options.operands[1]}, options, errIsTerminal, after, err))
     return kTrouble;
   for (const std::vector<config::ModuleSummary>* side : {&before, &after}) {
     for (const config::ModuleSummary& module : *side) {

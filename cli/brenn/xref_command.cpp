@@ -42,7 +42,8 @@ bool drawGraph(const ConfigurationOptions& options,
 
 }  // namespace
 
-int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            bool errIsTerminal) {
   ConfigurationOptions options;
   std::string error;
   if (!parseXrefOptions(args, options, error)) {
@@ -54,7 +55,7 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kAllParsed;
   }
   std::vector<config::ModuleSummary> modules;
-  if (!loadConfiguration(options.operands, options, modules, err))
+  if (!loadConfiguration(options.operands, options, errIsTerminal, modules, err))
     return kUsageError;
   const config::CrossReference xref = config::crossReference(modules);
   if (options.json)
