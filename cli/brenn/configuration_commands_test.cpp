@@ -118,6 +118,24 @@ TEST(XrefCommand, ReduceStepOverSavedJsonLinesGivesTheSameAnswers) {
             "\"resolved\":3,\"unresolved\":2,\"probablyVariables\":1,\"unusedExports\":1}\n");
 }
 
+// Saved lines come from anywhere: an index past the definitions, a wrong type or a missing key
+// must not reach past what the line holds.
+TEST(XrefCommand, SavedLinesWithOddValuesAreReadSafely) {
+  const std::string saved =
+      write("odd/odd.jsonl",
+            "{\"file\":\"ОбщийМодуль.Склад.Модуль.txt\",\"functions\":[{\"name\":\"Остаток\","
+            "\"isExport\":true,\"parameters\":[1,{\"name\":2}]},7],"
+            "\"calls\":[{\"name\":\"Склад.Остаток\",\"type\":3,\"line\":1,\"definition\":99},"
+            "{\"name\":\"Склад.Остаток\",\"type\":70000,\"definition\":-5},\"x\"]}\n"
+            "\n"
+            "{\"file\":\"Интерфейс.Заказ.Модуль.txt\",\"calls\":{\"name\":1}}\n");
+  const Outcome outcome = run({"xref", "--from-json", "--graph", platform::testPath("odd/odd.dot"),
+                               "--focus", "Склад.Остаток", saved});
+  EXPECT_EQ(outcome.status, kSomeFailed) << outcome.err;
+  EXPECT_NE(outcome.out.find("xref: 2 modules, 1 definitions, 1 calls"), std::string::npos)
+      << outcome.out;
+}
+
 TEST(XrefCommand, GraphAsDotWithFocusOnAProcedure) {
   const Configuration c;
   const std::string graph = platform::testPath("calls.dot");

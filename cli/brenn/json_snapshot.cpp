@@ -75,10 +75,15 @@ config::ModuleSummary summaryOf(const json& report) {
     if (function.is_object())
       module.definitions.push_back(definitionOf(function));
   }
+  // A definition index that names no definition of the line is taken as none.
+  const int32_t definitions = static_cast<int32_t>(module.definitions.size());
   for (const json& call : arrayAt(report, "calls")) {
-    if (call.is_object())
-      module.calls.push_back({textAt(call, "name"), numberAt(call, "type", -1),
-                              numberAt(call, "line", 0), numberAt(call, "definition", -1)});
+    if (!call.is_object())
+      continue;
+    const int32_t definition = numberAt(call, "definition", -1);
+    module.calls.push_back({textAt(call, "name"), numberAt(call, "type", -1),
+                            numberAt(call, "line", 0),
+                            definition >= 0 && definition < definitions ? definition : -1});
   }
   module.startBlock = blockOf(report, "startBlock");
   module.endBlock = blockOf(report, "endBlock");
