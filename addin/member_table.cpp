@@ -34,7 +34,7 @@ using M = MemberArgs;
 constexpr MemberRow kRows[] = {
     {Member::Version, u"Version", u"Версия", kNoParams, kFunction, kText,
      [](A&, const M&) { return Value::ofText(kComponentVersion); },
-     "the component's version, \"1.0.0.7\""},
+     "the component's version, \"" BRENNPARSER_VERSION "\""},
     {Member::Set82, u"Set82", u"Установить82", kNoParams, kProcedure, kNoResult,
      [](A& a, const M&) {
        a.analyzer().set82();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "addin/value.h"
+#include "brennparser_version.h"
 #include "platform/text.h"
 
 namespace brenn::addin {
@@ -123,6 +124,6 @@ constexpr int32_t kPropertyPageTitleId = 103;
 constexpr char16_t kPropertyPageTitle[] = u"Страница свойств компоненты";
 
 /// The value of the member Version, also the file version of the component.
-constexpr char16_t kComponentVersion[] = u"1.0.0.7";
+constexpr char16_t kComponentVersion[] = u"" BRENNPARSER_VERSION;
 
 }  // namespace brenn::addin

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "analyzer/module_analyzer.h"
+#include "brennparser_version.h"
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/diagnostics.h"
 #include "cli/brenn/diff_command.h"
@@ -27,7 +28,7 @@
 namespace brenn::cli {
 namespace {
 
-constexpr char kVersion[] = "brenn 1.0.0.7\n";
+constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 
 class Run {
  public:

@@ -4,6 +4,7 @@
 #include "platform/option_table.h"
 #include "reader/cf_reader.h"
 #include "reader/user_texts.h"
+#include "tarvik_version.h"
 
 namespace tarvik::cli {
 namespace {
@@ -106,7 +107,7 @@ int runTarvik(const std::vector<std::string>& args, std::string& out, std::strin
     return kExitSuccess;
   }
   if (settings.version) {
-    out += "tarvik 1.0.0.5\n";
+    out += "tarvik " TARVIK_VERSION "\n";
     return kExitSuccess;
   }
   return convert(settings, operands, out, err);
