@@ -1,8 +1,12 @@
 // The option table, the operands and the outcome texts of the tarvik command.
 #include "cli/tarvik/tarvik_command.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "platform/option_table.h"
 #include "reader/cf_reader.h"
+#include "reader/output_files.h"
 #include "reader/user_texts.h"
 #include "tarvik_version.h"
 
@@ -15,6 +19,7 @@ struct Settings {
   bool help = false;
   bool version = false;
   bool modules = false;
+  bool json = false;
 };
 
 bool setFlag(bool& flag) {
@@ -31,6 +36,11 @@ const platform::Option<Settings> kOptions[] = {
       "also write \"ОбщийМодуль.<name>.Модуль.txt\" with the\nsource of each common module",
       nullptr},
      [](Settings& s, const std::string&) { return setFlag(s.modules); }},
+    {{"json", 0, nullptr,
+      "print the outcome as one JSON object on stdout: the counts\nand the files written, or "
+      "the error",
+      nullptr},
+     [](Settings& s, const std::string&) { return setFlag(s.json); }},
 };
 
 std::string usageText() {
@@ -50,16 +60,64 @@ std::string usageText() {
 
 std::string line(platform::TextView text) { return platform::utf16ToUtf8(text) + "\n"; }
 
-// The caption, then the path the failure is about and the reader's message.
-int fail(std::string& err, platform::TextView caption, const std::string& path,
-         platform::TextView message) {
-  err += line(caption) + path + ": " + line(message);
-  return kExitFailure;
-}
-
 int usage(std::string& err, const std::string& reason) {
   err += platform::usageError(kProgram, reason);
   return kExitUsage;
+}
+
+// Passes the files on to a folder and keeps the names of those completed, each once, in order.
+class RecordedOutput : public OutputFiles {
+ public:
+  explicit RecordedOutput(platform::TextView folder) : folder_(folder) {}
+
+  bool begin(platform::TextView fileName, platform::ErrorText& error) override {
+    current_ = fileName;
+    return folder_.begin(fileName, error);
+  }
+  void write(std::string_view bytes) override { folder_.write(bytes); }
+  bool end(platform::ErrorText& error) override {
+    if (!folder_.end(error))
+      return false;
+    if (std::find(names_.begin(), names_.end(), current_) == names_.end())
+      names_.push_back(current_);
+    return true;
+  }
+  const std::vector<platform::Text>& names() const { return names_; }
+
+ private:
+  FolderOutput folder_;
+  platform::Text current_;
+  std::vector<platform::Text> names_;
+};
+
+// The step that failed: its caption and the path it is about; no caption when none did.
+struct Failure {
+  platform::TextView caption;
+  std::string path;
+};
+
+// One object: the operands, then the counts and the files written, or the failure's texts.
+std::string jsonOutcome(const std::vector<std::string>& operands, const CfReader& reader,
+                        const RecordedOutput& output, const Failure& failure,
+                        const std::vector<platform::Text>& warnings) {
+  nlohmann::ordered_json json;
+  json["container"] = operands[0];
+  json["folder"] = operands[1];
+  json["ok"] = failure.caption.empty();
+  json["error"] = platform::utf16ToUtf8(failure.caption);
+  json["message"] = failure.caption.empty() ? "" : platform::utf16ToUtf8(reader.errorText());
+  json["commonModules"] = reader.moduleCount();
+  json["interfaces"] = reader.interfaceCount();
+  json["calls"] = reader.callCount();
+  json["filesCreated"] = reader.filesCreated();
+  json["moduleFilesCreated"] = reader.moduleFilesCreated();
+  json["files"] = nlohmann::ordered_json::array();
+  for (const platform::Text& name : output.names())
+    json["files"].push_back(platform::utf16ToUtf8(name));
+  json["warnings"] = nlohmann::ordered_json::array();
+  for (const platform::Text& warning : warnings)
+    json["warnings"].push_back(platform::utf16ToUtf8(warning));
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 // The operands are FILE.cf and OUTDIR; an empty one gets the dialog's text. A common module whose
@@ -79,18 +137,25 @@ int convert(const Settings& settings, const std::vector<std::string>& operands, 
   if (outputDir.empty())
     return usage(err, platform::utf16ToUtf8(kNoOutputDirText));
   CfReader reader;
-  if (!reader.read(platform::utf8ToUtf16(cfPath)))
-    return fail(err, kReadFailedCaption, cfPath, reader.errorText());
-  if (!reader.writeInterfaceFiles(platform::utf8ToUtf16(outputDir)))
-    return fail(err, kWriteFailedCaption, outputDir, reader.errorText());
+  RecordedOutput output(platform::utf8ToUtf16(outputDir));
   std::vector<platform::Text> warnings;
-  const bool modulesWritten =
-      !settings.modules || reader.writeModuleFiles(platform::utf8ToUtf16(outputDir), warnings);
+  Failure failure;
+  if (!reader.read(platform::utf8ToUtf16(cfPath)))
+    failure = {kReadFailedCaption, cfPath};
+  else if (!reader.writeInterfaceFiles(output) ||
+           (settings.modules && !reader.writeModuleFiles(output, warnings)))
+    failure = {kWriteFailedCaption, outputDir};
   for (const platform::Text& warning : warnings)
     err += cfPath + ": warning: " + line(warning);
-  if (!modulesWritten)
-    return fail(err, kWriteFailedCaption, outputDir, reader.errorText());
-  out += line(summaryText(reader));
+  if (settings.json)
+    out += jsonOutcome(operands, reader, output, failure, warnings);
+  if (!failure.caption.empty()) {
+    // The caption, then the path the failure is about and the reader's message.
+    err += line(failure.caption) + failure.path + ": " + line(reader.errorText());
+    return kExitFailure;
+  }
+  if (!settings.json)
+    out += line(summaryText(reader));
   return kExitSuccess;
 }
 

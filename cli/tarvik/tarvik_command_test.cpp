@@ -40,6 +40,13 @@ class TarvikCommand : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   std::string path(const char* name) const { return utf8((folder_ / name).u16string()); }
+  /// The path as a JSON string writes it.
+  std::string quoted(const char* name) const {
+    std::string out = "\"";
+    for (char c : path(name))
+      out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out + "\"";
+  }
 
   fs::path folder_;
 };
@@ -50,6 +57,8 @@ TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
       "Выгрузка завершена!\n\nВ конфигурации обнаружено:\n  Общих модулей - 2.\n  Интерфейсов - "
       "2.\n  Вызовов процедур общих модулей из интерфейсов - 1.\n\nСоздано файлов: 1.\n";
   const std::string tryHelp = "\nTry 'tarvik --help'.\n";
+  const std::string jsonOperands =
+      "{\"container\":" + quoted("demo.cf") + ",\"folder\":" + quoted("out") + ",";
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -78,6 +87,19 @@ TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
        "Ошибка записи результатов\n" + path("none") + ": " + missing + "\n"},
       {{path("demo.cf"), path("out")}, kExitSuccess, summary, ""},
       {{"--", path("demo.cf"), path("out")}, kExitSuccess, summary, ""},
+      {{"--json", path("demo.cf"), path("out")},
+       kExitSuccess,
+       jsonOperands + "\"ok\":true,\"error\":\"\",\"message\":\"\",\"commonModules\":2,"
+                      "\"interfaces\":2,\"calls\":1,\"filesCreated\":1,\"moduleFilesCreated\":0,"
+                      "\"files\":[\"Интерфейс.Главный.Модуль.txt\"],\"warnings\":[]}\n",
+       ""},
+      {{"--json", path("demo.cf"), path("none")},
+       kExitFailure,
+       "{\"container\":" + quoted("demo.cf") + ",\"folder\":" + quoted("none") +
+           ",\"ok\":false,\"error\":\"Ошибка записи результатов\",\"message\":\"" + missing +
+           "\",\"commonModules\":2,\"interfaces\":2,\"calls\":1,\"filesCreated\":0,"
+           "\"moduleFilesCreated\":0,\"files\":[],\"warnings\":[]}\n",
+       "Ошибка записи результатов\n" + path("none") + ": " + missing + "\n"},
       {{"--version"}, kExitSuccess, "tarvik 1.0.0.5\n", ""},
       {{"-V"}, kExitSuccess, "tarvik 1.0.0.5\n", ""},
   };
@@ -116,7 +138,8 @@ TEST_F(TarvikCommand, HelpListsEveryOption) {
     EXPECT_EQ(runTarvik({help}, out, err), kExitSuccess);
     EXPECT_EQ(err, "");
     EXPECT_EQ(out.rfind("Usage: tarvik [OPTION...] FILE.cf OUTDIR\n", 0), 0u) << out;
-    for (const char* option : {"  -h, --help ", "  -V, --version ", "      --modules "})
+    for (const char* option :
+         {"  -h, --help ", "  -V, --version ", "      --modules ", "      --json "})
       EXPECT_NE(out.find(option), std::string::npos) << option;
   }
 }
