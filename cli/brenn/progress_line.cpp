@@ -2,6 +2,7 @@
 // under one lock, so a diagnostic never lands in the middle of the line.
 #include "cli/brenn/progress_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,9 +11,9 @@ namespace {
 
 constexpr auto kFirstShown = std::chrono::seconds(1);
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
-// Carriage return to the line's start, and the terminal's erase to its end.
+// The line is redrawn from its start and cleared by spaces, which every terminal and console
+// understands; no escape sequences.
 constexpr char kToLineStart[] = "\r";
-constexpr char kEraseLine[] = "\x1b[K";
 
 }  // namespace
 
@@ -39,21 +40,24 @@ void ProgressLine::tick() {
       continue;
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.1f", bytes_ / 1e6 / elapsed.count());
-    const std::string status = std::string(kToLineStart) + "brenn: " + std::to_string(files_) +
-                               "/" + std::to_string(totalFiles_) + " files, " + speed + " MB/s" +
-                               kEraseLine;
+    std::string status = "brenn: " + std::to_string(files_) + "/" + std::to_string(totalFiles_) +
+                         " files, " + speed + " MB/s";
+    // A shorter line must cover the end of the longer one before it.
+    const size_t length = status.size();
+    status.resize(std::max(length, shownLength_), ' ');
+    status.insert(0, kToLineStart);
     terminal_.sputn(status.data(), static_cast<std::streamsize>(status.size()));
     terminal_.pubsync();
-    shown_ = true;
+    shownLength_ = length;
   }
 }
 
 void ProgressLine::clear() {
-  if (!shown_)
+  if (shownLength_ == 0)
     return;
-  const std::string erase = std::string(kToLineStart) + kEraseLine;
+  const std::string erase = kToLineStart + std::string(shownLength_, ' ') + kToLineStart;
   terminal_.sputn(erase.data(), static_cast<std::streamsize>(erase.size()));
-  shown_ = false;
+  shownLength_ = 0;
 }
 
 int ProgressLine::ClearingBuffer::overflow(int c) {

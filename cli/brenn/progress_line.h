@@ -58,7 +58,8 @@ class ProgressLine {
   std::mutex mutex_;
   std::condition_variable stop_;
   bool stopping_ = false;
-  bool shown_ = false;
+  /// The length of the status line on show; 0 while none shows.
+  size_t shownLength_ = 0;
   ClearingBuffer buffer_{*this};
   std::ostream err_{&buffer_};
   std::thread ticker_;

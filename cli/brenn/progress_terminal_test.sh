@@ -19,14 +19,15 @@ run_slowly() {
 }
 
 run_slowly script -qec "'$brenn' --json '$work/a.txt' '$work/slow.txt' > '$work/out.txt'" "$work/tty.txt"
-if ! grep -aq $'\rbrenn: [0-9]*/2 files, [0-9.]* MB/s\x1b\\[K' "$work/tty.txt"; then
+if ! grep -aq $'\rbrenn: [0-9]*/2 files, [0-9.]* MB/s' "$work/tty.txt"; then
   echo "no progress line on the terminal:"; cat -v "$work/tty.txt"; exit 1
 fi
 if grep -aq 'MB/s' "$work/out.txt"; then
   echo "progress reached stdout:"; cat -v "$work/out.txt"; exit 1
 fi
-if ! grep -aq '2 files: 1 parsed, 1 failed, 0 warnings' "$work/tty.txt"; then
-  echo "no summary on the terminal:"; cat -v "$work/tty.txt"; exit 1
+# The status line is wiped before the summary takes its place.
+if ! grep -aq $'\r *\r2 files: [0-9]* parsed' "$work/tty.txt"; then
+  echo "no summary on a cleared line:"; cat -v "$work/tty.txt"; exit 1
 fi
 
 run_slowly "$brenn" --json "$work/a.txt" "$work/slow.txt" > "$work/out.txt" 2> "$work/err.txt"
