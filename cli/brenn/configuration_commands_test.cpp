@@ -172,6 +172,29 @@ TEST(XrefCommand, UsageErrors) {
   }
 }
 
+// Plain brenn takes the same operands: folders, lists of them, and common modules from a folder
+// or from a list of names; each way registers Склад, so the interface's calls are found.
+TEST(BrennOperands, FoldersListsAndCommonModulesFromAFolderOrAList) {
+  const Configuration c;
+  const std::string names = write("lists/names.txt", "Склад\r\nЦены\r\n");
+  const std::string operands = write("lists/operands.txt", c.ui + "\n");
+  const std::vector<std::string> cases[] = {
+      {"--json", "--common-modules-from", c.v1, c.ui},
+      {"--json", "--common-modules-from=" + names, "--files-from", operands},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const Outcome outcome = run(args);
+    EXPECT_EQ(outcome.status, kAllParsed) << outcome.err;
+    EXPECT_NE(outcome.out.find("\"name\":\"Склад.Нет\",\"type\":3"), std::string::npos)
+        << args[2] << "\n"
+        << outcome.out;
+    // The interface's file alone: one line.
+    EXPECT_EQ(outcome.out.find('\n'), outcome.out.size() - 1) << outcome.out;
+    EXPECT_NE(outcome.out.find("Интерфейс.Основной.Модуль.txt\",\"parsed\":true"),
+              std::string::npos);
+  }
+}
+
 TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
   const Configuration c;
   // The next version in the other layout: Списать renamed, Остаток re-indented, Резерв changed,
