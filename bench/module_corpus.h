@@ -7,6 +7,9 @@
 
 namespace bench {
 
+/// How many modules the benchmarks read as separate files, as a library holds them.
+constexpr size_t kLibraryModules = 3000;
+
 /// The common modules the corpus calls, to register with an analyzer.
 extern const char16_t* const kCorpusCommonModules[2];
 

@@ -1,16 +1,20 @@
-// ParseFile against its floor (reading the file and decoding it) on concatenated corpus modules
-// of 1, 4 and 16 MB, and ParseFile on hostile shapes at x and 4x, with lexems per second and the
+// ParseFile against its floor (reading the file and decoding it) and its limit (the floor and the
+// digests every parse computes) on concatenated corpus modules of 1, 4 and 16 MB and on the corpus
+// as separate files, and ParseFile on hostile shapes at x and 4x, with lexems per second and the
 // peak heap per input byte; bench/run turns the rows into ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_text.h"
+#include "bench/digest_limit.h"
 #include "bench/heap_counter.h"
 #include "bench/module_corpus.h"
 #include "bench/module_file.h"
@@ -44,49 +48,124 @@ double lexemCount(const ModuleFile& file) {
   return text.load(file.path()) && lexer.lex(text) ? lexer.count() : 0;
 }
 
+// The corpus modules as files of their own, made on first use.
+class CorpusFiles {
+ public:
+  CorpusFiles() {
+    for (size_t number = 0; number < bench::kLibraryModules; ++number) {
+      files_.push_back(std::make_unique<ModuleFile>(bench::corpusModule(number), "pipeline_bench",
+                                                    "module_" + std::to_string(number)));
+      bytes_ += files_.back()->size();
+      stretches_.push_back(bench::digestStretches(files_.back()->path()));
+    }
+  }
+
+  const std::vector<std::unique_ptr<ModuleFile>>& files() const { return files_; }
+  const bench::DigestStretches& stretches(size_t file) const { return stretches_[file]; }
+  size_t bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::unique_ptr<ModuleFile>> files_;
+  std::vector<bench::DigestStretches> stretches_;
+  size_t bytes_ = 0;
+};
+
+const CorpusFiles& corpusFiles() {
+  static const CorpusFiles files;
+  return files;
+}
+
 // Runs `body` once per iteration and sets the counters every row carries (CSV output needs the
 // same ones in each): bytes, lexems per second (0 where nothing is lexed) and the peak heap in use
 // during one run, per input byte.
 template <class Body>
-void measure(benchmark::State& state, const ModuleFile& file, double lexems, Body body) {
+void measure(benchmark::State& state, size_t bytes, double lexems, Body body) {
   size_t peak = 0;
   for (auto _ : state) {
     const size_t before = bench::startHeapPeak();
     body();
     peak = std::max(peak, bench::heapPeak() - before);
   }
-  state.SetBytesProcessed(state.iterations() * file.size());
-  state.counters["bytes"] = static_cast<double>(file.size());
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["lexems_per_second"] =
       benchmark::Counter(lexems, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["peak_heap_per_byte"] = static_cast<double>(peak) / file.size();
+  state.counters["peak_heap_per_byte"] = static_cast<double>(peak) / bytes;
 }
 
 // The floor: reading the file and decoding it, which ParseFile does first.
-void BM_Floor(benchmark::State& state) {
-  const ModuleFile& file = inputFile("corpus", state.range(0), corpus);
-  measure(state, file, 0, [&] {
-    brenn::ModuleText text;
-    if (!text.load(file.path()))
-      state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(text.text().data());
-  });
+void loadFile(benchmark::State& state, const ModuleFile& file) {
+  brenn::ModuleText text;
+  if (!text.load(file.path()))
+    state.SkipWithError("load failed");
+  benchmark::DoNotOptimize(text.text().data());
 }
 
 // The whole pipeline as the host runs it, strings and calls included, with a fresh analyzer per
-// iteration as brenn uses one per file; the peak counts everything the parse holds at once.
+// file as brenn uses one per file.
+void parseOnce(benchmark::State& state, const ModuleFile& file) {
+  brenn::ModuleAnalyzer analyzer;
+  for (const char16_t* name : bench::kCorpusCommonModules)
+    analyzer.addNameCommonModule(name);
+  if (!analyzer.parseFile(file.path(), brenn::kAllContexts, true))
+    state.SkipWithError(platform::utf16ToUtf8(analyzer.getError()).c_str());
+}
+
+void digestOnce(benchmark::State& state, const ModuleFile& file,
+                const bench::DigestStretches& stretches, bench::Md5 md5) {
+  if (!bench::loadAndDigest(file.path(), stretches, md5))
+    state.SkipWithError("load failed");
+}
+
+void BM_Floor(benchmark::State& state) {
+  const ModuleFile& file = inputFile("corpus", state.range(0), corpus);
+  measure(state, file.size(), 0, [&] { loadFile(state, file); });
+}
+
+// The limit with the analyzer's MD5 (argument 0) or the fastest one (argument 1).
+void BM_Limit(benchmark::State& state) {
+  const ModuleFile& file = inputFile("corpus", state.range(0), corpus);
+  const bench::DigestStretches stretches = bench::digestStretches(file.path());
+  const auto md5 = static_cast<bench::Md5>(state.range(1));
+  measure(state, file.size(), 0, [&] { digestOnce(state, file, stretches, md5); });
+}
+
+// The peak counts everything one parse holds at once.
 void parseFile(benchmark::State& state, const ModuleFile& file) {
-  measure(state, file, lexemCount(file), [&] {
-    brenn::ModuleAnalyzer analyzer;
-    for (const char16_t* name : bench::kCorpusCommonModules)
-      analyzer.addNameCommonModule(name);
-    if (!analyzer.parseFile(file.path(), 7, true))
-      state.SkipWithError(platform::utf16ToUtf8(analyzer.getError()).c_str());
-  });
+  measure(state, file.size(), lexemCount(file), [&] { parseOnce(state, file); });
 }
 
 void BM_ParseFile(benchmark::State& state) {
   parseFile(state, inputFile("corpus", state.range(0), corpus));
+}
+
+// The same three over the corpus as separate files, where the costs of each file count too.
+void BM_CorpusFloor(benchmark::State& state) {
+  const CorpusFiles& corpus = corpusFiles();
+  measure(state, corpus.bytes(), 0, [&] {
+    for (const auto& file : corpus.files())
+      loadFile(state, *file);
+  });
+}
+
+void BM_CorpusLimit(benchmark::State& state) {
+  const CorpusFiles& corpus = corpusFiles();
+  const auto md5 = static_cast<bench::Md5>(state.range(0));
+  measure(state, corpus.bytes(), 0, [&] {
+    for (size_t i = 0; i < corpus.files().size(); ++i)
+      digestOnce(state, *corpus.files()[i], corpus.stretches(i), md5);
+  });
+}
+
+void BM_CorpusParseFile(benchmark::State& state) {
+  const CorpusFiles& corpus = corpusFiles();
+  double lexems = 0;
+  for (const auto& file : corpus.files())
+    lexems += lexemCount(*file);
+  measure(state, corpus.bytes(), lexems, [&] {
+    for (const auto& file : corpus.files())
+      parseOnce(state, *file);
+  });
 }
 
 // Hostile shapes, each a family whose argument grows fourfold from one size to the next.
@@ -158,7 +237,11 @@ void registerHostile(const std::string& family, int64_t x) {
 }  // namespace
 
 BENCHMARK(BM_Floor)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Limit)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFile)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusParseFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   registerHostile("nested_brackets", 25000);
