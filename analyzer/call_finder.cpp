@@ -82,7 +82,7 @@ class CallFinder {
   int32_t moduleArguments(int32_t function, int32_t i, const Text& name);
   // Extends a manager reference by a method after "." and its arguments, if any.
   void managerMethod(int32_t follower, Text& name, int32_t& last, int32_t& open);
-  void visitNamedCall(int32_t i, const NameKey& word);
+  void visitNamedCall(int32_t i, const NameKey& word, uint64_t lists);
 
   // Records one call; false when its argument list does not end in ")" at its depth.
   bool recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open);
@@ -136,29 +136,38 @@ bool CallFinder::visit(int32_t i) {
   if (lexem.kind != LexemKind::Word || lexem.declaredName) {
     return true;
   }
-  // Every rule looks the same word up in lists of its own.
   const NameKey word(lexer_.textOf(lexem));
   if (visitLoopWord(lexem, word)) {
     return true;
   }
+  // Every rule and every named call go on with "." or "(", so most words need no look-up;
+  // the rest look the same word up in lists of their own, and one look-up answers for all.
+  const int32_t next = lexer_.nextSignificant(i, count_);
+  if (!isDelimiterAt(next, kPatternFollowers[0]) && !isDelimiterAt(next, kPatternFollowers[1])) {
+    return true;
+  }
+  const uint64_t lists = vocabulary_.listsOf(word);
   for (const CallRule& rule : kCallRules) {
-    const std::optional<PatternMatch> match =
-        tables_.pattern(rule.pattern).matches(lexer_, i, word, vocabulary_);
+    const CallPattern& pattern = tables_.pattern(rule.pattern);
+    if (!pattern.mayStartWith(lists)) {
+      continue;
+    }
+    const std::optional<PatternMatch> match = pattern.matches(lexer_, i, word, vocabulary_);
     if (match) {
       return recordMatch(rule, *match, i);
     }
   }
-  visitNamedCall(i, word);
+  visitNamedCall(i, word, lists);
   return true;
 }
 
 // loop start word | loop end word; true when the lexem was one of them.
 bool CallFinder::visitLoopWord(const Lexem& lexem, const NameKey& word) {
-  if (tables_.words(WordList::LoopStarts).contains(word)) {
+  if (tables_.has(WordList::LoopStarts, word)) {
     ++loopDepth_;
     return true;
   }
-  if (!tables_.words(WordList::LoopEnds).contains(word)) {
+  if (!tables_.has(WordList::LoopEnds, word)) {
     return false;
   }
   if (loopDepth_ > 0) {
@@ -210,9 +219,9 @@ void CallFinder::managerMethod(int32_t follower, Text& name, int32_t& last, int3
 }
 
 // global or own function "(" arguments ")"; a broken argument list loses only this call.
-void CallFinder::visitNamedCall(int32_t i, const NameKey& word) {
+void CallFinder::visitNamedCall(int32_t i, const NameKey& word, uint64_t lists) {
   int32_t type = kGlobalFunctionCall;
-  if (!vocabulary_.contains(WordList::GlobalFunctions, word)) {
+  if (!(lists & listBit(WordList::GlobalFunctions))) {
     if (!ownFunctions_.contains(word)) {
       return;
     }

@@ -53,7 +53,7 @@ class PatternMatch {
   explicit PatternMatch(const CallPattern& pattern) : pattern_(&pattern) {}
 
   const CallPattern* pattern_;
-  std::array<int32_t, kMaxPatternElements> lexems_{};
+  std::array<int32_t, kMaxPatternElements> lexems_;
 };
 
 /// An immutable sequence of elements over static storage.
@@ -70,8 +70,12 @@ class CallPattern {
   std::optional<PatternMatch> matches(const Lexer& lexer, int32_t start, const NameKey& startWord,
                                       const Vocabulary& vocabulary) const;
 
-  size_t size() const { return size_; }
-  const PatternElement& element(size_t i) const { return elements_[i]; }
+  /// False when the pattern cannot match a word in just the lists `lists` (bits by listBit).
+  bool mayStartWith(uint64_t lists) const {
+    return elements_[0].kind != PatternKind::ListedWord || (lists & listBit(elements_[0].list));
+  }
+  constexpr size_t size() const { return size_; }
+  constexpr const PatternElement& element(size_t i) const { return elements_[i]; }
 
  private:
   const PatternElement* elements_;

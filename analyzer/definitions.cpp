@@ -45,10 +45,7 @@ class DefinitionWalker {
   // A keyword written after a dot is a member name, not a keyword.
   bool followsDot(int32_t i) const { return lexer_.isDotAt(i - 1); }
   bool isOpeningWord(const NameKey& word) const {
-    return isListed(WordList::Procedure, word) || isListed(WordList::Function, word);
-  }
-  bool isListed(WordList list, const NameKey& word) const {
-    return tables_.words(list).contains(word);
+    return tables_.has(WordList::Procedure, word) || tables_.has(WordList::Function, word);
   }
 
   ModuleModel& model_;
@@ -71,12 +68,12 @@ bool DefinitionWalker::walk() {
     // The keyword lists all look at the same word. The misspelt "Не предвиденное" is the
     // system's own message text, kept on purpose.
     const NameKey word(textAt(i));
-    if (isWordAt(i) && isListed(WordList::EndProcedure, word)) {
+    if (isWordAt(i) && tables_.has(WordList::EndProcedure, word)) {
       return model_.errorText.failAt(lexer_.positionOf(i),
                                      u"Не предвиденное появление КонецПроцедуры в строке %d",
                                      lexer_.lineOf(i));
     }
-    if (isWordAt(i) && isListed(WordList::EndFunction, word)) {
+    if (isWordAt(i) && tables_.has(WordList::EndFunction, word)) {
       return model_.errorText.failAt(lexer_.positionOf(i),
                                      u"Не предвиденное появление КонецФункции в строке %d",
                                      lexer_.lineOf(i));
@@ -86,7 +83,7 @@ bool DefinitionWalker::walk() {
       continue;
     }
     int32_t closing = 0;
-    if (!parseDefinition(i, isListed(WordList::Function, word), closing))
+    if (!parseDefinition(i, tables_.has(WordList::Function, word), closing))
       return false;
     i = nextAt(closing);
   }
@@ -117,7 +114,8 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
 
   // A comment between the bracket and the export word hides the word.
   int32_t afterClose = nextAt(close);
-  info.isExport = isWordAt(afterClose) && isListed(WordList::Export, NameKey(textAt(afterClose)));
+  info.isExport =
+      isWordAt(afterClose) && tables_.has(WordList::Export, NameKey(textAt(afterClose)));
   info.lexemDeclarationFinish = info.isExport ? afterClose : close;
   int32_t searchFrom = info.isExport ? nextAt(afterClose) : close;
   if (!findClosing(searchFrom, nameLexem, info))
@@ -201,7 +199,7 @@ bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nam
   int32_t number = static_cast<int32_t>(info.parameters.size()) + 1;
   ParameterInfo parameter;
   int32_t name = lexer_.nextSignificant(before, after);
-  if (name >= 0 && isListed(WordList::ByValue, NameKey(textAt(name)))) {
+  if (name >= 0 && tables_.has(WordList::ByValue, NameKey(textAt(name)))) {
     parameter.byValue = true;
     name = lexer_.nextSignificant(name, after);
   }
@@ -241,22 +239,20 @@ bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nam
 
 // The body ends at the first closing keyword of the definition's own sort on its level.
 bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info) {
-  const NameList& ownEnd =
-      tables_.words(info.isFunction ? WordList::EndFunction : WordList::EndProcedure);
-  const NameList& otherEnd =
-      tables_.words(info.isFunction ? WordList::EndProcedure : WordList::EndFunction);
+  const WordList ownEnd = info.isFunction ? WordList::EndFunction : WordList::EndProcedure;
+  const WordList otherEnd = info.isFunction ? WordList::EndProcedure : WordList::EndFunction;
   for (int32_t i = from; i >= 0 && i < lexer_.count(); i = nextAt(i)) {
     if (!isWordAt(i) || followsDot(i))
       continue;
     const NameKey word(textAt(i));
-    if (otherEnd.contains(word) || isOpeningWord(word)) {
+    if (tables_.has(otherEnd, word) || isOpeningWord(word)) {
       return model_.errorText.failAt(
           lexer_.positionOf(i),
           u"В строке %d непредвиденное появление %s, ожидается закрытие определения функции "
           u"(процедуры) %s из строки %d",
           lexer_.lineOf(i), word.name(), info.name, lexer_.lineOf(nameLexem));
     }
-    if (ownEnd.contains(word)) {
+    if (tables_.has(ownEnd, word)) {
       info.lexemFinish = i;
       return true;
     }

@@ -28,7 +28,7 @@ bool CompilationDirectiveChecker::check(const Lexer& lexer, const Lexem& lexem) 
   // The whole line is compared, so a trailing comment makes the directive unknown.
   const NameKey line(text);
   for (int32_t code = 1; code <= 5; ++code) {
-    if (tables_.words(kDirectiveLists[code - 1]).contains(line)) {
+    if (tables_.has(kDirectiveLists[code - 1], line)) {
       code_ = code;
       return true;
     }

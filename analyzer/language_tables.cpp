@@ -184,6 +184,19 @@ constexpr CallPattern kPatterns[] = {
 };
 static_assert(std::size(kPatterns) == kPatternCount);
 
+constexpr bool followsWithADelimiter(const CallPattern& pattern) {
+  const PatternElement& second = pattern.element(1);
+  return second.kind == PatternKind::Symbol &&
+         (second.symbol == kPatternFollowers[0] || second.symbol == kPatternFollowers[1]);
+}
+static_assert(followsWithADelimiter(kPatterns[0]) && followsWithADelimiter(kPatterns[1]) &&
+              followsWithADelimiter(kPatterns[2]) && followsWithADelimiter(kPatterns[3]) &&
+              followsWithADelimiter(kPatterns[4]) && followsWithADelimiter(kPatterns[5]));
+
+uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
+
+uint64_t firstUnitBit(TextView word) { return uint64_t{1} << (platform::upperUnit(word[0]) & 63); }
+
 bool isDelimiterAmong(const Lexer& lexer, const Lexem& lexem, TextView characters) {
   return lexem.kind == LexemKind::Delimiter &&
          characters.find(lexer.textOf(lexem)[0]) != TextView::npos;
@@ -208,10 +221,19 @@ const LanguageTables& LanguageTables::shared() {
 
 LanguageTables::LanguageTables() {
   for (const WordRow& row : kWords) {
-    NameList& list = lists_[static_cast<size_t>(row.list)];
-    list.add(row.russian);
-    list.add(row.english);
+    for (TextView word : {row.russian, row.english}) {
+      words_.add(word, listBit(row.list));
+      Admission& admission = admissions_[static_cast<size_t>(row.list)];
+      admission.lengths |= lengthBit(word.size());
+      admission.firstUnits |= firstUnitBit(word);
+    }
   }
+}
+
+bool LanguageTables::admits(WordList list, TextView word) const {
+  const Admission& admission = admissions_[static_cast<size_t>(list)];
+  return !word.empty() && (admission.lengths & lengthBit(word.size())) &&
+         (admission.firstUnits & firstUnitBit(word));
 }
 
 const CallPattern& LanguageTables::pattern(PatternName name) const {
@@ -228,13 +250,13 @@ const ConditionToken* LanguageTables::conditionTokenAt(TextView text) {
 
 bool LanguageTables::followsExpression(const Lexer& lexer, const Lexem& lexem) const {
   if (lexem.kind == LexemKind::Word)
-    return words(WordList::AfterExpression).contains(lexer.textOf(lexem));
+    return has(WordList::AfterExpression, lexer.textOf(lexem));
   return isDelimiterAmong(lexer, lexem, u"=+-*/%)],<>.");
 }
 
 bool LanguageTables::precedesExpression(const Lexer& lexer, const Lexem& lexem) const {
   if (lexem.kind == LexemKind::Word)
-    return words(WordList::BeforeExpression).contains(lexer.textOf(lexem));
+    return has(WordList::BeforeExpression, lexer.textOf(lexem));
   return isDelimiterAmong(lexer, lexem, u"=+-*/%([,<>");
 }
 

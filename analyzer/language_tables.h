@@ -43,6 +43,10 @@ constexpr size_t kCommonModuleFunction = 2;
 constexpr size_t kSearchedCallBracket = 1;
 constexpr size_t kRecalculationFollower = 7;
 
+/// Every pattern goes on from its first word with one of these delimiters, which the tables
+/// check: a word followed by neither cannot start a match.
+constexpr char16_t kPatternFollowers[] = u".(";
+
 /// A word or operator of preprocessor conditions and the one-character code it tokenises to.
 struct ConditionToken {
   TextView text;
@@ -58,8 +62,15 @@ class LanguageTables {
   LanguageTables(const LanguageTables&) = delete;
   LanguageTables& operator=(const LanguageTables&) = delete;
 
-  /// A built-in list; the host's lists are empty here.
-  const NameList& words(WordList list) const { return lists_[static_cast<size_t>(list)]; }
+  /// True when the word is in the built-in list; the host's lists are empty here. The lengths
+  /// and first letters of the list turn most words away before one look-up that answers for
+  /// every list.
+  bool has(WordList list, const NameKey& word) const {
+    return admits(list, word.name()) && (words_.tagsOf(word) & listBit(list)) != 0;
+  }
+  bool has(WordList list, TextView word) const { return has(list, NameKey(word)); }
+  /// Every built-in word, tagged with the lists it is in.
+  const NameList& words() const { return words_; }
   const CallPattern& pattern(PatternName name) const;
   /// The condition token `text` begins with, in any letter case; null when there is none.
   static const ConditionToken* conditionTokenAt(TextView text);
@@ -70,7 +81,17 @@ class LanguageTables {
   bool precedesExpression(const Lexer& lexer, const Lexem& lexem) const;
 
  private:
-  std::array<NameList, kWordListCount> lists_;
+  /// Bits of the lengths (63 for 63 and more) and of the upper-cased first units (modulo 64) of
+  /// one list's words.
+  struct Admission {
+    uint64_t lengths = 0;
+    uint64_t firstUnits = 0;
+  };
+
+  bool admits(WordList list, TextView word) const;
+
+  NameList words_;
+  std::array<Admission, static_cast<size_t>(WordList::Count)> admissions_;
 };
 
 }  // namespace brenn

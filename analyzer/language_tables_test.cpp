@@ -44,7 +44,7 @@ TEST(LanguageTables, WordsAreFoundInEitherEditionWhateverTheirCase) {
   };
   const LanguageTables& tables = LanguageTables::shared();
   for (const auto& c : cases) {
-    EXPECT_EQ(tables.words(c.list).contains(c.word), c.found) << platform::utf8(c.word);
+    EXPECT_EQ(tables.has(c.list, c.word), c.found) << platform::utf8(c.word);
   }
 }
 
@@ -65,9 +65,12 @@ TEST(LanguageTables, TheHostsNamesBelongToOneAnalyzer) {
     EXPECT_FALSE(second.contains(list, u"МояФункция"));
     EXPECT_FALSE(second.contains(list, u"Глобальная"));
   }
-  EXPECT_FALSE(tables.words(WordList::SearchFunctions).contains(u"МояФункция"));
-  EXPECT_TRUE(tables.words(WordList::CommonModules).entries().empty());
-  EXPECT_TRUE(tables.words(WordList::GlobalFunctions).entries().empty());
+  for (WordList list :
+       {WordList::CommonModules, WordList::SearchFunctions, WordList::GlobalFunctions}) {
+    EXPECT_FALSE(tables.has(list, u"ОбщийМодуль"));
+    EXPECT_FALSE(tables.has(list, u"МояФункция"));
+    EXPECT_FALSE(tables.has(list, u"Глобальная"));
+  }
 }
 
 TEST(LanguageTables, ConditionTokensAreReadLongestFirst) {

@@ -23,21 +23,22 @@ uint32_t hashOf(TextView upper) {
 
 }  // namespace
 
-void NameList::add(TextView name) {
+void NameList::add(TextView name, uint64_t tags) {
   entries_.push_back({Text(name), platform::upperText(name)});
+  tags_.push_back(0);
   lengths_ |= lengthBit(name.size());
   if (2 * entries_.size() > slots_.size())
     growIndex();
-  index(entries_.size() - 1);
+  tags_[index(entries_.size() - 1)] |= tags;
 }
 
-bool NameList::contains(const NameKey& key) const {
+int32_t NameList::find(const NameKey& key) const {
   const TextView name = key.name_;
   if (!(lengths_ & lengthBit(name.size())))
-    return false;
+    return -1;
   if (name.size() > NameKey::kShortName) {
     const Text upperName = platform::upperText(name);
-    return slots_[slotOf(upperName, hashOf(upperName))].entry >= 0;
+    return slots_[slotOf(upperName, hashOf(upperName))].entry;
   }
   if (!key.prepared_) {
     key.prepared_ = true;
@@ -47,13 +48,16 @@ bool NameList::contains(const NameKey& key) const {
       key.hash_ = mix(key.hash_, key.upper_[i]);
     }
   }
-  return slots_[slotOf(TextView(key.upper_.data(), name.size()), key.hash_)].entry >= 0;
+  return slots_[slotOf(TextView(key.upper_.data(), name.size()), key.hash_)].entry;
 }
 
-void NameList::clear() {
-  entries_.clear();
-  lengths_ = 0;
-  slots_.clear();
+uint64_t NameList::tagsOf(const NameKey& key) const {
+  if (key.taggedBy_ != this) {
+    const int32_t entry = find(key);
+    key.taggedBy_ = this;
+    key.tags_ = entry >= 0 ? tags_[entry] : 0;
+  }
+  return key.tags_;
 }
 
 size_t NameList::slotOf(TextView upper, uint32_t hash) const {
@@ -66,12 +70,13 @@ size_t NameList::slotOf(TextView upper, uint32_t hash) const {
   }
 }
 
-void NameList::index(size_t entry) {
+size_t NameList::index(size_t entry) {
   const Text& upper = entries_[entry].upperText;
   const uint32_t hash = hashOf(upper);
   Slot& slot = slots_[slotOf(upper, hash)];
   if (slot.entry < 0)
     slot = {static_cast<int32_t>(entry), hash};
+  return static_cast<size_t>(slot.entry);
 }
 
 void NameList::growIndex() {

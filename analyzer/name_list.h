@@ -12,8 +12,10 @@ namespace brenn {
 using platform::Text;
 using platform::TextView;
 
+class NameList;
+
 /// A candidate name looked up in several lists: upper-cased and hashed once, by the first list
-/// whose lengths admit it.
+/// whose lengths admit it; the tags it has in a list are kept for the next question to that list.
 class NameKey {
  public:
   explicit NameKey(TextView name) : name_(name) {}
@@ -30,6 +32,8 @@ class NameKey {
   TextView name_;
   mutable bool prepared_ = false;
   mutable uint32_t hash_ = 0;
+  mutable const NameList* taggedBy_ = nullptr;
+  mutable uint64_t tags_ = 0;
   mutable std::array<char16_t, kShortName> upper_;
 };
 
@@ -41,12 +45,14 @@ class NameList {
     Text upperText;
   };
 
-  /// Appends a copy of `name`; a name may occur more than once.
-  void add(TextView name);
+  /// Appends a copy of `name` with the tags it has besides those of its equal entries; a name
+  /// may occur more than once.
+  void add(TextView name, uint64_t tags = 0);
   /// True when some entry has the same length and equals `name` upper-cased unit by unit.
   bool contains(TextView name) const { return contains(NameKey(name)); }
-  bool contains(const NameKey& key) const;
-  void clear();
+  bool contains(const NameKey& key) const { return find(key) >= 0; }
+  /// The tags of all entries equal to the name; 0 when there is none.
+  uint64_t tagsOf(const NameKey& key) const;
 
   const std::vector<Entry>& entries() const { return entries_; }
 
@@ -57,14 +63,18 @@ class NameList {
     uint32_t hash = 0;
   };
 
+  /// The first entry equal to the name, or -1.
+  int32_t find(const NameKey& key) const;
   /// The slot of `upper` in the index: the one holding an equal entry, or the empty one
   /// where it would go.
   size_t slotOf(TextView upper, uint32_t hash) const;
   /// Enters an entry into the index unless an equal one is there already.
-  void index(size_t entry);
+  size_t index(size_t entry);
   void growIndex();
 
   std::vector<Entry> entries_;
+  /// By entry; only the first of equal entries holds the tags of all.
+  std::vector<uint64_t> tags_;
   /// Bit n set when some entry has n units (bit 63: 63 or more), so most candidates are
   /// rejected before they are upper-cased.
   uint64_t lengths_ = 0;

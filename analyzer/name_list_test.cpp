@@ -45,9 +45,25 @@ TEST(NameList, DuplicatesAndGrowthKeepLookups) {
   EXPECT_TRUE(list.contains(Text(100, u'Д')));
   EXPECT_FALSE(list.contains(Text(101, u'Д')));
   EXPECT_TRUE(list.contains(u"ИМЯ"));
-  list.clear();
-  EXPECT_FALSE(list.contains(u"имя"));
-  EXPECT_TRUE(list.entries().empty());
+}
+
+TEST(NameList, EqualNamesShareTheirTags) {
+  NameList list;
+  list.add(u"Для", 1);
+  list.add(u"Пока", 1);
+  list.add(u"для", 4);
+  list.add(u"Тогда");
+  const struct {
+    TextView name;
+    uint64_t tags;
+  } cases[] = {{u"ДЛЯ", 5}, {u"пока", 1}, {u"Тогда", 0}, {u"Если", 0}, {u"Дл", 0}};
+  for (const auto& c : cases) {
+    const NameKey key(c.name);
+    EXPECT_EQ(list.tagsOf(key), c.tags) << platform::utf16ToUtf8(c.name);
+    EXPECT_EQ(list.contains(key), c.name != u"Если" && c.name != u"Дл");
+    NameList other;
+    EXPECT_EQ(other.tagsOf(key), 0u) << "a key asks each list afresh";
+  }
 }
 
 // The index must answer exactly as comparing the candidate with every entry would.

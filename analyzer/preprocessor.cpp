@@ -266,15 +266,15 @@ PreprocessorEvaluator::DirectiveKind PreprocessorEvaluator::parseLine(TextView l
   TextView word = line.substr(at, wordEnd - at);
   TextView rest = wordEnd < content.size() ? content.substr(wordEnd) : TextView();
   const NameKey key(word);
-  if (tables_.words(WordList::Else).contains(key) || tables_.words(WordList::EndIf).contains(key)) {
+  if (tables_.has(WordList::Else, key) || tables_.has(WordList::EndIf, key)) {
     if (!onlyWhiteSpace(rest))
       return DirectiveKind::Malformed;
-    return tables_.words(WordList::Else).contains(key) ? DirectiveKind::Else : DirectiveKind::EndIf;
+    return tables_.has(WordList::Else, key) ? DirectiveKind::Else : DirectiveKind::EndIf;
   }
   DirectiveKind kind = DirectiveKind::Malformed;
-  if (tables_.words(WordList::If).contains(key))
+  if (tables_.has(WordList::If, key))
     kind = DirectiveKind::If;
-  else if (tables_.words(WordList::ElseIf).contains(key))
+  else if (tables_.has(WordList::ElseIf, key))
     kind = DirectiveKind::ElseIf;
   else
     return DirectiveKind::Malformed;
@@ -283,7 +283,7 @@ PreprocessorEvaluator::DirectiveKind PreprocessorEvaluator::parseLine(TextView l
     return DirectiveKind::Malformed;
   size_t lastBegin = rest.find_last_of(u" \t\r\n", lastEnd);
   TextView between = rest.substr(0, lastBegin);
-  if (!tables_.words(WordList::Then).contains(rest.substr(lastBegin + 1, lastEnd - lastBegin)) ||
+  if (!tables_.has(WordList::Then, rest.substr(lastBegin + 1, lastEnd - lastBegin)) ||
       onlyWhiteSpace(between) || !evaluateCondition(between, condition)) {
     return DirectiveKind::Malformed;
   }

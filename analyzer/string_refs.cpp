@@ -84,7 +84,7 @@ std::vector<Text> ReferenceScanner::scan(TextView literal) const {
 TextView ReferenceScanner::referenceIn(TextView word) const {
   size_t firstDot = word.find(u'.', 1);
   if (firstDot == TextView::npos ||
-      !tables_.words(WordList::MetadataKinds).contains(word.substr(0, firstDot))) {
+      !tables_.has(WordList::MetadataKinds, word.substr(0, firstDot))) {
     return {};
   }
   size_t secondDot = std::min(word.find(u'.', firstDot + 1), word.size());
@@ -94,8 +94,7 @@ TextView ReferenceScanner::referenceIn(TextView word) const {
     return word;
   size_t thirdDot = std::min(word.find(u'.', secondDot + 1), word.size());
   if (isNamePart(word, secondDot + 1, thirdDot) &&
-      !tables_.words(WordList::EmptyRef)
-           .contains(word.substr(secondDot + 1, thirdDot - secondDot - 1))) {
+      !tables_.has(WordList::EmptyRef, word.substr(secondDot + 1, thirdDot - secondDot - 1))) {
     return word.substr(0, thirdDot);
   }
   return word.substr(0, secondDot);

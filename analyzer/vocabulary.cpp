@@ -12,10 +12,21 @@ bool Vocabulary::contains(WordList list, const NameKey& word) const {
   case WordList::GlobalFunctions:
     return globalFunctions_.contains(word);
   case WordList::SearchFunctions:
-    return tables_.words(list).contains(word) || searchFunctions_.contains(word);
+    return tables_.has(list, word) || searchFunctions_.contains(word);
   default:
-    return tables_.words(list).contains(word);
+    return tables_.has(list, word);
   }
+}
+
+uint64_t Vocabulary::listsOf(const NameKey& word) const {
+  uint64_t lists = tables_.words().tagsOf(word);
+  if (commonModules_.contains(word))
+    lists |= listBit(WordList::CommonModules);
+  if (searchFunctions_.contains(word))
+    lists |= listBit(WordList::SearchFunctions);
+  if (globalFunctions_.contains(word))
+    lists |= listBit(WordList::GlobalFunctions);
+  return lists;
 }
 
 }  // namespace brenn

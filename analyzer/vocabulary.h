@@ -47,7 +47,10 @@ enum class WordList : uint8_t {
   Count
 };
 
-constexpr size_t kWordListCount = static_cast<size_t>(WordList::Count);
+static_assert(static_cast<size_t>(WordList::Count) <= 64, "a word's lists are bits of 64");
+
+/// The bit of a list in a set of lists.
+constexpr uint64_t listBit(WordList list) { return uint64_t{1} << static_cast<size_t>(list); }
 
 class Vocabulary {
  public:
@@ -55,6 +58,8 @@ class Vocabulary {
 
   bool contains(WordList list, const NameKey& word) const;
   bool contains(WordList list, TextView word) const { return contains(list, NameKey(word)); }
+  /// Every list the word is in, as bits by listBit.
+  uint64_t listsOf(const NameKey& word) const;
 
   void addCommonModule(TextView name) { commonModules_.add(name); }
   void addSearchFunction(TextView name) { searchFunctions_.add(name); }

@@ -57,15 +57,15 @@ TEST(ModuleIdentity, ModulesOfOneObjectPairAcrossLayoutsAndCase) {
 }
 
 TEST(ModuleKinds, ManagerKindsAreTheCollectionsOfTheLanguageTables) {
-  const NameList& collections = LanguageTables::shared().words(WordList::MetadataCollections);
+  const LanguageTables& tables = LanguageTables::shared();
   size_t count = 0;
   const ModuleKind* kinds = moduleKinds(count);
   for (size_t i = 0; i < count; ++i) {
     if (kinds[i].role != ModuleRole::Object)
       continue;
-    EXPECT_TRUE(collections.contains(kinds[i].englishPlural))
+    EXPECT_TRUE(tables.has(WordList::MetadataCollections, kinds[i].englishPlural))
         << platform::utf16ToUtf8(kinds[i].englishPlural);
-    EXPECT_TRUE(collections.contains(kinds[i].russianPlural))
+    EXPECT_TRUE(tables.has(WordList::MetadataCollections, kinds[i].russianPlural))
         << platform::utf16ToUtf8(kinds[i].russianPlural);
   }
 }

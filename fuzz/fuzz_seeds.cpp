@@ -141,10 +141,8 @@ std::string dictionary(const std::vector<std::string>& words) {
 std::vector<std::string> moduleWords() {
   const brenn::LanguageTables& tables = brenn::LanguageTables::shared();
   std::vector<std::string> words(std::begin(kOtherModuleWords), std::end(kOtherModuleWords));
-  for (size_t list = 0; list < brenn::kWordListCount; ++list) {
-    for (const brenn::NameList::Entry& entry : tables.words(brenn::WordList(list)).entries())
-      words.push_back(platform::utf16ToUtf8(entry.text));
-  }
+  for (const brenn::NameList::Entry& entry : tables.words().entries())
+    words.push_back(platform::utf16ToUtf8(entry.text));
   return words;
 }
 
