@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -77,7 +78,9 @@ bool ModuleText::decode(std::string_view bytes) {
     // The decoder asks for one unit per byte plus the terminator.
     return platform::failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);
   }
-  visible_ = TextView(*text_).substr(0, text_->find(u'\0'));
+  // Only a zero byte decodes to a zero unit, so most texts need no search of their units.
+  const bool hasZero = std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
+  visible_ = TextView(*text_).substr(0, hasZero ? text_->find(u'\0') : TextView::npos);
   restartLines();
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -11,14 +12,17 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-void appendCodePoint(Text& out, uint32_t cp) {
+// Writes the code point at `unit` and returns the position after it: a four-byte sequence
+// gives two units, so the output never outgrows one unit per byte.
+char16_t* appendCodePoint(char16_t* unit, uint32_t cp) {
   if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-    return;
+    *unit++ = static_cast<char16_t>(cp);
+    return unit;
   }
   cp -= 0x10000;
-  out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-  out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  *unit++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+  *unit++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  return unit;
 }
 
 // Length of the well-formed sequence that starts with `lead`, and the bounds its
@@ -77,20 +81,38 @@ bool toCp1251(char16_t unit, char& byte) {
 }  // namespace
 
 Text utf8ToUtf16(std::string_view bytes) {
-  Text out;
-  out.reserve(bytes.size());
-  size_t i = 0;
+  // One unit per byte at most: the units are written in place and the rest cut off at the end.
+  Text out(bytes.size(), u'\0');
+  char16_t* const first = out.data();
+  char16_t* unit = first;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
+  size_t i = 0;
   while (i < n) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
+    // Runs of ASCII eight bytes at a time, then the two-byte sequences of Cyrillic text
+    // directly; everything else through the general rules below.
+    uint64_t eight = 0;
+    if (i + 8 <= n && (std::memcpy(&eight, in + i, 8), (eight & 0x8080808080808080u) == 0)) {
+      for (int k = 0; k < 8; ++k)
+        unit[k] = in[i + k];
+      unit += 8;
+      i += 8;
+      continue;
+    }
+    const unsigned char lead = in[i];
     if (lead < 0x80) {
-      out.push_back(lead);
+      *unit++ = lead;
       ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && isContinuation(in[i + 1])) {
+      *unit++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (in[i + 1] & 0x3F));
+      i += 2;
       continue;
     }
     const SequenceShape shape = shapeOf(lead);
     if (shape.length == 0) {
-      out.push_back(kReplacement);
+      *unit++ = kReplacement;
       ++i;
       continue;
     }
@@ -98,7 +120,7 @@ Text utf8ToUtf16(std::string_view bytes) {
     uint32_t cp = lead & (0xFF >> (shape.length + 1));
     int taken = 1;
     for (; taken < shape.length && i + taken < n; ++taken) {
-      const auto next = static_cast<unsigned char>(bytes[i + taken]);
+      const unsigned char next = in[i + taken];
       const bool fits =
           taken == 1 ? next >= shape.secondMin && next <= shape.secondMax : isContinuation(next);
       if (!fits)
@@ -106,12 +128,13 @@ Text utf8ToUtf16(std::string_view bytes) {
       cp = (cp << 6) | (next & 0x3F);
     }
     if (taken == shape.length) {
-      appendCodePoint(out, cp);
+      unit = appendCodePoint(unit, cp);
     } else {
-      out.push_back(kReplacement);
+      *unit++ = kReplacement;
     }
     i += taken;
   }
+  out.resize(static_cast<size_t>(unit - first));
   return out;
 }
 
