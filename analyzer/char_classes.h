@@ -13,16 +13,18 @@ namespace brenn {
 enum class CharClass : uint8_t { Other, WhiteSpace, Identifier, Delimiter, Quote };
 
 /// Tab, line feed, carriage return and space only.
-inline bool isWhiteSpace(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
+constexpr bool isWhiteSpace(char16_t c) {
+  return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
+}
 
 /// "_", "~", Latin letters, the Cyrillic letters А-я, Ё and ё, and decimal digits.
-inline bool isIdentifierChar(char16_t c) {
+constexpr bool isIdentifierChar(char16_t c) {
   return c == u'_' || c == u'~' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
          (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451 || platform::isDecimalDigit(c);
 }
 
 /// One of the one-character delimiters of the language.
-inline bool isDelimiterChar(char16_t c) {
+constexpr bool isDelimiterChar(char16_t c) {
   return platform::TextView(u":;+-*/?~%()[]=.,'<>").find(c) != platform::TextView::npos;
 }
 
@@ -40,32 +42,31 @@ inline bool isCorrectName(platform::TextView name) {
 
 namespace detail {
 
-constexpr std::array<CharClass, 128> asciiClasses() {
-  std::array<CharClass, 128> classes{};
-  for (char16_t c = 0; c < 128; ++c) {
-    if (c == u'\t' || c == u'\n' || c == u'\r' || c == u' ')
+/// Units from here on are of the class Other.
+constexpr char16_t kFirstOtherUnit = 0x460;
+
+constexpr std::array<CharClass, kFirstOtherUnit> unitClasses() {
+  std::array<CharClass, kFirstOtherUnit> classes{};
+  for (char16_t c = 0; c < kFirstOtherUnit; ++c) {
+    if (isWhiteSpace(c))
       classes[c] = CharClass::WhiteSpace;
-    else if (c == u'_' || c == u'~' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-             (c >= u'0' && c <= u'9'))
+    else if (isIdentifierChar(c))
       classes[c] = CharClass::Identifier;
     else if (c == u'"')
       classes[c] = CharClass::Quote;
-    else if (platform::TextView(u":;+-*/?%()[]=.,'<>").find(c) != platform::TextView::npos)
+    else if (isDelimiterChar(c))
       classes[c] = CharClass::Delimiter;
   }
   return classes;
 }
 
-inline constexpr std::array<CharClass, 128> kAsciiClasses = asciiClasses();
+inline constexpr std::array<CharClass, kFirstOtherUnit> kUnitClasses = unitClasses();
 
 }  // namespace detail
 
-/// One table look-up for ASCII; the same answers as the tests above.
+/// One table look-up; the same answers as the tests above.
 inline CharClass classOf(char16_t c) {
-  if (c < 128)
-    return detail::kAsciiClasses[c];
-  return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451 ? CharClass::Identifier
-                                                                    : CharClass::Other;
+  return c < detail::kFirstOtherUnit ? detail::kUnitClasses[c] : CharClass::Other;
 }
 
 }  // namespace brenn

@@ -203,6 +203,7 @@ bool Lexer::lex(ModuleText& text) {
 // deeper ones, which keep -1.
 bool Lexer::linkDepths() {
   std::vector<int32_t> waiting;
+  size_t levels = 0;
   int32_t depth = 0;
   for (int32_t i = 0; i < count(); ++i) {
     Lexem& lexem = lexems_[i];
@@ -218,10 +219,17 @@ bool Lexer::linkDepths() {
     } else {
       lexem.depth = depth;
     }
-    waiting.resize(lexem.depth + 1, -1);
-    if (waiting[lexem.depth] >= 0)
-      lexems_[waiting[lexem.depth]].nextAtDepth = i;
-    waiting[lexem.depth] = i;
+    // The levels above `levels` are gone; a level entered afresh waits for nothing yet.
+    const auto level = static_cast<size_t>(lexem.depth);
+    if (level >= levels) {
+      if (waiting.size() <= level)
+        waiting.resize(level + 1);
+      std::fill(waiting.begin() + levels, waiting.begin() + level + 1, -1);
+    }
+    levels = level + 1;
+    if (waiting[level] >= 0)
+      lexems_[waiting[level]].nextAtDepth = i;
+    waiting[level] = i;
   }
   if (depth != 0)
     return errorText_.fail(kUnclosedBracketMessage);

@@ -32,6 +32,29 @@ int64_t sizeOf(FILE* file) {
   return size;
 }
 
+// The first line feed from `from` on, four units at a time (the first in the low lane, as on the
+// little-endian targets): a lane of `x` is zero where the text
+// has a line feed, and the borrow trick sets the top bit of exactly the first such lane.
+size_t findLineFeed(TextView text, size_t from) {
+  constexpr uint64_t kLineFeeds = 0x000A000A000A000Au;
+  constexpr uint64_t kLowBits = 0x0001000100010001u;
+  constexpr uint64_t kHighBits = 0x8000800080008000u;
+  size_t at = from;
+  for (; at + 4 <= text.size(); at += 4) {
+    uint64_t units = 0;
+    std::memcpy(&units, text.data() + at, sizeof units);
+    const uint64_t x = units ^ kLineFeeds;
+    const uint64_t found = (x - kLowBits) & ~x & kHighBits;
+    if (found != 0)
+      return at + static_cast<size_t>(__builtin_ctzll(found)) / 16;
+  }
+  for (; at < text.size(); ++at) {
+    if (text[at] == u'\n')
+      return at;
+  }
+  return TextView::npos;
+}
+
 }  // namespace
 
 bool ModuleText::load(TextView path) {
@@ -96,7 +119,7 @@ bool ModuleText::nextLine() {
     lineBegin_ = nextLineBegin_;
   if (lineBegin_ >= static_cast<int32_t>(visible_.size()))
     return false;
-  const size_t lineFeed = visible_.find(u'\n', lineBegin_);
+  const size_t lineFeed = findLineFeed(visible_, static_cast<size_t>(lineBegin_));
   nextLineBegin_ =
       static_cast<int32_t>(lineFeed == TextView::npos ? visible_.size() : lineFeed + 1);
   ++lineNumber_;

@@ -38,6 +38,11 @@ TEST(ModuleText, DeliversLines) {
       {"one\rtwo\r", {"1:one\rtwo\r"}},
       // What follows a zero byte is invisible.
       {std::string("x\ny\0z\nw", 7), {"1:x\n", "2:y"}},
+      // Line feeds at every place of a group of four units, and units that differ from a line
+      // feed in one bit.
+      {"\n12\n4567\n9abc\nef\x0B\x08\x0E\x1A\x02\n\n\n",
+       {"1:\n", "2:12\n", "3:4567\n", "4:9abc\n", "5:ef\x0B\x08\x0E\x1A\x02\n", "6:\n", "7:\n"}},
+      {"Ѐ\n\u010A\n\u0A0A", {"1:Ѐ\n", "2:\u010A\n", "3:\u0A0A"}},
   };
   for (const Case& c : cases) {
     ModuleText text;

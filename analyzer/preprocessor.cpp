@@ -296,13 +296,18 @@ void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t con
     return;
   PreprocessorEvaluator evaluator(tables);
   evaluator.reset(contexts);
+  // The mask changes only at directive lines.
+  auto mask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
   for (int32_t i = 0; i < lexer.count(); ++i) {
     Lexem& lexem = *lexer.mutableLexemAt(i);
     if (lexem.kind != LexemKind::PreprocessorLine) {
-      lexem.contextMask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
-    } else if (!evaluator.processLine(lexer.textOf(lexem))) {
+      lexem.contextMask = mask;
+      continue;
+    }
+    if (!evaluator.processLine(lexer.textOf(lexem))) {
       model.addWarningAt(lexer.positionOf(lexem), u"%s", evaluator.errorText().text());
     }
+    mask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
   }
   if (!evaluator.finish()) {
     model.addWarning(u"%s", evaluator.errorText().text());

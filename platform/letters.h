@@ -28,6 +28,6 @@ Text upperText(TextView text);
 bool isLetter(char16_t unit);
 
 /// Decimal digits 0-9 only.
-inline bool isDecimalDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+constexpr bool isDecimalDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 }  // namespace platform
