@@ -69,7 +69,13 @@ class Scanner {
       requested_ = grownCapacity(lexems_.size(), end, text_.size());
       lexems_.reserve(requested_);
     }
-    lexems_.push_back(Lexem{kind, false, 0, begin, end, line});
+    // Field by field in place: a record built aside and copied in would be read back wider
+    // than it was written, which stalls the processor on every lexem.
+    Lexem& lexem = lexems_.emplace_back();
+    lexem.kind = kind;
+    lexem.begin = begin;
+    lexem.end = end;
+    lexem.line = line;
   }
   // Appends the string or comment run the scan was inside and leaves it.
   void appendPending(LexemKind kind, int32_t begin, int32_t end, int32_t line) {
