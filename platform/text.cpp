@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -89,16 +88,9 @@ Text utf8ToUtf16(std::string_view bytes) {
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
-    // Runs of ASCII eight bytes at a time, then the two-byte sequences of Cyrillic text
-    // directly; everything else through the general rules below.
-    uint64_t eight = 0;
-    if (i + 8 <= n && (std::memcpy(&eight, in + i, 8), (eight & 0x8080808080808080u) == 0)) {
-      for (int k = 0; k < 8; ++k)
-        unit[k] = in[i + k];
-      unit += 8;
-      i += 8;
-      continue;
-    }
+    // ASCII and the two-byte sequences of Cyrillic text directly; everything else through the
+    // general rules below. (Testing eight bytes at once for ASCII loses more to mispredicted
+    // branches on mixed text than it gains on long runs.)
     const unsigned char lead = in[i];
     if (lead < 0x80) {
       *unit++ = lead;
