@@ -270,6 +270,9 @@ bool CallFinder::readArguments(int32_t open, std::vector<SourceText>& parameters
     SourceText text = argumentText(at + 1, next - 1);
     // "F()" has no argument, while "F(,)" and "F(a,)" have two.
     if (comma || at != open || !text.empty()) {
+      // Most calls take at most four arguments: room for them at once spares the regrowth.
+      if (parameters.empty())
+        parameters.reserve(4);
       parameters.push_back(std::move(text));
     }
     if (!comma) {

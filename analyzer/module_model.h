@@ -85,9 +85,7 @@ class ModuleModel {
   /// The same, at a known place in the module.
   template <class... Args>
   void addWarningAt(platform::TextPosition where, TextView format, const Args&... args) {
-    platform::ErrorText text;
-    text.fail(format, args...);
-    warnings.push_back(text.text());
+    warnings.push_back(platform::ErrorText::format(format, args...));
     warningPositions.push_back(where);
   }
 

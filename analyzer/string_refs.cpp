@@ -51,10 +51,9 @@ class ReferenceScanner {
 std::vector<Text> ReferenceScanner::scan(TextView literal) const {
   std::vector<Text> references;
   // The upper-cased references side by side in one buffer: references are parts of distinct
-  // words, so together they are no longer than the literal, and the buffer never regrows under
-  // the views the set keeps.
+  // words, so together they are no longer than the literal, and the buffer, reserved at the
+  // first reference, never regrows under the views the set keeps.
   Text uppers;
-  uppers.reserve(literal.size());
   std::unordered_set<TextView> seen;
   for (size_t at = 0; at < literal.size();) {
     if (separatesWords(literal[at])) {
@@ -67,6 +66,7 @@ std::vector<Text> ReferenceScanner::scan(TextView literal) const {
     }
     TextView reference = referenceIn(literal.substr(at, end - at));
     if (!reference.empty()) {
+      uppers.reserve(literal.size());
       const size_t start = uppers.size();
       for (char16_t unit : reference)
         uppers.push_back(platform::upperUnit(unit));

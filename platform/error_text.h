@@ -26,10 +26,20 @@ class ErrorText {
     position_ = {};
   }
 
+  /// A formatted text cut at 255 units, as `fail` keeps it.
+  template <class... Args>
+  static Text format(TextView format, const Args&... args) {
+    Text text = formatText(format, {FormatArg(args)...});
+    if (text.size() > kMaxUnits)
+      text.resize(kMaxUnits);
+    return text;
+  }
+
   /// Formats into the text; always returns false so a failing step can end with it.
   template <class... Args>
   bool fail(TextView format, const Args&... args) {
-    assign(formatText(format, {FormatArg(args)...}));
+    text_ = ErrorText::format(format, args...);
+    position_ = {};
     return false;
   }
   /// The same, at a known place.
