@@ -193,10 +193,6 @@ static_assert(followsWithADelimiter(kPatterns[0]) && followsWithADelimiter(kPatt
               followsWithADelimiter(kPatterns[2]) && followsWithADelimiter(kPatterns[3]) &&
               followsWithADelimiter(kPatterns[4]) && followsWithADelimiter(kPatterns[5]));
 
-uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
-
-uint64_t firstUnitBit(TextView word) { return uint64_t{1} << (platform::upperUnit(word[0]) & 63); }
-
 bool isDelimiterAmong(const Lexer& lexer, const Lexem& lexem, TextView characters) {
   return lexem.kind == LexemKind::Delimiter &&
          characters.find(lexer.textOf(lexem)[0]) != TextView::npos;
@@ -228,12 +224,6 @@ LanguageTables::LanguageTables() {
       admission.firstUnits |= firstUnitBit(word);
     }
   }
-}
-
-bool LanguageTables::admits(WordList list, TextView word) const {
-  const Admission& admission = admissions_[static_cast<size_t>(list)];
-  return !word.empty() && (admission.lengths & lengthBit(word.size())) &&
-         (admission.firstUnits & firstUnitBit(word));
 }
 
 const CallPattern& LanguageTables::pattern(PatternName name) const {

@@ -9,6 +9,7 @@
 #include "analyzer/call_pattern.h"
 #include "analyzer/name_list.h"
 #include "analyzer/vocabulary.h"
+#include "platform/letters.h"
 
 namespace brenn {
 
@@ -88,7 +89,14 @@ class LanguageTables {
     uint64_t firstUnits = 0;
   };
 
-  bool admits(WordList list, TextView word) const;
+  static uint64_t firstUnitBit(TextView word) {
+    return uint64_t{1} << (platform::upperUnit(word[0]) & 63);
+  }
+  bool admits(WordList list, TextView word) const {
+    const Admission& admission = admissions_[static_cast<size_t>(list)];
+    return !word.empty() && (admission.lengths & lengthBit(word.size())) &&
+           (admission.firstUnits & firstUnitBit(word));
+  }
 
   NameList words_;
   std::array<Admission, static_cast<size_t>(WordList::Count)> admissions_;

@@ -225,12 +225,14 @@ bool Lexer::linkDepths() {
     } else {
       lexem.depth = depth;
     }
-    // The levels above `levels` are gone; a level entered afresh waits for nothing yet.
+    // The levels from `levels` on are gone. A lexem is at most one level deeper than the one
+    // before it, so at most that one level is entered afresh, waiting for nothing yet.
     const auto level = static_cast<size_t>(lexem.depth);
-    if (level >= levels) {
-      if (waiting.size() <= level)
-        waiting.resize(level + 1);
-      std::fill(waiting.begin() + levels, waiting.begin() + level + 1, -1);
+    if (level == levels) {
+      if (waiting.size() == level)
+        waiting.push_back(-1);
+      else
+        waiting[level] = -1;
     }
     levels = level + 1;
     if (waiting[level] >= 0)

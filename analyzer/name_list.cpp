@@ -7,8 +7,6 @@
 namespace brenn {
 namespace {
 
-uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
-
 // FNV-1a over the units: names are short, so a cheap hash beats a strong one.
 constexpr uint32_t kHashSeed = 2166136261u;
 

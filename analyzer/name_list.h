@@ -14,6 +14,9 @@ using platform::TextView;
 
 class NameList;
 
+/// The bit of a length in a set of lengths: bit n for n units, bit 63 for 63 units and more.
+constexpr uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
+
 /// A candidate name looked up in several lists: upper-cased and hashed once, by the first list
 /// whose lengths admit it; the tags it has in a list are kept for the next question to that list.
 class NameKey {
@@ -26,6 +29,9 @@ class NameKey {
 
  private:
   friend class NameList;
+
+  /// The bit of a length in a set of lengths: bit n for n units, bit 63 for 63 units and more.
+  constexpr uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
   /// Longer names are upper-cased afresh by each list.
   static constexpr size_t kShortName = 64;
 
