@@ -53,7 +53,7 @@ class PatternMatch {
   explicit PatternMatch(const CallPattern& pattern) : pattern_(&pattern) {}
 
   const CallPattern* pattern_;
-  std::array<int32_t, kMaxPatternElements> lexems_;
+  std::array<int32_t, kMaxPatternElements> lexems_{};
 };
 
 /// An immutable sequence of elements over static storage.
