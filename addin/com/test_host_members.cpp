@@ -250,14 +250,15 @@ TEST_F(Members, ParameterArraysAsTheHostBuildsThem) {
   ASSERT_EQ(8u + 36u, digest.size()) << digest;
 
   // A missing parameter: no array, an empty one, or one of another element type.
+  const LONG stringMD5 = memberNumber(extender_, L"StringMD5");
   Variant result;
-  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(51, &result.value, nullptr));
+  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(stringMD5, &result.value, nullptr));
   SAFEARRAY* noArray = nullptr;
-  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(51, &result.value, &noArray));
+  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(stringMD5, &result.value, &noArray));
   ParamArray empty({});
-  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(51, &result.value, empty.get()));
+  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(stringMD5, &result.value, empty.get()));
   SAFEARRAY* longs = SafeArrayCreateVector(VT_I4, 0, 1);
-  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(51, &result.value, &longs));
+  EXPECT_EQ(S_FALSE, extender_->CallAsFunc(stringMD5, &result.value, &longs));
   SafeArrayDestroy(longs);
   EXPECT_EQ(L"VT_EMPTY", describe(result.value));
 
@@ -270,7 +271,7 @@ TEST_F(Members, ParameterArraysAsTheHostBuildsThem) {
   LONG index = 1;
   ASSERT_EQ(S_OK, SafeArrayPutElement(shifted, &index, &byReference.value));
   VariantInit(&byReference.value);
-  ASSERT_EQ(S_OK, extender_->CallAsFunc(51, &result.value, &shifted));
+  ASSERT_EQ(S_OK, extender_->CallAsFunc(stringMD5, &result.value, &shifted));
   EXPECT_EQ(digest, describe(result.value));
   SafeArrayDestroy(shifted);
   SysFreeString(text);
@@ -290,15 +291,20 @@ TEST_F(Members, ResultsCarryTheirTypes) {
   for (const wchar_t* select : {L"GetStringInfo", L"GetFunctionInfo", L"GetCallInfo"}) {
     ASSERT_EQ(L"VT_BOOL:1", callFunc(extender_, select, {Param::i4(0)})) << select;
   }
+  // Each member gets a parameter of the kind it reads; ParseFile and EnableDebugMode, which
+  // would read or write files, are left out.
+  const LONG firstBlockMember = memberNumber(extender_, L"BlockExists");
+  const LONG lastBlockMember = memberNumber(extender_, L"BlockMD5");
   for (LONG i = 0; i < kMemberCount; ++i) {
     const MemberCase& member = kMembers[i];
-    if (member.result == VT_EMPTY || i == 5 || i == 8) {
+    if (member.result == VT_EMPTY || i == memberNumber(extender_, L"ParseFile") ||
+        i == memberNumber(extender_, L"EnableDebugMode")) {
       continue;
     }
-    Param param = member.params == 0      ? Param()
-                  : i >= 32 && i <= 37    ? Param::flag(true)
-                  : i == kMemberCount - 1 ? Param::text(L"текст")
-                                          : Param::i4(0);
+    Param param = member.params == 0                              ? Param()
+                  : i >= firstBlockMember && i <= lastBlockMember ? Param::flag(true)
+                  : i == memberNumber(extender_, L"StringMD5")    ? Param::text(L"текст")
+                                                                  : Param::i4(0);
     ParamArray params({param});
     Variant result;
     ASSERT_EQ(S_OK, extender_->CallAsFunc(i, &result.value, params.get())) << member.english;
