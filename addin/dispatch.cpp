@@ -1,9 +1,12 @@
 // Finding members by name and carrying them out, all driven by the member table.
 #include "addin/dispatch.h"
 
+#include <array>
+
 #include "addin/member_table.h"
 #include "addin/result_access.h"
 #include "addin/value_conversion.h"
+#include "platform/letters.h"
 
 namespace brenn::addin {
 
@@ -32,14 +35,16 @@ bool readParam(const MemberParam& param, const std::vector<Value>& params, size_
   return true;
 }
 
-bool readParams(const MemberRow& row, const std::vector<Value>& params, MemberArgs& args) {
+/// Converts the row's parameters into `args`; the position of the first that is missing or
+/// cannot be converted, or -1 when all were read.
+int32_t firstUnreadParam(const MemberRow& row, const std::vector<Value>& params, MemberArgs& args) {
   int32_t count = paramCountOf(row);
   for (int32_t i = 0; i < count; ++i) {
     if (!readParam(row.params[i], params, i, args)) {
-      return false;
+      return i;
     }
   }
-  return true;
+  return -1;
 }
 
 /// The handler's value in the member's result type; 16-bit results keep the low 16 bits.
@@ -59,10 +64,29 @@ Value asResultType(const Value& value, ResultType type) {
   return Value();
 }
 
+/// Runs the row's operation; its value in the member's result type (empty for a procedure).
+Value carryOut(ModuleAnalyzer& analyzer, const MemberRow& row, const MemberArgs& args) {
+  ResultAccess access(analyzer);
+  return asResultType(row.handler(access, args), row.result);
+}
+
 /// The row of `member` when it is called the way it must be, else null.
 const MemberRow* rowCalledAs(int32_t member, CalledAs calledAs) {
   const MemberRow* row = memberRow(member);
   return row && row->calledAs == calledAs ? row : nullptr;
+}
+
+/// The members' names upper-cased once, English then Russian, in member order.
+const std::array<std::array<platform::Text, 2>, kMemberCount>& upperNames() {
+  static const auto names = [] {
+    std::array<std::array<platform::Text, 2>, kMemberCount> table;
+    for (int32_t i = 0; i < kMemberCount; ++i) {
+      table[i] = {platform::upperText(memberRow(i)->english),
+                  platform::upperText(memberRow(i)->russian)};
+    }
+    return table;
+  }();
+  return names;
 }
 
 }  // namespace
@@ -73,6 +97,17 @@ int32_t MemberDispatch::findMethod(platform::TextView name) {
   for (int32_t i = 0; i < kMemberCount; ++i) {
     const MemberRow& row = *memberRow(i);
     if (name == row.english || name == row.russian) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+int32_t MemberDispatch::findMethodAnyCase(platform::TextView name) {
+  const platform::Text upper = platform::upperText(name);
+  const auto& names = upperNames();
+  for (int32_t i = 0; i < kMemberCount; ++i) {
+    if (upper == names[i][0] || upper == names[i][1]) {
       return i;
     }
   }
@@ -105,23 +140,39 @@ ResultType MemberDispatch::resultType(int32_t member) {
 bool MemberDispatch::callAsProc(int32_t member, const std::vector<Value>& params) {
   const MemberRow* row = rowCalledAs(member, CalledAs::Procedure);
   MemberArgs args;
-  if (!row || !readParams(*row, params, args)) {
+  if (!row || firstUnreadParam(*row, params, args) >= 0) {
     return false;
   }
-  ResultAccess access(analyzer_);
-  row->handler(access, args);
+  carryOut(analyzer_, *row, args);
   return true;
 }
 
 bool MemberDispatch::callAsFunc(int32_t member, const std::vector<Value>& params, Value& result) {
   const MemberRow* row = rowCalledAs(member, CalledAs::Function);
   MemberArgs args;
-  if (!row || !readParams(*row, params, args)) {
+  if (!row || firstUnreadParam(*row, params, args) >= 0) {
     return false;
   }
-  ResultAccess access(analyzer_);
-  result = asResultType(row->handler(access, args), row->result);
+  result = carryOut(analyzer_, *row, args);
   return true;
+}
+
+InvokeOutcome MemberDispatch::invoke(int32_t member, const std::vector<Value>& params,
+                                     Value& result) {
+  const MemberRow* row = memberRow(member);
+  if (!row) {
+    return {InvokeOutcome::Status::UnknownMember};
+  }
+  if (static_cast<int32_t>(params.size()) != paramCountOf(*row)) {
+    return {InvokeOutcome::Status::BadParamCount};
+  }
+  MemberArgs args;
+  int32_t unread = firstUnreadParam(*row, params, args);
+  if (unread >= 0) {
+    return {InvokeOutcome::Status::TypeMismatch, unread};
+  }
+  result = carryOut(analyzer_, *row, args);
+  return {};
 }
 
 }  // namespace brenn::addin

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "addin/member_table.h"
 #include "analyzer/module_analyzer.h"
+#include "platform/letters.h"
 #include "platform/test_files.h"
 
 namespace brenn::addin {
@@ -37,6 +39,21 @@ TEST(DispatchTest, FindMethodIsExactAndCaseSensitive) {
   }
 }
 
+// Automation clients look names up in any letter case, Cyrillic included.
+TEST(DispatchTest, FindMethodAnyCaseIgnoresLetterCase) {
+  const struct {
+    platform::TextView name;
+    int32_t member;
+  } cases[] = {
+      {u"version", 0},   {u"VERSION", 0},    {u"прочитатьфайл", 5},  {u"ПРОЧИТАТЬФАЙЛ", 5},
+      {u"pArSeFiLe", 5}, {u"хэшстроки", 51}, {u"ВызовПараметр", 48}, {u"parsefile ", -1},
+      {u"Parse", -1},    {u"", -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MemberDispatch::findMethodAnyCase(c.name), c.member) << utf8(c.name);
+  }
+}
+
 TEST(DispatchTest, EveryNameLeadsBackToItsMember) {
   EXPECT_EQ(MemberDispatch::memberCount(), 52);
   for (int32_t member = 0; member < MemberDispatch::memberCount(); ++member) {
@@ -44,6 +61,7 @@ TEST(DispatchTest, EveryNameLeadsBackToItsMember) {
       platform::Text name = MemberDispatch::methodName(member, alias);
       EXPECT_FALSE(name.empty()) << member << " " << alias;
       EXPECT_EQ(MemberDispatch::findMethod(name), member) << utf8(name);
+      EXPECT_EQ(MemberDispatch::findMethodAnyCase(platform::upperText(name)), member) << utf8(name);
     }
   }
 }
@@ -103,6 +121,59 @@ TEST_F(DispatchCallTest, FunctionsAndProceduresOnlyThroughTheirOwnCall) {
     EXPECT_FALSE(dispatch.callAsProc(outside, {})) << outside;
     EXPECT_FALSE(dispatch.callAsFunc(outside, {}, result)) << outside;
   }
+}
+
+// The automation route calls procedures and functions alike, and says why it refuses a call.
+TEST_F(DispatchCallTest, InvokeCarriesOutEveryKindOfMember) {
+  using Status = InvokeOutcome::Status;
+  Value result = Value::ofInt32(77);
+  InvokeOutcome outcome = dispatch.invoke(static_cast<int32_t>(Member::Set82), {}, result);
+  EXPECT_EQ(outcome.status, Status::Done);
+  EXPECT_TRUE(analyzer.is82());
+  EXPECT_EQ(result.type, Value::Type::Empty) << "a procedure has no value";
+
+  const int32_t parseFile = static_cast<int32_t>(Member::ParseFile);
+  const Value path = Value::ofText(u"/no/such/dir/module.txt");
+  const struct {
+    const char* what;
+    int32_t member;
+    std::vector<Value> params;
+    Status status;
+    int32_t param;
+  } cases[] = {
+      {"missing file: a false result",
+       parseFile,
+       {path, Value::ofInt16(7), Value::ofBool(true)},
+       Status::Done,
+       -1},
+      {"outside the table", 52, {}, Status::UnknownMember, -1},
+      {"below the table", -1, {}, Status::UnknownMember, -1},
+      {"too few", parseFile, {path, Value::ofInt16(7)}, Status::BadParamCount, -1},
+      {"too many", 0, {Value::empty()}, Status::BadParamCount, -1},
+      {"contexts beyond 16 bits",
+       parseFile,
+       {path, Value::ofInt32(1 << 20), Value::ofBool(true)},
+       Status::TypeMismatch,
+       1},
+      {"flag of a word",
+       parseFile,
+       {path, Value::ofInt16(7), Value::ofText(u"да")},
+       Status::TypeMismatch,
+       2},
+      {"unsupported text",
+       parseFile,
+       {Value::unsupported(), Value::ofInt16(7), Value::empty()},
+       Status::TypeMismatch,
+       0},
+  };
+  for (const auto& c : cases) {
+    outcome = dispatch.invoke(c.member, c.params, result);
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    EXPECT_EQ(outcome.param, c.param) << c.what;
+  }
+  ASSERT_EQ(dispatch.invoke(parseFile, cases[0].params, result).status, Status::Done);
+  EXPECT_EQ(result.type, Value::Type::Bool);
+  EXPECT_FALSE(result.boolean);
 }
 
 TEST_F(DispatchCallTest, ParametersAreConvertedOrTheCallIsRefused) {

@@ -2,6 +2,7 @@
 #include "addin/com/add_in.h"
 
 #include "addin/com/add_in_app.h"
+#include "addin/com/automation.h"
 #include "addin/com/com_guard.h"
 #include "addin/com/variant_value.h"
 
@@ -25,11 +26,13 @@ IUnknown* facet(CAddIn* object) {
   return static_cast<Interface*>(object);
 }
 
-/// The interfaces QueryInterface serves after IUnknown, in the order the host expects them.
+/// The interfaces QueryInterface serves after IUnknown: first the host's, in the order it
+/// expects them, then the automation clients'.
 const InterfaceEntry kInterfaces[] = {
     {&IID_IInitDone, facet<IInitDone>},
     {&IID_ILanguageExtender, facet<ILanguageExtender>},
     {&IID_IPropertyPage, facet<IPropertyPage>},
+    {&IID_IDispatch, facet<IDispatch>},
 };
 
 /// Asks the host's connection for one of its interfaces; null when it has none.
@@ -63,6 +66,7 @@ CAddIn::CAddIn(IUnknown* outer) : controller_(outer != nullptr ? outer : &inner_
 
 CAddIn::~CAddIn() {
   releaseHostInterfaces();
+  releaseAndForget(typeInfo_);
   theApp().objectDestroyed();
 }
 
@@ -297,7 +301,7 @@ STDMETHODIMP CAddIn::CallAsFunc(LONG lMethodNum, VARIANT* pvarRetValue, SAFEARRA
     if (!dispatch_.callAsFunc(lMethodNum, params, result)) {
       return S_FALSE;
     }
-    return storeValue(result, pvarRetValue);
+    return storeValue(result, TrueValue::AddInProtocol, pvarRetValue);
   });
 }
 
@@ -332,6 +336,65 @@ STDMETHODIMP CAddIn::Help(LPCOLESTR) { return E_NOTIMPL; }
 
 STDMETHODIMP CAddIn::TranslateAccelerator(MSG* pMsg) {
   return page_.translateAccelerator(pMsg) ? S_OK : S_FALSE;
+}
+
+// IDispatch
+
+STDMETHODIMP CAddIn::GetTypeInfoCount(UINT* pctinfo) {
+  if (pctinfo == nullptr) {
+    return E_POINTER;
+  }
+  *pctinfo = 1;
+  return S_OK;
+}
+
+STDMETHODIMP CAddIn::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) {
+  if (ppTInfo == nullptr) {
+    return E_POINTER;
+  }
+  *ppTInfo = nullptr;
+  if (iTInfo != 0) {
+    return DISP_E_BADINDEX;
+  }
+  return guarded([&] {
+    HRESULT hr = typeInfo_ != nullptr ? S_OK : loadDispatchTypeInfo(&typeInfo_);
+    if (SUCCEEDED(hr)) {
+      typeInfo_->AddRef();
+      *ppTInfo = typeInfo_;
+    }
+    return hr;
+  });
+}
+
+STDMETHODIMP CAddIn::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
+                                   DISPID* rgDispId) {
+  if (riid != IID_NULL) {
+    return DISP_E_UNKNOWNINTERFACE;
+  }
+  return guarded([&] { return findDispatchIds(rgszNames, cNames, rgDispId); });
+}
+
+STDMETHODIMP CAddIn::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
+                            DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                            UINT* puArgErr) {
+  if (riid != IID_NULL) {
+    return DISP_E_UNKNOWNINTERFACE;
+  }
+  if (pDispParams == nullptr || (pDispParams->cArgs != 0 && pDispParams->rgvarg == nullptr)) {
+    return E_POINTER;
+  }
+  if (pVarResult != nullptr) {
+    VariantInit(pVarResult);
+  }
+  HRESULT hr = guarded([&] {
+    return invokeMember(dispatch_, dispIdMember, wFlags, *pDispParams, pVarResult, puArgErr);
+  });
+  // A refused call is reported as it stands; a call that failed while the member was carried
+  // out becomes an exception whose text is the analyzer's last error.
+  if (FAILED(hr) && HRESULT_FACILITY(hr) != FACILITY_DISPATCH) {
+    return raiseException(hr, analyzer_.getError(), pExcepInfo);
+  }
+  return hr;
 }
 
 }  // namespace brenn::addin::com

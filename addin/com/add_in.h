@@ -1,4 +1,5 @@
-// The add-in object the host creates: its handshake, its 52 members and its property page.
+// The add-in object the host creates: its handshake, its members (for the host and for
+// automation clients) and its property page.
 #pragma once
 
 #include <ocidl.h>
@@ -11,7 +12,10 @@
 
 namespace brenn::addin::com {
 
-class CAddIn final : public IInitDone, public ILanguageExtender, public IPropertyPage {
+class CAddIn final : public IInitDone,
+                     public ILanguageExtender,
+                     public IPropertyPage,
+                     public IDispatch {
  public:
   /// `outer` is the aggregating object, or null for a stand-alone object. The object starts
   /// with one reference on its inner unknown.
@@ -64,6 +68,16 @@ class CAddIn final : public IInitDone, public ILanguageExtender, public IPropert
   STDMETHODIMP Help(LPCOLESTR pszHelpDir) override;
   STDMETHODIMP TranslateAccelerator(MSG* pMsg) override;
 
+  // IDispatch: script hosts and other automation clients find the members by name and call
+  // them; GetTypeInfo describes them for tools that list an object's members.
+  STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override;
+  STDMETHODIMP GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                             DISPID* rgDispId) override;
+  STDMETHODIMP Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                      UINT* puArgErr) override;
+
  private:
   /// The identity of the object; an aggregating outer object holds this one.
   class InnerUnknown final : public IUnknown {
@@ -87,6 +101,8 @@ class CAddIn final : public IInitDone, public ILanguageExtender, public IPropert
   IPropertyProfile* profile_ = nullptr;
   IStatusLine* statusLine_ = nullptr;
   IAsyncEvent* asyncEvent_ = nullptr;
+  /// Loaded from the type library on the first GetTypeInfo, released with the object.
+  ITypeInfo* typeInfo_ = nullptr;
   InnerUnknown inner_{*this};
   IUnknown* controller_;
   LONG references_ = 1;

@@ -65,10 +65,11 @@ TEST_F(Lifetime, GetInfoAndRegisterExtensionAs) {
   object->Release();
 }
 
-TEST_F(Lifetime, ServesExactlyItsThreeInterfacesWithOneIdentity) {
+TEST_F(Lifetime, ServesExactlyItsFourInterfacesWithOneIdentity) {
   IUnknown* object = create<IUnknown>(IID_IUnknown);
   ASSERT_NE(nullptr, object);
-  for (const IID* iid : {&IID_IInitDone, &IID_ILanguageExtender, &IID_IPropertyPage}) {
+  for (const IID* iid :
+       {&IID_IInitDone, &IID_ILanguageExtender, &IID_IPropertyPage, &IID_IDispatch}) {
     IUnknown* facet = nullptr;
     ASSERT_EQ(S_OK, object->QueryInterface(*iid, (void**)&facet));
     IUnknown* identity = nullptr;
@@ -77,7 +78,7 @@ TEST_F(Lifetime, ServesExactlyItsThreeInterfacesWithOneIdentity) {
     identity->Release();
     facet->Release();
   }
-  for (const IID* iid : {&IID_IDispatch, &IID_IClassFactory, &IID_IPropertyProfile}) {
+  for (const IID* iid : {&IID_IPersist, &IID_IClassFactory, &IID_IPropertyProfile}) {
     void* none = &object;
     EXPECT_EQ(E_NOINTERFACE, object->QueryInterface(*iid, &none));
     EXPECT_EQ(nullptr, none);

@@ -2,76 +2,11 @@
 // ILanguageExtender.
 #include <windows.h>
 
+#include "addin/com/test_host_member_cases.h"
 #include "addin/com/test_host_support.h"
 
 namespace brenn::addin::com::test {
 namespace {
-
-struct MemberCase {
-  const wchar_t* english;
-  const wchar_t* russian;
-  LONG params;
-  /// VT_EMPTY for the procedures.
-  VARTYPE result;
-};
-
-// The members in the order of their numbers, as the host's developers know them.
-const MemberCase kMembers[] = {
-    {L"Version", L"Версия", 0, VT_BSTR},
-    {L"Set82", L"Установить82", 0, VT_EMPTY},
-    {L"AddNameCommonModule", L"ДобавитьИмяОбщегоМодуля", 1, VT_EMPTY},
-    {L"AddNameSearchFunction", L"ДобавитьИмяФункцииДляПоиска", 1, VT_EMPTY},
-    {L"GetError", L"ПолучитьТекстОшибки", 0, VT_BSTR},
-    {L"ParseFile", L"ПрочитатьФайл", 3, VT_BOOL},
-    {L"AddFunctionsToGlobal", L"ДобавитьФункцииКГлобальным", 0, VT_EMPTY},
-    {L"ModuleMD5", L"МодульХэш", 0, VT_BSTR},
-    {L"EnableDebugMode", L"ВключитьОтладку", 1, VT_BOOL},
-    {L"StringsCount", L"СтрокиКоличество", 0, VT_I4},
-    {L"GetStringInfo", L"СтрокаПолучитьИнформацию", 1, VT_BOOL},
-    {L"StringValue", L"СтрокаЗначение", 0, VT_BSTR},
-    {L"StringLexem", L"СтрокаЛексема", 0, VT_I4},
-    {L"StringLine", L"СтрокаНомерСтроки", 0, VT_I4},
-    {L"FunctionsCount", L"ФункцииКоличество", 0, VT_I4},
-    {L"GetFunctionInfo", L"ФункцияПолучитьИнформацию", 1, VT_BOOL},
-    {L"FunctionName", L"ФункцияИмя", 0, VT_BSTR},
-    {L"FunctionDirectiv82", L"ФункцияДирективы82", 0, VT_I2},
-    {L"FunctionFlags", L"ФункцияФлаги", 0, VT_I2},
-    {L"FunctionItsFunction", L"ФункцияЭтоФункция", 0, VT_BOOL},
-    {L"FunctionItsExport", L"ФункцияЭкспортная", 0, VT_BOOL},
-    {L"FunctionLexemStart", L"ФункцияЛексемаНачало", 0, VT_I4},
-    {L"FunctionLexemDeclarationFinish", L"ФункцияЛексемаОкончаниеОписания", 0, VT_I4},
-    {L"FunctionLexemFinish", L"ФункцияЛексемаОкончание", 0, VT_I4},
-    {L"FunctionLineStart", L"ФункцияНомерСтрокиНачало", 0, VT_I4},
-    {L"FunctionLineDeclarationFinish", L"ФункцияНомерСтрокиОкончаниеОписания", 0, VT_I4},
-    {L"FunctionLineFinish", L"ФункцияНомерСтрокиОкончание", 0, VT_I4},
-    {L"FunctionMD5", L"ФункцияХэш", 0, VT_BSTR},
-    {L"FunctionParameters", L"ФункцияПараметрыКоличество", 0, VT_I4},
-    {L"FunctionParametrName", L"ФункцияПараметрИмя", 1, VT_BSTR},
-    {L"FunctionParametrDefaultValue", L"ФункцияПараметрЗначениеПоУмолчанию", 1, VT_BSTR},
-    {L"FunctionParametrByValue", L"ФункцияПараметрПоЗначению", 1, VT_BOOL},
-    {L"BlockExists", L"БлокСуществует", 1, VT_BOOL},
-    {L"BlockLexemStart", L"БлокЛексемаНачало", 1, VT_I4},
-    {L"BlockLexemFinish", L"БлокЛексемаОкончание", 1, VT_I4},
-    {L"BlockLineStart", L"БлокНомерСтрокиНачало", 1, VT_I4},
-    {L"BlockLineFinish", L"БлокНомерСтрокиОкончание", 1, VT_I4},
-    {L"BlockMD5", L"БлокХэш", 1, VT_BSTR},
-    {L"CallsCount", L"ВызовыКоличество", 0, VT_I4},
-    {L"GetCallInfo", L"ВызовПолучитьИнформацию", 1, VT_BOOL},
-    {L"CallName", L"ВызовИмя", 0, VT_BSTR},
-    {L"CallType", L"ВызовТип", 0, VT_I2},
-    {L"CallCycle", L"ВызовЦикл", 0, VT_I2},
-    {L"CallLexem", L"ВызовЛексема", 0, VT_I4},
-    {L"CallLine", L"ВызовНомерСтроки", 0, VT_I4},
-    {L"CallNeedResult", L"ВызовТребуетРезультат", 0, VT_BOOL},
-    {L"CallAsFunction", L"ВызовКакФункция", 0, VT_BOOL},
-    {L"CallParameters", L"ВызовПараметрыКоличество", 0, VT_I2},
-    {L"CallParametr", L"ВызовПараметр", 1, VT_BSTR},
-    {L"WarningsCount", L"ПредупрежденияКоличество", 0, VT_I4},
-    {L"Warning", L"Предупреждение", 1, VT_BSTR},
-    {L"StringMD5", L"ХэшСтроки", 1, VT_BSTR},
-};
-
-constexpr LONG kMemberCount = sizeof(kMembers) / sizeof(kMembers[0]);
 
 /// GetMethodName as "S_OK:name" or "S_FALSE:".
 std::wstring methodName(ILanguageExtender* extender, LONG member, LONG alias) {

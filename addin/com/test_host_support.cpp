@@ -170,20 +170,23 @@ Param Param::flag(bool value) {
   return param;
 }
 
+void Param::store(VARIANT& target) const {
+  V_VT(&target) = type;
+  if (type == VT_BSTR) {
+    V_BSTR(&target) = SysAllocStringLen(textValue.data(), static_cast<UINT>(textValue.size()));
+  } else if (type == VT_I4) {
+    V_I4(&target) = integer;
+  } else {
+    V_I2(&target) = static_cast<SHORT>(integer);
+  }
+}
+
 ParamArray::ParamArray(std::initializer_list<Param> params)
     : array_(SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(params.size()))) {
   LONG index = 0;
   for (const Param& param : params) {
     Variant element;
-    V_VT(&element.value) = param.type;
-    if (param.type == VT_BSTR) {
-      V_BSTR(&element.value) =
-          SysAllocStringLen(param.textValue.data(), static_cast<UINT>(param.textValue.size()));
-    } else if (param.type == VT_I4) {
-      V_I4(&element.value) = param.integer;
-    } else {
-      V_I2(&element.value) = static_cast<SHORT>(param.integer);
-    }
+    param.store(element.value);
     SafeArrayPutElement(array_, &index, &element.value);
     ++index;
   }

@@ -123,6 +123,8 @@ struct Param {
   static Param i4(LONG value);
   static Param i2(SHORT value);
   static Param flag(bool value);
+  /// Writes the parameter into an empty VARIANT, which then owns a copy of its text.
+  void store(VARIANT& target) const;
   VARTYPE type = VT_EMPTY;
   std::wstring textValue;
   LONG integer = 0;

@@ -93,7 +93,7 @@ Value valueOfVariant(const VARIANT& variant) {
   return valueOfDirect(*copy);
 }
 
-HRESULT storeValue(const Value& value, VARIANT* target) {
+HRESULT storeValue(const Value& value, TrueValue trueValue, VARIANT* target) {
   VariantInit(target);
   switch (value.type) {
   case Value::Type::Text: {
@@ -114,9 +114,8 @@ HRESULT storeValue(const Value& value, VARIANT* target) {
     V_I2(target) = static_cast<SHORT>(value.integer);
     return S_OK;
   case Value::Type::Bool:
-    // The host's language reads true as 1, not as VARIANT_TRUE.
     V_VT(target) = VT_BOOL;
-    V_BOOL(target) = value.boolean ? 1 : 0;
+    V_BOOL(target) = value.boolean ? static_cast<VARIANT_BOOL>(trueValue) : VARIANT_FALSE;
     return S_OK;
   default:
     return S_OK;

@@ -21,9 +21,13 @@ BSTR newBstr(platform::TextView text);
 /// read (from a copy), never changed or freed.
 Value valueOfVariant(const VARIANT& variant);
 
+/// How a true result is written: the add-in protocol's hosts read 1, while automation clients
+/// compare with VARIANT_TRUE (-1), as a script's `If ... = True` does.
+enum class TrueValue : VARIANT_BOOL { AddInProtocol = 1, Automation = VARIANT_TRUE };
+
 /// Writes `value` into `target` (whose old contents are not freed: the host hands it over
 /// empty); E_OUTOFMEMORY when a BSTR cannot be allocated, with `target` left VT_EMPTY.
-HRESULT storeValue(const Value& value, VARIANT* target);
+HRESULT storeValue(const Value& value, TrueValue trueValue, VARIANT* target);
 
 /// The first `count` elements of the host's parameter array. The vector is shorter when the
 /// array is null, not a one-dimensional array of VARIANT, or has fewer elements: those

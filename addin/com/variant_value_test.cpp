@@ -96,21 +96,25 @@ TEST(VariantValue, ReadsEveryHostType) {
 TEST(VariantValue, StoresResultsAsTheHostReadsThem) {
   VARIANT result;
   const platform::Text exact(u"Ёж\0\xD800z", 5);
-  ASSERT_EQ(S_OK, storeValue(Value::ofText(exact), &result));
+  ASSERT_EQ(S_OK, storeValue(Value::ofText(exact), TrueValue::AddInProtocol, &result));
   ASSERT_EQ(VT_BSTR, V_VT(&result));
   EXPECT_EQ(exact, textOfBstr(V_BSTR(&result))) << "every unit kept, lone surrogate included";
   VariantClear(&result);
 
-  ASSERT_EQ(S_OK, storeValue(Value::ofBool(true), &result));
+  ASSERT_EQ(S_OK, storeValue(Value::ofBool(true), TrueValue::AddInProtocol, &result));
   EXPECT_EQ(VT_BOOL, V_VT(&result));
-  EXPECT_EQ(1, V_BOOL(&result)) << "true is 1, not VARIANT_TRUE";
-  ASSERT_EQ(S_OK, storeValue(Value::ofInt32(-70000), &result));
+  EXPECT_EQ(1, V_BOOL(&result)) << "true is 1 for the add-in protocol, not VARIANT_TRUE";
+  ASSERT_EQ(S_OK, storeValue(Value::ofBool(true), TrueValue::Automation, &result));
+  EXPECT_EQ(VARIANT_TRUE, V_BOOL(&result)) << "automation clients compare with True, -1";
+  ASSERT_EQ(S_OK, storeValue(Value::ofBool(false), TrueValue::Automation, &result));
+  EXPECT_EQ(VARIANT_FALSE, V_BOOL(&result));
+  ASSERT_EQ(S_OK, storeValue(Value::ofInt32(-70000), TrueValue::AddInProtocol, &result));
   EXPECT_EQ(VT_I4, V_VT(&result));
   EXPECT_EQ(-70000, V_I4(&result));
-  ASSERT_EQ(S_OK, storeValue(Value::ofInt16(-3), &result));
+  ASSERT_EQ(S_OK, storeValue(Value::ofInt16(-3), TrueValue::AddInProtocol, &result));
   EXPECT_EQ(VT_I2, V_VT(&result));
   EXPECT_EQ(-3, V_I2(&result));
-  ASSERT_EQ(S_OK, storeValue(Value::empty(), &result));
+  ASSERT_EQ(S_OK, storeValue(Value::empty(), TrueValue::AddInProtocol, &result));
   EXPECT_EQ(VT_EMPTY, V_VT(&result));
 }
 
