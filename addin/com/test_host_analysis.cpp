@@ -10,75 +10,20 @@
 namespace brenn::addin::com::test {
 namespace {
 
-/// A path of the build machine as a Windows program under Wine sees it (drive Z: is the root).
-std::wstring windowsPath(const char* path) {
-  std::wstring converted = path[0] == '/' ? L"Z:" : L"";
-  for (const char* c = path; *c != '\0'; ++c) {
-    converted += *c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  }
-  return converted;
-}
-
 std::wstring exampleModule(const wchar_t* name) {
   return windowsPath(KIT_EXAMPLE_MODULES) + L"\\" + name;
 }
 
-std::string utf8(const std::wstring& text) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
-  std::string bytes(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                      nullptr, nullptr);
-  return bytes;
-}
-
-/// The command's report without the keys no member returns: the calls' enclosing definitions,
-/// the digests and variables that whole-configuration answers read back, and the places of the
-/// error and the warnings.
+/// The command's report without the keys no member returns.
 std::string withoutCommandOnlyKeys(std::string report) {
-  static const std::regex kCommandOnly(
-      R"re(,"(definition":-?[0-9]+|bodyMD5":"[^"]*"|locals":\[[^\]]*\]|moduleBodyMD5":"[^"]*")re"
-      R"re(|errorLine":(null|[0-9]+)|errorColumn":(null|[0-9]+)|warningPositions":\[[^\]]*\]))re");
+  static const std::regex kCommandOnly = [] {
+    std::string keys;
+    for (const char* key : kCommandOnlyKeys) {
+      keys += (keys.empty() ? "" : "|") + std::string(key);
+    }
+    return std::regex(",\"(" + keys + ")\":(null|-?[0-9]+|\"[^\"]*\"|\\[[^\\]]*\\])");
+  }();
   return std::regex_replace(report, kCommandOnly, "");
-}
-
-/// What the command prints on stdout, trailing line end removed.
-std::string runCapturing(const std::wstring& commandLine) {
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-    return "<no pipe>";
-  }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION process = {};
-  std::wstring line = commandLine;
-  BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                &startup, &process);
-  CloseHandle(writeEnd);
-  std::string output;
-  char buffer[4096];
-  DWORD read = 0;
-  while (started && ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read != 0) {
-    output.append(buffer, read);
-  }
-  CloseHandle(readEnd);
-  if (!started) {
-    return "<not started>";
-  }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) {
-    output.pop_back();
-  }
-  return output;
 }
 
 /// Writes the report from the members, in the order and form of the command's JSON.

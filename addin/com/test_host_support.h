@@ -47,6 +47,20 @@ class Library {
 
 /// Runs a command line to its end; the exit code, or -1 when it could not start.
 int runProcess(const std::wstring& commandLine);
+/// What the command prints on stdout, trailing line end removed.
+std::string runCapturing(const std::wstring& commandLine);
+
+/// The keys of the brenn command's JSON that no member returns: the calls' enclosing
+/// definitions, the digests and variables that whole-configuration answers read back, and the
+/// places of the error and the warnings.
+constexpr const char* kCommandOnlyKeys[] = {"definition",      "bodyMD5",   "locals",
+                                            "moduleBodyMD5",   "errorLine", "errorColumn",
+                                            "warningPositions"};
+
+/// A path of the build machine as a Windows program under Wine sees it (drive Z: is the root).
+std::wstring windowsPath(const char* path);
+std::string utf8(const std::wstring& text);
+std::wstring wide(const std::string& utf8);
 
 /// The default (null `name`) or named string value of HKCR\`path`; "<missing>" when the key
 /// or the value does not exist.
