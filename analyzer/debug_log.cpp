@@ -17,10 +17,30 @@ bool DebugLog::open(platform::TextView path, Mode mode, platform::ErrorText& err
   return true;
 }
 
-void DebugLog::close() {
-  if (file_)
-    std::fclose(file_);
+bool DebugLog::close(platform::ErrorText& error) {
+  if (file_) {
+    errno = 0;
+    if (std::fclose(file_) != 0 && writeError_ == 0)
+      writeError_ = errno != 0 ? errno : EIO;
+  }
   file_ = nullptr;
+  const int failure = writeError_;
+  writeError_ = 0;
+  if (failure == 0)
+    return true;
+  error.assign(platform::errorDescription(failure));
+  return false;
+}
+
+void DebugLog::close() {
+  platform::ErrorText ignored;
+  close(ignored);
+}
+
+void DebugLog::put(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() && writeError_ == 0)
+    writeError_ = errno != 0 ? errno : EIO;
 }
 
 void DebugLog::write(platform::TextView text) { writeBytes(platform::utf16ToCp1251(text)); }
@@ -31,10 +51,10 @@ void DebugLog::writeBytes(std::string_view bytes) {
   for (size_t start = 0; start < bytes.size();) {
     const size_t lineFeed = bytes.find('\n', start);
     const size_t stop = lineFeed == std::string_view::npos ? bytes.size() : lineFeed;
-    std::fwrite(bytes.data() + start, 1, stop - start, file_);
+    put(bytes.substr(start, stop - start));
     if (lineFeed == std::string_view::npos)
       break;
-    std::fwrite("\r\n", 1, 2, file_);
+    put("\r\n");
     start = lineFeed + 1;
   }
 }

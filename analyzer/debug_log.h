@@ -20,6 +20,9 @@ class DebugLog {
 
   /// Opens `path` for writing; on failure `error` gets the runtime's text.
   bool open(platform::TextView path, Mode mode, platform::ErrorText& error);
+  /// Flushes and closes the log; false with the runtime's text in `error` when this or any
+  /// write since open failed.
+  bool close(platform::ErrorText& error);
   void close();
   bool isOpen() const { return file_ != nullptr; }
 
@@ -29,7 +32,12 @@ class DebugLog {
   void writeBytes(std::string_view bytes);
 
  private:
+  /// Writes bytes as they stand, keeping the first failure.
+  void put(std::string_view bytes);
+
   FILE* file_ = nullptr;
+  /// The error number of the first failed write, 0 while there is none.
+  int writeError_ = 0;
 };
 
 }  // namespace brenn

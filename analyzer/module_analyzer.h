@@ -50,6 +50,8 @@ class ModuleAnalyzer {
   bool enableDebugMode(TextView path);
   /// Opens the debug log for appending, so that several analyzers can share one log.
   bool appendDebugLog(TextView path);
+  /// Closes the debug log; false with the runtime's text in GetError when a write to it failed.
+  bool closeDebugLog() { return debugLog_.close(errorText_); }
   /// The module digest of the current model; empty while there is none.
   DigestText moduleMD5() const;
   /// The digest of any text.

@@ -11,7 +11,9 @@ namespace platform {
 /// since the narrow one is in the ANSI code page and loses characters).
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
-/// Makes the standard input, output and error pass bytes unchanged (no line-end translation).
+/// Makes the standard input, output and error pass bytes unchanged (no line-end translation),
+/// and gives a closed one a descriptor that fails every use, so that no file opened later takes
+/// its place.
 void prepareStandardStreams();
 
 /// True when `stream` is a terminal rather than a file or a pipe.

@@ -133,6 +133,11 @@ Text utf8ToUtf16(std::string_view bytes) {
 std::string utf16ToUtf8(TextView text) {
   std::string out;
   out.reserve(text.size());
+  appendUtf8(out, text);
+  return out;
+}
+
+void appendUtf8(std::string& out, TextView text) {
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t cp = text[i];
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -158,7 +163,6 @@ std::string utf16ToUtf8(TextView text) {
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
   }
-  return out;
 }
 
 std::string utf16ToCp1251(TextView text) {

@@ -17,6 +17,8 @@ Text utf8ToUtf16(std::string_view bytes);
 
 /// Encodes UTF-16 as UTF-8; a lone surrogate is written as U+FFFD.
 std::string utf16ToUtf8(TextView text);
+/// Appends the UTF-8 form of `text`, as utf16ToUtf8 gives it, to `out`.
+void appendUtf8(std::string& out, TextView text);
 
 /// Encodes UTF-16 in Windows-1251; characters the code page cannot represent are dropped.
 std::string utf16ToCp1251(TextView text);

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "analyzer/module_analyzer.h"
+#include "analyzer/module_text.h"
 #include "brennparser_version.h"
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/diagnostics.h"
@@ -41,9 +43,13 @@ class Run {
   std::string summary() const;
 
  private:
+  bool analyseAndReport(const std::string& file, std::ostream& out, std::ostream& err);
   bool setUp(ModuleAnalyzer& analyzer, std::ostream& err);
   /// Tells of a file that could not be used; always false.
-  bool report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err);
+  bool report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err) {
+    return report(path, analyzer.getError(), err);
+  }
+  bool report(const std::string& path, platform::TextView message, std::ostream& err);
   bool parse(ModuleAnalyzer& analyzer, const std::string& file) {
     return analyzer.parseFile(platform::utf8ToUtf16(file), options_.contexts,
                               options_.findStringsAndCalls);
@@ -80,8 +86,8 @@ bool Run::setUp(ModuleAnalyzer& analyzer, std::ostream& err) {
   return ready;
 }
 
-bool Run::report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err) {
-  err << "brenn: " << path << ": " << platform::utf16ToUtf8(analyzer.getError()) << "\n";
+bool Run::report(const std::string& path, platform::TextView message, std::ostream& err) {
+  err << "brenn: " << path << ": " << platform::utf16ToUtf8(message) << "\n";
   return false;
 }
 
@@ -109,6 +115,18 @@ std::unique_ptr<config::ModuleFacts> factsOf(const std::string& file, const Modu
 }
 
 bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err) {
+  try {
+    return analyseAndReport(file, out, err);
+  } catch (const std::bad_alloc&) {
+    // The analyzer keeps its own running out of memory as its error; this is the report's or
+    // the set-up's, and the size asked for is unknown here.
+    platform::ErrorText error;
+    failAllocation(error, 0);
+    return report(file, error.text(), err);
+  }
+}
+
+bool Run::analyseAndReport(const std::string& file, std::ostream& out, std::ostream& err) {
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
   const int32_t modelsBefore = analyzer.modelsCreated();
@@ -116,9 +134,9 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
-    out << jsonReport(file, parsed, analyzer, model, factsOf(file, model).get()) << "\n";
+    writeJsonReport(out, file, parsed, analyzer, model, factsOf(file, model).get());
   else
-    out << textReport(file, parsed, analyzer, model);
+    writeTextReport(out, file, parsed, analyzer, model);
   parsed_ += parsed ? 1 : 0;
   warnings_ += model ? model->warnings.size() : 0;
   if (progress_) {
@@ -129,7 +147,9 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
   // Without JSON the results are for people, so the diagnostics go to them too.
   if (options_.diagnostics || !options_.json)
     err << diagnosticLines(file, parsed, analyzer, model);
-  return ready && parsed;
+  const bool logged = options_.debugLog.empty() || analyzer.closeDebugLog() ||
+                      report(options_.debugLog, analyzer, err);
+  return ready && parsed && logged && out.good();
 }
 
 std::string Run::summary() const {
@@ -149,10 +169,8 @@ struct Subcommand {
 // One row per subcommand; any other first argument starts the analysis of module files.
 constexpr std::array<Subcommand, 2> kSubcommands{{{"xref", runXref}, {"diff", runDiff}}};
 
-}  // namespace
-
-int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             bool errIsTerminal) {
+int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               bool errIsTerminal) {
   for (const Subcommand& command : kSubcommands) {
     if (!args.empty() && args[0] == command.name)
       return command.run({args.begin() + 1, args.end()}, out, err, errIsTerminal);
@@ -188,6 +206,21 @@ int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!options.quiet)
     err << run.summary();
   return allParsed ? kAllParsed : kSomeFailed;
+}
+
+}  // namespace
+
+int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool errIsTerminal) {
+  try {
+    return runOptions(args, out, err, errIsTerminal);
+  } catch (const std::bad_alloc&) {
+    // The files' own failures are reported by each; this is running out before or between them.
+    platform::ErrorText error;
+    failAllocation(error, 0);
+    err << "brenn: " << platform::utf16ToUtf8(error.text()) << "\n";
+    return kSomeFailed;
+  }
 }
 
 }  // namespace brenn::cli

@@ -1,8 +1,10 @@
 // JSON writing of the analysis results, in the key order the report promises.
 #include "cli/brenn/json_report.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 
 #include "analyzer/module_analyzer.h"
 #include "config/module_facts.h"
@@ -11,9 +13,12 @@
 namespace brenn::cli {
 namespace {
 
-// Appends JSON values and keys, writing the separating commas itself.
+// Appends JSON values and keys to one buffer, writing the separating commas itself, and hands
+// the buffer to the stream whenever it has grown past kFlushBytes.
 class JsonWriter {
  public:
+  explicit JsonWriter(std::ostream& out) : out_(out) {}
+
   void beginObject() { open('{'); }
   void endObject() { close('}'); }
   void beginArray() { open('['); }
@@ -22,65 +27,106 @@ class JsonWriter {
   JsonWriter& key(std::string_view name) {
     separate();
     appendString(name);
-    out_ += ':';
+    buffer_ += ':';
     afterKey_ = true;
     return *this;
   }
   void value(std::string_view utf8) {
     separate();
     appendString(utf8);
+    flushIfFull();
   }
-  void value(platform::TextView text) { value(platform::utf16ToUtf8(text)); }
+  void value(platform::TextView text) {
+    separate();
+    appendString(text);
+    flushIfFull();
+  }
   void value(bool flag) {
     separate();
-    out_ += flag ? "true" : "false";
+    buffer_ += flag ? "true" : "false";
   }
   void value(int32_t number) {
     separate();
-    out_ += std::to_string(number);
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+    buffer_.append(digits, end.ptr);
   }
   void null() {
     separate();
-    out_ += "null";
+    buffer_ += "null";
   }
 
-  std::string take() { return std::move(out_); }
+  /// Ends the line and hands over what is left.
+  void finish() {
+    buffer_ += '\n';
+    flush();
+  }
 
  private:
+  static constexpr size_t kFlushBytes = 64 << 10;
+
   void open(char bracket) {
     separate();
-    out_ += bracket;
+    buffer_ += bracket;
     first_ = true;
   }
   void close(char bracket) {
-    out_ += bracket;
+    buffer_ += bracket;
     first_ = false;
   }
   void separate() {
     if (afterKey_)
       afterKey_ = false;
     else if (!first_)
-      out_ += ',';
+      buffer_ += ',';
     first_ = false;
   }
-  void appendString(std::string_view utf8) {
-    out_ += '"';
-    for (char c : utf8) {
-      if (c == '"' || c == '\\') {
-        out_ += '\\';
-        out_ += c;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-        out_ += escape;
-      } else {
-        out_ += c;
-      }
+  void flushIfFull() {
+    if (buffer_.size() >= kFlushBytes)
+      flush();
+  }
+  void flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+  void appendEscaped(char c) {
+    if (c == '"' || c == '\\') {
+      buffer_ += '\\';
+      buffer_ += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      buffer_ += escape;
+    } else {
+      buffer_ += c;
     }
-    out_ += '"';
+  }
+  void appendString(std::string_view utf8) {
+    buffer_ += '"';
+    for (char c : utf8)
+      appendEscaped(c);
+    buffer_ += '"';
+  }
+  // Only ASCII needs escaping, and every unit of a multi-byte sequence lies above it, so runs of
+  // other units are encoded as they stand: the bytes are those of the text converted first.
+  void appendString(platform::TextView text) {
+    buffer_ += '"';
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] < 0x80) {
+        appendEscaped(static_cast<char>(text[i++]));
+        continue;
+      }
+      size_t end = i + 1;
+      while (end < text.size() && text[end] >= 0x80)
+        ++end;
+      platform::appendUtf8(buffer_, text.substr(i, end - i));
+      i = end;
+    }
+    buffer_ += '"';
   }
 
-  std::string out_;
+  std::ostream& out_;
+  std::string buffer_;
   bool first_ = true;
   bool afterKey_ = false;
 };
@@ -176,11 +222,12 @@ void writeCall(JsonWriter& json, const CallInfo& call) {
 
 }  // namespace
 
-std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model, const config::ModuleFacts* facts) {
+void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
+                     const ModuleAnalyzer& analyzer, const ModuleModel* model,
+                     const config::ModuleFacts* facts) {
   if (facts && (!model || facts->definitions.size() != model->functions.size()))
     facts = nullptr;
-  JsonWriter json;
+  JsonWriter json(out);
   json.beginObject();
   json.key("file").value(file);
   json.key("parsed").value(parsed);
@@ -223,7 +270,16 @@ std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer&
   json.endArray();
   json.key("moduleBodyMD5").value(facts ? facts->bodyMD5 : Text());
   json.endObject();
-  return json.take();
+  json.finish();
+}
+
+std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
+                       const ModuleModel* model, const config::ModuleFacts* facts) {
+  std::ostringstream out;
+  writeJsonReport(out, file, parsed, analyzer, model, facts);
+  std::string report = std::move(out).str();
+  report.pop_back();
+  return report;
 }
 
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer) {

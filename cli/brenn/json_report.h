@@ -1,6 +1,7 @@
 // The machine-readable report of one analysed module: one JSON object on one line.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,16 @@ struct ModuleFacts;
 
 namespace brenn::cli {
 
-/// The report of `model` (null when the file got no model) with the values the add-in's
-/// members return, texts in UTF-8, and the facts the whole-configuration answers read back
-/// (their keys empty when `facts` is null or not those of the model).
+/// Writes the report of `model` (null when the file got no model) with the values the add-in's
+/// members return, texts in UTF-8, the facts the whole-configuration answers read back (their
+/// keys empty when `facts` is null or not those of the model), and the line end. The report
+/// reaches `out` in pieces of a bounded size as it is written, so the memory it takes does not
+/// grow with its length.
+void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
+                     const ModuleAnalyzer& analyzer, const ModuleModel* model,
+                     const config::ModuleFacts* facts = nullptr);
+
+/// The report of `model` as one text, without the line end.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
                        const ModuleModel* model, const config::ModuleFacts* facts = nullptr);
 

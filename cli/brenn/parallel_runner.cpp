@@ -1,5 +1,7 @@
-// Worker threads take the next file index from a shared counter and leave the texts they wrote
-// in that file's slot; the calling thread prints the slots in order and frees each one.
+// Worker threads take the next file index from a shared counter. The file whose turn it is to be
+// printed (the head) writes straight into the output streams; every later file writes into
+// buffers of its own, printed when the head reaches it. A file whose buffers grow past
+// kBufferedBytes waits for its turn, so the memory held does not grow with the reports' length.
 #include "cli/brenn/parallel_runner.h"
 
 #include <algorithm>
@@ -7,8 +9,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <optional>
-#include <sstream>
+#include <new>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,69 +19,163 @@
 namespace brenn::cli {
 namespace {
 
-struct Outcome {
-  std::string out;
-  std::string err;
+constexpr size_t kBufferedBytes = 1 << 20;
+
+enum Stream { kOut, kErr };
+
+// What one file wrote before its turn. Its worker owns it until `done` is set under the lock;
+// from then on the thread that prints the files in order does.
+struct Slot {
+  std::string buffered[2];
+  bool done = false;
   bool parsed = false;
 };
 
 class OrderedRun {
  public:
-  OrderedRun(size_t count, const FileTask& task) : task_(task), slots_(count) {}
+  OrderedRun(size_t count, const FileTask& task, std::ostream& out, std::ostream& err)
+      : task_(task), streams_{&out, &err}, slots_(count) {}
 
   /// Analyses files until none is left.
   void work();
-  /// Prints every file's texts in order; true when every file was parsed.
-  bool deliver(std::ostream& out, std::ostream& err);
+  /// Writes for file `index`; false once the output has failed.
+  bool write(size_t index, Stream stream, const char* bytes, size_t count);
+  /// True when every file was parsed and all the output was written.
+  bool succeeded() const { return allParsed_ && !outputFailed_; }
 
  private:
-  Outcome analyse(size_t index);
+  bool analyse(size_t index);
+  /// Adds the bytes to the file's buffers; false, keeping nothing, when the buffers would
+  /// grow past kBufferedBytes or the memory for them is not there.
+  bool keep(Slot& slot, Stream stream, const char* bytes, size_t count);
+  void finish(size_t index, bool parsed);
+  /// Prints the files from the head on that are done, and passes the turn to the first one that
+  /// is not.
+  void advance();
+  void printBuffered(Slot& slot);
+  void print(Stream stream, const char* bytes, size_t count);
 
   const FileTask& task_;
+  std::ostream* const streams_[2];
+  std::vector<Slot> slots_;
   std::atomic<size_t> next_{0};
+  std::atomic<size_t> head_{0};
+  std::atomic<bool> outputFailed_{false};
   std::mutex mutex_;
-  std::condition_variable done_;
-  std::vector<std::optional<Outcome>> slots_;
+  std::condition_variable turn_;
+  bool allParsed_ = true;
 };
 
-Outcome OrderedRun::analyse(size_t index) {
-  std::ostringstream out, err;
-  Outcome outcome;
+// One file's out or err, handing every write to the run.
+class SlotBuffer : public std::streambuf {
+ public:
+  SlotBuffer(OrderedRun& run, size_t index, Stream stream)
+      : run_(run), index_(index), stream_(stream) {}
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    return run_.write(index_, stream_, bytes, static_cast<size_t>(count)) ? count : 0;
+  }
+  int_type overflow(int_type byte) override {
+    if (traits_type::eq_int_type(byte, traits_type::eof()))
+      return traits_type::not_eof(byte);
+    const char c = traits_type::to_char_type(byte);
+    return xsputn(&c, 1) == 1 ? byte : traits_type::eof();
+  }
+
+ private:
+  OrderedRun& run_;
+  const size_t index_;
+  const Stream stream_;
+};
+
+bool OrderedRun::analyse(size_t index) {
+  SlotBuffer outBuffer(*this, index, kOut), errBuffer(*this, index, kErr);
+  std::ostream out(&outBuffer), err(&errBuffer);
   try {
-    outcome.parsed = task_(index, out, err);
+    return task_(index, out, err);
   } catch (const std::exception& e) {
     // An exception must not end the thread, which would end the program.
     err << "brenn: " << e.what() << "\n";
+    return false;
   }
-  outcome.out = std::move(out).str();
-  outcome.err = std::move(err).str();
-  return outcome;
 }
 
 void OrderedRun::work() {
   for (size_t index = next_++; index < slots_.size(); index = next_++) {
-    Outcome outcome = analyse(index);
-    std::lock_guard<std::mutex> lock(mutex_);
-    slots_[index] = std::move(outcome);
-    done_.notify_all();
+    // Once the output has failed the files are only passed through, so the turn still moves.
+    finish(index, !outputFailed_ && analyse(index));
   }
 }
 
-bool OrderedRun::deliver(std::ostream& out, std::ostream& err) {
-  bool allParsed = true;
-  for (std::optional<Outcome>& slot : slots_) {
-    Outcome outcome;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      done_.wait(lock, [&slot] { return slot.has_value(); });
-      outcome = std::move(*slot);
-      slot.reset();
-    }
-    err << outcome.err;
-    out << outcome.out;
-    allParsed = outcome.parsed && allParsed;
+bool OrderedRun::write(size_t index, Stream stream, const char* bytes, size_t count) {
+  Slot& slot = slots_[index];
+  if (head_ != index) {
+    if (keep(slot, stream, bytes, count))
+      return !outputFailed_;
+    std::unique_lock<std::mutex> lock(mutex_);
+    turn_.wait(lock, [&] { return head_ == index; });
   }
-  return allParsed;
+  printBuffered(slot);
+  print(stream, bytes, count);
+  return !outputFailed_;
+}
+
+bool OrderedRun::keep(Slot& slot, Stream stream, const char* bytes, size_t count) {
+  if (slot.buffered[kOut].size() + slot.buffered[kErr].size() + count > kBufferedBytes)
+    return false;
+  try {
+    slot.buffered[stream].append(bytes, count);
+  } catch (const std::bad_alloc&) {
+    // Out of memory the bytes can still go out in their turn, which needs none.
+    return false;
+  }
+  return true;
+}
+
+void OrderedRun::finish(size_t index, bool parsed) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Slot& slot = slots_[index];
+    slot.done = true;
+    slot.parsed = parsed;
+    allParsed_ = parsed && allParsed_;
+    if (head_ != index)
+      return;
+  }
+  printBuffered(slots_[index]);
+  advance();
+}
+
+void OrderedRun::advance() {
+  for (;;) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const size_t head = ++head_;
+    if (head == slots_.size() || !slots_[head].done) {
+      turn_.notify_all();
+      return;
+    }
+    // The file finished before its turn came, so its worker left the printing to this thread.
+    lock.unlock();
+    printBuffered(slots_[head]);
+  }
+}
+
+void OrderedRun::printBuffered(Slot& slot) {
+  for (Stream stream : {kErr, kOut}) {
+    std::string& buffered = slot.buffered[stream];
+    if (buffered.empty())
+      continue;
+    print(stream, buffered.data(), buffered.size());
+    std::string().swap(buffered);
+  }
+}
+
+void OrderedRun::print(Stream stream, const char* bytes, size_t count) {
+  std::ostream& target = *streams_[stream];
+  target.write(bytes, static_cast<std::streamsize>(count));
+  if (stream == kOut && !target)
+    outputFailed_ = true;
 }
 
 }  // namespace
@@ -87,26 +183,19 @@ bool OrderedRun::deliver(std::ostream& out, std::ostream& err) {
 bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostream& out,
                 std::ostream& err) {
   threads = static_cast<unsigned>(std::min<size_t>(threads, count));
-  if (threads <= 1) {
-    bool allParsed = true;
-    for (size_t index = 0; index < count; ++index)
-      allParsed = task(index, out, err) && allParsed;
-    return allParsed;
-  }
-  OrderedRun run(count, task);
+  OrderedRun run(count, task, out, err);
   std::vector<std::thread> workers;
   try {
-    for (unsigned i = 0; i < threads; ++i)
+    for (unsigned i = 1; i < threads; ++i)
       workers.emplace_back([&run] { run.work(); });
   } catch (const std::system_error&) {
-    // Fewer threads than asked for still get through every file; with none, this one does.
-    if (workers.empty())
-      run.work();
+    // Fewer threads than asked for still get through every file.
+  } catch (const std::bad_alloc&) {
   }
-  const bool allParsed = run.deliver(out, err);
+  run.work();
   for (std::thread& worker : workers)
     worker.join();
-  return allParsed;
+  return run.succeeded();
 }
 
 unsigned defaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }

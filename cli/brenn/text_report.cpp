@@ -1,6 +1,8 @@
 // The readable report: a heading line per file, then one line per finding.
 #include "cli/brenn/text_report.h"
 
+#include <string>
+
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/report_codes.h"
 #include "platform/text.h"
@@ -53,32 +55,31 @@ std::string callLine(const CallInfo& call) {
   return out + ")\n";
 }
 
-std::string modelLines(const ModuleModel& model) {
-  std::string out = "  module md5 " + utf8(model.moduleDigest) + "\n";
+// Each line goes out as soon as it is made: the report of a large module is never held whole.
+void writeModelLines(std::ostream& out, const ModuleModel& model) {
+  out << "  module md5 " << utf8(model.moduleDigest) << "\n";
   for (const FunctionInfo& function : model.functions)
-    out += functionLines(function);
-  out += blockLine("start", model.startBlock) + blockLine("end", model.endBlock);
+    out << functionLines(function);
+  out << blockLine("start", model.startBlock) << blockLine("end", model.endBlock);
   for (const CallInfo& call : model.calls)
-    out += callLine(call);
+    out << callLine(call);
   for (const StringInfo& string : model.strings) {
-    out += "  string reference " + utf8(string.value) + ": line " + std::to_string(string.line) +
-           ", lexem " + std::to_string(string.lexem) + "\n";
+    out << "  string reference " << utf8(string.value) << ": line " << string.line << ", lexem "
+        << string.lexem << "\n";
   }
   for (const Text& warning : model.warnings)
-    out += "  warning: " + utf8(warning) + "\n";
-  return out;
+    out << "  warning: " << utf8(warning) << "\n";
 }
 
 }  // namespace
 
-std::string textReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model) {
-  std::string out = std::string(file) + (parsed ? ": parsed\n" : ": not parsed\n");
+void writeTextReport(std::ostream& out, std::string_view file, bool parsed,
+                     const ModuleAnalyzer& analyzer, const ModuleModel* model) {
+  out << file << (parsed ? ": parsed\n" : ": not parsed\n");
   if (model)
-    out += modelLines(*model);
+    writeModelLines(out, *model);
   if (!parsed)
-    out += "  error: " + utf8(analyzer.getError()) + "\n";
-  return out;
+    out << "  error: " << utf8(analyzer.getError()) << "\n";
 }
 
 }  // namespace brenn::cli

@@ -1,7 +1,7 @@
 // The readable report of one analysed module.
 #pragma once
 
-#include <string>
+#include <ostream>
 #include <string_view>
 
 namespace brenn {
@@ -11,8 +11,9 @@ class ModuleModel;
 
 namespace brenn::cli {
 
-/// Several indented lines on `model` (null when the file got no model), texts in UTF-8.
-std::string textReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model);
+/// Writes several indented lines on `model` (null when the file got no model), texts in UTF-8,
+/// one line at a time.
+void writeTextReport(std::ostream& out, std::string_view file, bool parsed,
+                     const ModuleAnalyzer& analyzer, const ModuleModel* model);
 
 }  // namespace brenn::cli

@@ -12,6 +12,10 @@
 #include "platform/test_files.h"
 #include "tools/configuration.h"
 
+#if defined(__linux__)
+#include "platform/test_process.h"
+#endif
+
 namespace tarvik::cli {
 namespace {
 
@@ -143,6 +147,27 @@ TEST_F(TarvikCommand, HelpListsEveryOption) {
       EXPECT_NE(out.find(option), std::string::npos) << option;
   }
 }
+
+#if defined(__linux__)
+// The counts that did not reach standard output make the run a failure, with the runtime's reason.
+TEST_F(TarvikCommand, FailedWritesOfTheCountsFail) {
+  const std::vector<std::string> arguments = {(folder_ / "demo.cf").string(),
+                                              (folder_ / "out").string()};
+  const struct {
+    const char* output;
+    std::string err;
+  } cases[] = {
+      {"/dev/full", "tarvik: write error: No space left on device\n"},
+      {nullptr, "tarvik: write error: Bad file descriptor\n"},
+  };
+  for (const auto& c : cases) {
+    const platform::ProgramRun run = platform::runProgram(TARVIK_PROGRAM, arguments, c.output);
+    EXPECT_EQ(run.status, kExitFailure) << (c.output ? c.output : "closed");
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(platform::runProgram(TARVIK_PROGRAM, arguments, "/dev/null").status, kExitSuccess);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik::cli

@@ -1,0 +1,193 @@
+// Hostile output: reports far longer than their module, written under a heap cap, and writes
+// that fail (a full device, a closed standard output, a full debug log) must fail the run.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "cli/brenn/command.h"
+#include "platform/test_files.h"
+
+#if defined(__linux__)
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "platform/test_process.h"
+
+namespace {
+
+// The heap of this test program, counted by the replaced operator new below, and the cap past
+// which it throws std::bad_alloc as an exhausted address space would.
+std::atomic<size_t> heapInUse{0};
+std::atomic<size_t> heapCap{std::numeric_limits<size_t>::max()};
+
+}  // namespace
+
+void* operator new(size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block)
+    throw std::bad_alloc();
+  const size_t usable = malloc_usable_size(block);
+  if (heapInUse.fetch_add(usable) + usable > heapCap) {
+    heapInUse -= usable;
+    std::free(block);
+    throw std::bad_alloc();
+  }
+  return block;
+}
+
+// The replaced operators pair malloc with free; the compiler only sees new paired with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void operator delete(void* block) noexcept {
+  if (!block)
+    return;
+  heapInUse -= malloc_usable_size(block);
+  std::free(block);
+}
+
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
+#endif
+
+namespace brenn::cli {
+namespace {
+
+// Counts what reaches it and keeps only its first and last bytes, so a report of any length can
+// be checked without being held; it allocates nothing while the heap is capped.
+class CountingOutput : public std::streambuf {
+ public:
+  CountingOutput() {
+    head.reserve(kKept);
+    tail.reserve(kKept);
+  }
+
+  static constexpr size_t kKept = 4096;
+  size_t bytes = 0;
+  size_t lineEnds = 0;
+  std::string head;
+  std::string tail;
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    const std::string_view piece(data, static_cast<size_t>(count));
+    bytes += piece.size();
+    for (char c : piece)
+      lineEnds += c == '\n';
+    head.append(piece.substr(0, kKept - head.size()));
+    for (char c : piece.substr(piece.size() > 16 ? piece.size() - 16 : 0)) {
+      if (tail.size() == 16)
+        tail.erase(0, 1);
+      tail.push_back(c);
+    }
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+};
+
+// Х = Ф(Ф(...Ф(1)...)): every call's argument quotes all the calls inside it, so the report
+// grows with the square of the depth while the module grows with the depth.
+std::string nestedCalls(size_t depth) {
+  std::string module = "Х = ";
+  for (size_t i = 0; i < depth; ++i)
+    module += "Ф(";
+  return module + "1" + std::string(depth, ')') + ";";
+}
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+  CountingOutput out;
+};
+
+#if defined(__linux__)
+// Runs the command with the heap capped at `budget` bytes beyond what is in use now.
+void runCapped(const std::vector<std::string>& args, size_t budget, Outcome& outcome) {
+  std::ostream out(&outcome.out);
+  std::ostringstream err;
+  err.str(std::string(4096, ' '));
+  err.str("");
+  heapCap = heapInUse + budget;
+  outcome.status = runBrenn(args, out, err);
+  heapCap = std::numeric_limits<size_t>::max();
+  outcome.err = err.str();
+}
+
+TEST(HostileOutput, NestedCallsAreReportedInBoundedMemory) {
+  constexpr size_t kDepth = 6000;
+  const std::string module =
+      platform::utf16ToUtf8(platform::writeTestFile("nested.txt", nestedCalls(kDepth)));
+  // The arguments alone: 4 bytes per enclosing call and the innermost "1", for every call.
+  const size_t argumentBytes = 2 * kDepth * (kDepth - 1) + kDepth;
+  for (const char* jobs : {"1", "2"}) {
+    Outcome outcome;
+    runCapped({"--json", "--search-function", "Ф", "-j", jobs, module, module}, 24 << 20, outcome);
+    EXPECT_EQ(outcome.status, kAllParsed) << jobs << outcome.err;
+    EXPECT_EQ(outcome.err, "") << jobs;
+    EXPECT_EQ(outcome.out.lineEnds, 2u) << jobs;
+    EXPECT_GT(outcome.out.bytes, 2 * argumentBytes) << jobs;
+    EXPECT_EQ(outcome.out.tail.substr(outcome.out.tail.size() - 3), "]}\n") << jobs;
+  }
+}
+
+// Wherever the memory runs out (the options, the threads, ParseFile, the report), the run ends
+// with the allocation message as its file's error and exit status 1, never by an exception.
+TEST(HostileOutput, RunningOutOfMemoryFailsTheFile) {
+  const std::string module =
+      platform::utf16ToUtf8(platform::writeTestFile("nested_small.txt", nestedCalls(1500)));
+  size_t failed = 0;
+  for (const char* jobs : {"1", "2"}) {
+    for (size_t budget = 1 << 10; budget <= 64 << 20; budget *= 4) {
+      Outcome outcome;
+      ASSERT_NO_THROW(runCapped({"--json", "--search-function", "Ф", "-j", jobs, module, module},
+                                budget, outcome))
+          << jobs << " " << budget;
+      if (outcome.status == kAllParsed)
+        continue;
+      ++failed;
+      EXPECT_EQ(outcome.status, kSomeFailed) << jobs << " " << budget;
+      // ParseFile's own failure is the report's error; the others are told on standard error.
+      EXPECT_NE((outcome.err + outcome.out.head).find("Ошибка выделения памяти"), std::string::npos)
+          << jobs << " " << budget << outcome.err << outcome.out.head;
+    }
+  }
+  EXPECT_GT(failed, 0u);
+}
+
+// A report or a log that did not reach its file fails the run with the runtime's reason, whatever
+// stage the bytes were in: written at once, left in a buffer until the end, or never accepted.
+TEST(HostileOutput, FailedWritesFailTheRun) {
+  const std::string module = platform::utf16ToUtf8(platform::writeTestFile("written.txt", "А;"));
+  const std::string noSpace = "brenn: write error: No space left on device\n";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* output;
+    std::string err;
+  } cases[] = {
+      {{"--json", module}, "/dev/full", noSpace},
+      {{module}, "/dev/full", noSpace},
+      {{"--json", "-j", "2", module, module, module}, "/dev/full", noSpace},
+      {{"--version"}, "/dev/full", noSpace},
+      {{"--json", module}, nullptr, "brenn: write error: Bad file descriptor\n"},
+      {{"--json", "-j", "2", module, module}, nullptr, "brenn: write error: Bad file descriptor\n"},
+      {{"--debug-log", "/dev/full", module},
+       "/dev/null",
+       "brenn: /dev/full: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    const platform::ProgramRun run = platform::runProgram(BRENN_PROGRAM, c.arguments, c.output);
+    EXPECT_EQ(run.status, kSomeFailed) << c.arguments[0] << " " << (c.output ? c.output : "closed");
+    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace brenn::cli
