@@ -1,6 +1,7 @@
 // Loading of module files: one read, one UTF-8 decoding pass, then a line cursor.
 #include "analyzer/module_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -22,15 +23,8 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
-// -1 on a failed seek, with errno telling why.
-int64_t sizeOf(FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0)
-    return -1;
-  const long size = std::ftell(file);
-  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
-    return -1;
-  return size;
-}
+// Positions are 32-bit, so a longer text cannot be held.
+constexpr int64_t kLongestText = std::numeric_limits<int32_t>::max();
 
 // The first line feed from `from` on, four units at a time (the first in the low lane, as on the
 // little-endian targets): a lane of `x` is zero where the text
@@ -61,27 +55,43 @@ bool ModuleText::load(TextView path) {
   FileHandle file(platform::openFile(path, "rb"));
   if (!file)
     return failRead();
-  const int64_t size = sizeOf(file.get());
-  if (size < 0)
-    return failRead();
-  // Positions are 32-bit, so a longer file cannot be held. Some systems open a folder as a
-  // file of enormous size; reading it tells the real reason.
-  if (size > std::numeric_limits<int32_t>::max()) {
-    if (std::fgetc(file.get()) == EOF && std::ferror(file.get()))
+  return read(file.get());
+}
+
+bool ModuleText::read(FILE* file) {
+  const int64_t size = platform::sizeHint(file);
+  // Some systems open a folder as a file of enormous size; reading it tells the real reason.
+  if (size > kLongestText) {
+    if (std::fgetc(file) == EOF && std::ferror(file))
       return failRead();
     return platform::failAllocation(errorText_, size);
   }
   std::string bytes;
-  try {
-    bytes.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return platform::failAllocation(errorText_, size);
+  return readToEnd(file, size, bytes) && decode(bytes);
+}
+
+// A pipe or a device tells no size, and a file of /proc tells 0, so the reading goes on until the
+// end of the file, the buffer doubling from the size told; one byte more than told shows the end.
+bool ModuleText::readToEnd(FILE* file, int64_t sizeHint, std::string& bytes) {
+  size_t filled = 0;
+  int64_t capacity = std::max<int64_t>(sizeHint + 1, 4096);
+  for (;;) {
+    try {
+      bytes.resize(static_cast<size_t>(capacity));
+    } catch (const std::bad_alloc&) {
+      return platform::failAllocation(errorText_, capacity);
+    }
+    filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, file);
+    if (filled < bytes.size())
+      break;
+    if (capacity > kLongestText)
+      return platform::failAllocation(errorText_, capacity);
+    capacity = std::min(2 * capacity, kLongestText + 1);
   }
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-  if (std::ferror(file.get()))
+  if (std::ferror(file))
     return failRead();
-  file.reset();
-  return decode(bytes);
+  bytes.resize(filled);
+  return true;
 }
 
 bool ModuleText::failRead() {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/error_text.h"
@@ -18,6 +20,8 @@ class ModuleText {
   /// Reads and decodes the file (UTF-8, a leading byte-order mark skipped); on false
   /// `errorText` holds the message.
   bool load(TextView path);
+  /// Reads an open file to its end and decodes it as `load` does.
+  bool read(FILE* file);
   /// Decodes file contents already in memory exactly as `load` does after reading them.
   bool decode(std::string_view bytes);
 
@@ -43,6 +47,7 @@ class ModuleText {
  private:
   /// Puts the runtime's text for errno into `errorText`; always false.
   bool failRead();
+  bool readToEnd(FILE* file, int64_t sizeHint, std::string& bytes);
 
   int32_t lineNumber_ = 0;
   platform::ErrorText errorText_;

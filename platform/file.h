@@ -1,6 +1,7 @@
 // Files opened by a UTF-16 path, and the C runtime's description of an error number.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/text.h"
@@ -9,6 +10,24 @@ namespace platform {
 
 /// Opens `path` with the C runtime mode `mode` ("rb", "wb", ...); null with errno set on failure.
 FILE* openFile(TextView path, const char* mode);
+
+/// The size of the open file when the system tells it in advance (a regular file), or -1 (a
+/// pipe, a device). Some files tell a size that is not theirs, as those of /proc tell 0, so it
+/// is only where a reading starts.
+int64_t sizeHint(FILE* file);
+
+/// What tells one file from another whatever the path that names it: the device (the volume)
+/// and the file's number on it.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t file = 0;
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && file == other.file;
+  }
+};
+
+/// The identity of the existing file `path` names; false when there is none to be had.
+bool fileIdentity(TextView path, FileIdentity& identity);
 
 /// The C runtime's message text for the error number `errorNumber`.
 Text errorDescription(int errorNumber);

@@ -1,4 +1,6 @@
-// Paths are handed to the file system as UTF-8.
+// Paths are handed to the file system as the bytes they were decoded from (UTF-8 where valid).
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -12,7 +14,22 @@ FILE* openFile(TextView path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  return std::fopen(utf16ToUtf8(path).c_str(), mode);
+  return std::fopen(pathToBytes(path).c_str(), mode);
+}
+
+int64_t sizeHint(FILE* file) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+    return -1;
+  return status.st_size;
+}
+
+bool fileIdentity(TextView path, FileIdentity& identity) {
+  struct stat status;
+  if (path.find(u'\0') != TextView::npos || stat(pathToBytes(path).c_str(), &status) != 0)
+    return false;
+  identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+  return true;
 }
 
 Text errorDescription(int errorNumber) { return utf8ToUtf16(std::strerror(errorNumber)); }

@@ -1,7 +1,11 @@
-// Paths are handed to the C runtime as wide strings.
+// Paths are handed to the C runtime and the system as wide strings.
 #include <errno.h>
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <wchar.h>
+#include <windows.h>
 
 #include <string>
 
@@ -19,6 +23,33 @@ FILE* openFile(TextView path, const char* mode) {
   const std::wstring widePath = toWide(path);
   const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
   return _wfopen(widePath.c_str(), wideMode.c_str());
+}
+
+int64_t sizeHint(FILE* file) {
+  struct _stat64 status;
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
+    return -1;
+  return status.st_size;
+}
+
+bool fileIdentity(TextView path, FileIdentity& identity) {
+  if (path.find(u'\0') != TextView::npos)
+    return false;
+  // No access asked for: the attributes can be read even of a file others hold open.
+  const HANDLE file =
+      CreateFileW(toWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (known) {
+    identity = {
+        information.dwVolumeSerialNumber,
+        (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  }
+  return known;
 }
 
 Text errorDescription(int errorNumber) {

@@ -8,6 +8,9 @@ namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// A byte of a path that is not UTF-8 stands in the text as this plus the byte: lone low
+// surrogates, which no valid UTF-8 decodes to.
+constexpr char16_t kEscapedByte = 0xDC00;
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -163,6 +166,47 @@ void appendUtf8(std::string& out, TextView text) {
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
   }
+}
+
+Text pathFromBytes(std::string_view bytes) {
+  Text path;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const SequenceShape shape = shapeOf(lead);
+    size_t valid = lead < 0x80 ? 1 : 0;
+    if (shape.length > 0 && i + shape.length <= bytes.size()) {
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      valid = second >= shape.secondMin && second <= shape.secondMax ? shape.length : 0;
+      for (int k = 2; valid && k < shape.length; ++k)
+        valid = isContinuation(static_cast<unsigned char>(bytes[i + k])) ? valid : 0;
+    }
+    if (valid == 0) {
+      path.push_back(static_cast<char16_t>(kEscapedByte | lead));
+      ++i;
+      continue;
+    }
+    path += utf8ToUtf16(bytes.substr(i, valid));
+    i += valid;
+  }
+  return path;
+}
+
+std::string pathToBytes(TextView path) {
+  std::string bytes;
+  size_t run = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool pair = path[i] >= 0xD800 && path[i] <= 0xDBFF && i + 1 < path.size() &&
+                      path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF;
+    if (pair) {
+      ++i;
+    } else if (path[i] >= kEscapedByte + 0x80 && path[i] <= kEscapedByte + 0xFF) {
+      appendUtf8(bytes, path.substr(run, i - run));
+      bytes.push_back(static_cast<char>(path[i] & 0xFF));
+      run = i + 1;
+    }
+  }
+  appendUtf8(bytes, path.substr(run));
+  return bytes;
 }
 
 std::string utf16ToCp1251(TextView text) {

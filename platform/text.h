@@ -20,6 +20,15 @@ std::string utf16ToUtf8(TextView text);
 /// Appends the UTF-8 form of `text`, as utf16ToUtf8 gives it, to `out`.
 void appendUtf8(std::string& out, TextView text);
 
+/// Decodes a path given as bytes: UTF-8 where the bytes are valid, and each byte of an invalid
+/// sequence as the lone surrogate U+DC00 + byte, so that pathToBytes gives the same bytes back
+/// and the file the bytes name is the one opened.
+Text pathFromBytes(std::string_view bytes);
+
+/// The bytes of a path decoded by pathFromBytes: UTF-8, with the lone surrogates U+DC80-U+DCFF
+/// turned back into the bytes they stand for.
+std::string pathToBytes(TextView path);
+
 /// Encodes UTF-16 in Windows-1251; characters the code page cannot represent are dropped.
 std::string utf16ToCp1251(TextView text);
 

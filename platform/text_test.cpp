@@ -39,6 +39,28 @@ TEST(Utf16ToUtf8, RoundTripsAndReplacesLoneSurrogates) {
   EXPECT_EQ(utf16ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// A path is bytes: whatever they are, the text decoded from them gives them back, and valid UTF-8
+// reads as it does anywhere else.
+TEST(PathFromBytes, GivesTheSameBytesBack) {
+  const Utf8Case cases[] = {
+      {"", u""},
+      {"o/модуль.txt", u"o/модуль.txt"},
+      {"\xE9.txt", u"\xDCE9.txt"},
+      {"o\xE9", u"o\xDCE9"},
+      {"\xD0", u"\xDCD0"},
+      {"\xE2\x82x", u"\xDCE2\xDC82x"},
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+      {"\xC0\xAF\xFF\x80", u"\xDCC0\xDCAF\xDCFF\xDC80"},
+      {"\xF0\x9F\x98\x80\xF0\x9F", u"\U0001F600\xDCF0\xDC9F"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pathFromBytes(c.bytes), c.expected) << c.bytes;
+    EXPECT_EQ(pathToBytes(pathFromBytes(c.bytes)), c.bytes) << c.bytes;
+  }
+  // A lone surrogate that stands for no byte is written as utf16ToUtf8 writes it.
+  EXPECT_EQ(pathToBytes(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
 TEST(Utf16ToCp1251, MapsCyrillicAndDropsTheRest) {
   EXPECT_EQ(utf16ToCp1251(u"Аяё Ё №"), "\xC0\xFF\xB8 \xA8 \xB9");
   EXPECT_EQ(utf16ToCp1251(u"a\u4E2Db"), "ab");

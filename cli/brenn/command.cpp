@@ -24,6 +24,7 @@
 #include "cli/brenn/xref_command.h"
 #include "config/module_analysis.h"
 #include "config/module_facts.h"
+#include "platform/file.h"
 #include "platform/option_table.h"
 #include "platform/text.h"
 
@@ -51,7 +52,7 @@ class Run {
   }
   bool report(const std::string& path, platform::TextView message, std::ostream& err);
   bool parse(ModuleAnalyzer& analyzer, const std::string& file) {
-    return analyzer.parseFile(platform::utf8ToUtf16(file), options_.contexts,
+    return analyzer.parseFile(platform::pathFromBytes(file), options_.contexts,
                               options_.findStringsAndCalls);
   }
 
@@ -72,7 +73,7 @@ bool Run::setUp(ModuleAnalyzer& analyzer, std::ostream& err) {
     analyzer.addNameSearchFunction(platform::utf8ToUtf16(name));
   bool ready = true;
   if (!options_.debugLog.empty()) {
-    const platform::Text path = platform::utf8ToUtf16(options_.debugLog);
+    const platform::Text path = platform::pathFromBytes(options_.debugLog);
     if (logStarted_ ? analyzer.appendDebugLog(path) : analyzer.enableDebugMode(path))
       logStarted_ = true;
     else
@@ -169,6 +170,25 @@ struct Subcommand {
 // One row per subcommand; any other first argument starts the analysis of module files.
 constexpr std::array<Subcommand, 2> kSubcommands{{{"xref", runXref}, {"diff", runDiff}}};
 
+// Opening the log truncates it, so a log that is one of the inputs (by any path) would be read
+// emptied; the check comes before any file is opened.
+bool debugLogIsAnInput(const Options& options, std::string& input) {
+  platform::FileIdentity log;
+  if (options.debugLog.empty() ||
+      !platform::fileIdentity(platform::pathFromBytes(options.debugLog), log))
+    return false;
+  for (const std::vector<std::string>* inputs : {&options.globalsFrom, &options.files}) {
+    for (const std::string& path : *inputs) {
+      platform::FileIdentity identity;
+      if (platform::fileIdentity(platform::pathFromBytes(path), identity) && identity == log) {
+        input = path;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                bool errIsTerminal) {
   for (const Subcommand& command : kSubcommands) {
@@ -191,6 +211,12 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (!expandOperands(options, err))
     return kUsageError;
+  std::string input;
+  if (debugLogIsAnInput(options, input)) {
+    err << "brenn: --debug-log " << options.debugLog << " is the input " << input
+        << "\nTry 'brenn --help'.\n";
+    return kUsageError;
+  }
   std::optional<ProgressLine> progress;
   if (errIsTerminal && !options.quiet)
     progress.emplace(err, options.files.size());

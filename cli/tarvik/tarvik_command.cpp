@@ -137,10 +137,10 @@ int convert(const Settings& settings, const std::vector<std::string>& operands, 
   if (outputDir.empty())
     return usage(err, platform::utf16ToUtf8(kNoOutputDirText));
   CfReader reader;
-  RecordedOutput output(platform::utf8ToUtf16(outputDir));
+  RecordedOutput output(platform::pathFromBytes(outputDir));
   std::vector<platform::Text> warnings;
   Failure failure;
-  if (!reader.read(platform::utf8ToUtf16(cfPath)))
+  if (!reader.read(platform::pathFromBytes(cfPath)))
     failure = {kReadFailedCaption, cfPath};
   else if (!reader.writeInterfaceFiles(output) ||
            (settings.modules && !reader.writeModuleFiles(output, warnings)))

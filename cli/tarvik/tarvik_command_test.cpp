@@ -167,6 +167,16 @@ TEST_F(TarvikCommand, FailedWritesOfTheCountsFail) {
   }
   EXPECT_EQ(platform::runProgram(TARVIK_PROGRAM, arguments, "/dev/null").status, kExitSuccess);
 }
+
+// On this system a path is bytes: an output folder whose name is not UTF-8 is the one written.
+TEST_F(TarvikCommand, OutputFolderThatIsNotUtf8) {
+  const std::string folder = (folder_ / "o").string() + "\xE9";
+  fs::create_directory(folder);
+  const platform::ProgramRun run =
+      platform::runProgram(TARVIK_PROGRAM, {(folder_ / "demo.cf").string(), folder}, "/dev/null");
+  EXPECT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_TRUE(fs::exists(fs::path(folder) / fs::u8path("Интерфейс.Главный.Модуль.txt")));
+}
 #endif
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Hostile output: reports far longer than their module, written under a heap cap, and writes
-// that fail (a full device, a closed standard output, a full debug log) must fail the run.
+// Hostile uses of the brenn command: reports far longer than their module, written under a heap
+// cap; writes that fail (a full device, a closed standard output, a full debug log); a debug log
+// that names an input; paths that are not UTF-8.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <thread>
 
 #include "platform/test_process.h"
 
@@ -107,7 +110,52 @@ struct Outcome {
   CountingOutput out;
 };
 
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// Opening the log would truncate the input before it is read: the same file under any path is
+// refused before anything is opened.
+TEST(HostileCommand, DebugLogThatIsAnInputIsAUsageError) {
+  const std::string module = platform::utf16ToUtf8(platform::writeTestFile("input.txt", "А = 1;"));
+  const std::string globals =
+      platform::utf16ToUtf8(platform::writeTestFile("globals_input.txt", "Б = 2;"));
+  const std::string otherPath = platform::testPath("./input.txt");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"--debug-log", module, module}, module + " is the input " + module},
+      {{"--debug-log", otherPath, "--json", module}, otherPath + " is the input " + module},
+      {{"--debug-log", globals, "--globals-from", globals, module},
+       globals + " is the input " + globals},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runBrenn(c.arguments, out, err), kUsageError) << c.err;
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "brenn: --debug-log " + c.err + "\nTry 'brenn --help'.\n");
+  }
+  EXPECT_EQ(readFile(module), "А = 1;");
+  EXPECT_EQ(readFile(globals), "Б = 2;");
+}
+
 #if defined(__linux__)
+// On this system a path is bytes: a name that is not UTF-8 opens the file of that name, and the
+// report names it as given.
+TEST(HostileCommand, PathThatIsNotUtf8) {
+  const std::string path = platform::testPath("") + "\xE9.txt";
+  std::ofstream(path, std::ios::binary) << "А = 1;";
+  std::ostringstream out, err;
+  EXPECT_EQ(runBrenn({"--json", path}, out, err), kAllParsed) << err.str();
+  EXPECT_EQ(out.str().rfind("{\"file\":\"" + path + "\",\"parsed\":true,\"error\":\"\",", 0), 0u)
+      << out.str();
+  EXPECT_EQ(err.str(), "");
+}
+
 // Runs the command with the heap capped at `budget` bytes beyond what is in use now.
 void runCapped(const std::vector<std::string>& args, size_t budget, Outcome& outcome) {
   std::ostream out(&outcome.out);
@@ -120,7 +168,7 @@ void runCapped(const std::vector<std::string>& args, size_t budget, Outcome& out
   outcome.err = err.str();
 }
 
-TEST(HostileOutput, NestedCallsAreReportedInBoundedMemory) {
+TEST(HostileCommand, NestedCallsAreReportedInBoundedMemory) {
   constexpr size_t kDepth = 6000;
   const std::string module =
       platform::utf16ToUtf8(platform::writeTestFile("nested.txt", nestedCalls(kDepth)));
@@ -139,7 +187,7 @@ TEST(HostileOutput, NestedCallsAreReportedInBoundedMemory) {
 
 // Wherever the memory runs out (the options, the threads, ParseFile, the report), the run ends
 // with the allocation message as its file's error and exit status 1, never by an exception.
-TEST(HostileOutput, RunningOutOfMemoryFailsTheFile) {
+TEST(HostileCommand, RunningOutOfMemoryFailsTheFile) {
   const std::string module =
       platform::utf16ToUtf8(platform::writeTestFile("nested_small.txt", nestedCalls(1500)));
   size_t failed = 0;
@@ -161,9 +209,47 @@ TEST(HostileOutput, RunningOutOfMemoryFailsTheFile) {
   EXPECT_GT(failed, 0u);
 }
 
+// The report without its file name, to compare the reports of one text read from two paths.
+std::string withoutFileName(const std::string& report) { return report.substr(report.find(",")); }
+
+// Devices, pipes and the files of /proc tell no size, or a wrong one: each is read to its end,
+// and one that never ends fails on the memory it asks for, not by running forever.
+TEST(HostileCommand, DevicesAndPipesAsModules) {
+  const std::string text = "Процедура А()\r\n\tБ();\r\nКонецПроцедуры\r\n";
+  const std::string module = platform::utf16ToUtf8(platform::writeTestFile("piped.txt", text));
+  std::ostringstream fileOut, fileErr;
+  ASSERT_EQ(runBrenn({"--json", module}, fileOut, fileErr), kAllParsed);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::thread writer([&] {
+    EXPECT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+  });
+  std::ostringstream pipeOut, pipeErr;
+  EXPECT_EQ(runBrenn({"--json", "/dev/fd/" + std::to_string(ends[0])}, pipeOut, pipeErr),
+            kAllParsed)
+      << pipeOut.str();
+  writer.join();
+  close(ends[0]);
+  EXPECT_EQ(withoutFileName(pipeOut.str()), withoutFileName(fileOut.str()));
+
+  std::ostringstream procOut, procErr;
+  EXPECT_EQ(runBrenn({"--json", "/proc/self/status"}, procOut, procErr), kAllParsed);
+  EXPECT_EQ(procOut.str().find("\"moduleMD5\":\"\""), std::string::npos) << procOut.str();
+
+  Outcome zeros;
+  runCapped({"/dev/zero"}, 64 << 20, zeros);
+  EXPECT_EQ(zeros.status, kSomeFailed);
+  EXPECT_EQ(zeros.out.head.rfind(
+                "/dev/zero: not parsed\n  error: Ошибка выделения памяти в размере: ", 0),
+            0u)
+      << zeros.out.head;
+}
+
 // A report or a log that did not reach its file fails the run with the runtime's reason, whatever
 // stage the bytes were in: written at once, left in a buffer until the end, or never accepted.
-TEST(HostileOutput, FailedWritesFailTheRun) {
+TEST(HostileCommand, FailedWritesFailTheRun) {
   const std::string module = platform::utf16ToUtf8(platform::writeTestFile("written.txt", "А;"));
   const std::string noSpace = "brenn: write error: No space left on device\n";
   const struct {
