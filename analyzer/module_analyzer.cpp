@@ -34,6 +34,12 @@ bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStr
                     [&](ModuleText& text) { return text.load(fileName); });
 }
 
+bool ModuleAnalyzer::parseOpenFile(TextView name, FILE* file, int32_t contexts,
+                                   bool findStringsAndCalls) {
+  return runGuarded(name, contexts, findStringsAndCalls,
+                    [&](ModuleText& text) { return text.read(file); });
+}
+
 bool ModuleAnalyzer::parseBytes(TextView name, std::string_view bytes, int32_t contexts,
                                 bool findStringsAndCalls) {
   return runGuarded(name, contexts, findStringsAndCalls,

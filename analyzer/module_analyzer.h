@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,9 @@ class ModuleAnalyzer {
   /// Loads, lexes and analyses one module file under the host's selection of contexts (see
   /// kAllContexts); false with the message in GetError.
   bool parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls);
+  /// The same pipeline over a file already open (a pipe, the standard input), read to its end;
+  /// `name` stands for the file name in the debug log.
+  bool parseOpenFile(TextView name, FILE* file, int32_t contexts, bool findStringsAndCalls);
   /// The same pipeline over file contents already in memory; `name` stands for the file
   /// name in the debug log.
   bool parseBytes(TextView name, std::string_view bytes, int32_t contexts,

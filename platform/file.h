@@ -28,6 +28,8 @@ struct FileIdentity {
 
 /// The identity of the existing file `path` names; false when there is none to be had.
 bool fileIdentity(TextView path, FileIdentity& identity);
+/// The identity of an open file.
+bool fileIdentity(FILE* file, FileIdentity& identity);
 
 /// The C runtime's message text for the error number `errorNumber`.
 Text errorDescription(int errorNumber);

@@ -24,11 +24,27 @@ int64_t sizeHint(FILE* file) {
   return status.st_size;
 }
 
+namespace {
+
+FileIdentity identityOf(const struct stat& status) {
+  return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
 bool fileIdentity(TextView path, FileIdentity& identity) {
   struct stat status;
   if (path.find(u'\0') != TextView::npos || stat(pathToBytes(path).c_str(), &status) != 0)
     return false;
-  identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+  identity = identityOf(status);
+  return true;
+}
+
+bool fileIdentity(FILE* file, FileIdentity& identity) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0)
+    return false;
+  identity = identityOf(status);
   return true;
 }
 

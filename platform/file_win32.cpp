@@ -32,6 +32,20 @@ int64_t sizeHint(FILE* file) {
   return status.st_size;
 }
 
+namespace {
+
+bool identityOf(HANDLE file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(file, &information) == 0)
+    return false;
+  identity = {
+      information.dwVolumeSerialNumber,
+      (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  return true;
+}
+
+}  // namespace
+
 bool fileIdentity(TextView path, FileIdentity& identity) {
   if (path.find(u'\0') != TextView::npos)
     return false;
@@ -41,15 +55,14 @@ bool fileIdentity(TextView path, FileIdentity& identity) {
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return false;
-  BY_HANDLE_FILE_INFORMATION information;
-  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  const bool known = identityOf(file, identity);
   CloseHandle(file);
-  if (known) {
-    identity = {
-        information.dwVolumeSerialNumber,
-        (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
-  }
   return known;
+}
+
+bool fileIdentity(FILE* file, FileIdentity& identity) {
+  const intptr_t handle = _get_osfhandle(_fileno(file));
+  return handle != -1 && identityOf(reinterpret_cast<HANDLE>(handle), identity);
 }
 
 Text errorDescription(int errorNumber) {

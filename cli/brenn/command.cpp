@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -31,6 +32,9 @@
 namespace brenn::cli {
 namespace {
 
+// The module operand that stands for the standard input.
+constexpr std::string_view kStandardInput = "-";
+
 constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 
 class Run {
@@ -54,6 +58,11 @@ class Run {
   bool parse(ModuleAnalyzer& analyzer, const std::string& file) {
     return analyzer.parseFile(platform::pathFromBytes(file), options_.contexts,
                               options_.findStringsAndCalls);
+  }
+  bool parseModule(ModuleAnalyzer& analyzer, const std::string& file) {
+    if (file != kStandardInput)
+      return parse(analyzer, file);
+    return analyzer.parseOpenFile(u"-", stdin, options_.contexts, options_.findStringsAndCalls);
   }
 
   const Options& options_;
@@ -131,7 +140,7 @@ bool Run::analyseAndReport(const std::string& file, std::ostream& out, std::ostr
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
   const int32_t modelsBefore = analyzer.modelsCreated();
-  const bool parsed = parse(analyzer, file);
+  const bool parsed = parseModule(analyzer, file);
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
@@ -180,7 +189,10 @@ bool debugLogIsAnInput(const Options& options, std::string& input) {
   for (const std::vector<std::string>* inputs : {&options.globalsFrom, &options.files}) {
     for (const std::string& path : *inputs) {
       platform::FileIdentity identity;
-      if (platform::fileIdentity(platform::pathFromBytes(path), identity) && identity == log) {
+      const bool known = inputs == &options.files && path == kStandardInput
+                             ? platform::fileIdentity(stdin, identity)
+                             : platform::fileIdentity(platform::pathFromBytes(path), identity);
+      if (known && identity == log) {
         input = path;
         return true;
       }

@@ -13,6 +13,7 @@
 
 #if defined(__linux__)
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -233,6 +234,23 @@ TEST(HostileCommand, DevicesAndPipesAsModules) {
   writer.join();
   close(ends[0]);
   EXPECT_EQ(withoutFileName(pipeOut.str()), withoutFileName(fileOut.str()));
+
+  // "-" is the standard input, here a pipe as well.
+  const std::string fifo = platform::testPath("module.fifo");
+  const std::string report = platform::testPath("stdin.json");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread feeder([&] { std::ofstream(fifo, std::ios::binary) << text; });
+  const platform::ProgramRun fromInput =
+      platform::runProgram(BRENN_PROGRAM, {"--json", "-"}, report.c_str(), fifo.c_str());
+  feeder.join();
+  EXPECT_EQ(fromInput.status, kAllParsed) << fromInput.err;
+  EXPECT_EQ(readFile(report), "{\"file\":\"-\"" + withoutFileName(fileOut.str()));
+  // The log would truncate the file the standard input reads.
+  EXPECT_EQ(
+      platform::runProgram(BRENN_PROGRAM, {"--debug-log", module, "-"}, "/dev/null", module.c_str())
+          .status,
+      kUsageError);
+  EXPECT_EQ(readFile(module), text);
 
   std::ostringstream procOut, procErr;
   EXPECT_EQ(runBrenn({"--json", "/proc/self/status"}, procOut, procErr), kAllParsed);
