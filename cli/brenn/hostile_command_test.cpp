@@ -61,6 +61,40 @@ void operator delete(void* block, size_t) noexcept { operator delete(block); }
 namespace brenn::cli {
 namespace {
 
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// Opening the log would truncate the input before it is read: the same file under any path is
+// refused before anything is opened.
+TEST(HostileCommand, DebugLogThatIsAnInputIsAUsageError) {
+  const std::string module = platform::utf16ToUtf8(platform::writeTestFile("input.txt", "А = 1;"));
+  const std::string globals =
+      platform::utf16ToUtf8(platform::writeTestFile("globals_input.txt", "Б = 2;"));
+  const std::string otherPath = platform::testPath("./input.txt");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"--debug-log", module, module}, module + " is the input " + module},
+      {{"--debug-log", otherPath, "--json", module}, otherPath + " is the input " + module},
+      {{"--debug-log", globals, "--globals-from", globals, module},
+       globals + " is the input " + globals},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runBrenn(c.arguments, out, err), kUsageError) << c.err;
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "brenn: --debug-log " + c.err + "\nTry 'brenn --help'.\n");
+  }
+  EXPECT_EQ(readFile(module), "А = 1;");
+  EXPECT_EQ(readFile(globals), "Б = 2;");
+}
+
+#if defined(__linux__)
 // Counts what reaches it and keeps only its first and last bytes, so a report of any length can
 // be checked without being held; it allocates nothing while the heap is capped.
 class CountingOutput : public std::streambuf {
@@ -111,40 +145,6 @@ struct Outcome {
   CountingOutput out;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-// Opening the log would truncate the input before it is read: the same file under any path is
-// refused before anything is opened.
-TEST(HostileCommand, DebugLogThatIsAnInputIsAUsageError) {
-  const std::string module = platform::utf16ToUtf8(platform::writeTestFile("input.txt", "А = 1;"));
-  const std::string globals =
-      platform::utf16ToUtf8(platform::writeTestFile("globals_input.txt", "Б = 2;"));
-  const std::string otherPath = platform::testPath("./input.txt");
-  const struct {
-    std::vector<std::string> arguments;
-    std::string err;
-  } cases[] = {
-      {{"--debug-log", module, module}, module + " is the input " + module},
-      {{"--debug-log", otherPath, "--json", module}, otherPath + " is the input " + module},
-      {{"--debug-log", globals, "--globals-from", globals, module},
-       globals + " is the input " + globals},
-  };
-  for (const auto& c : cases) {
-    std::ostringstream out, err;
-    EXPECT_EQ(runBrenn(c.arguments, out, err), kUsageError) << c.err;
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "brenn: --debug-log " + c.err + "\nTry 'brenn --help'.\n");
-  }
-  EXPECT_EQ(readFile(module), "А = 1;");
-  EXPECT_EQ(readFile(globals), "Б = 2;");
-}
-
-#if defined(__linux__)
 // On this system a path is bytes: a name that is not UTF-8 opens the file of that name, and the
 // report names it as given.
 TEST(HostileCommand, PathThatIsNotUtf8) {
