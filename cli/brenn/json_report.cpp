@@ -24,10 +24,12 @@ class JsonWriter {
   void beginArray() { open('['); }
   void endArray() { close(']'); }
 
+  /// `name` is one of the report's own keys, which need no escaping.
   JsonWriter& key(std::string_view name) {
     separate();
-    appendString(name);
-    buffer_ += ':';
+    buffer_ += '"';
+    buffer_ += name;
+    buffer_ += "\":";
     afterKey_ = true;
     return *this;
   }
@@ -107,13 +109,35 @@ class JsonWriter {
       appendEscaped(c);
     buffer_ += '"';
   }
+  // Appends the ASCII run from `begin` on, each unit as its byte or its escape; returns where
+  // the run ends.
+  size_t appendAscii(platform::TextView text, size_t begin) {
+    size_t end = begin;
+    while (end < text.size() && text[end] < 0x80)
+      ++end;
+    const size_t start = buffer_.size();
+    buffer_.resize(start + (end - begin));
+    char* out = buffer_.data() + start;
+    for (size_t i = begin; i < end; ++i) {
+      const char c = static_cast<char>(text[i]);
+      if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+        // Rare: the plain bytes so far stay, the rest goes through the escaping path.
+        buffer_.resize(static_cast<size_t>(out - buffer_.data()));
+        for (; i < end; ++i)
+          appendEscaped(static_cast<char>(text[i]));
+        return end;
+      }
+      *out++ = c;
+    }
+    return end;
+  }
   // Only ASCII needs escaping, and every unit of a multi-byte sequence lies above it, so runs of
   // other units are encoded as they stand: the bytes are those of the text converted first.
   void appendString(platform::TextView text) {
     buffer_ += '"';
     for (size_t i = 0; i < text.size();) {
       if (text[i] < 0x80) {
-        appendEscaped(static_cast<char>(text[i++]));
+        i = appendAscii(text, i);
         continue;
       }
       size_t end = i + 1;
