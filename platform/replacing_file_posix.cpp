@@ -15,7 +15,7 @@ std::FILE* createNewFile(TextView path) {
     return nullptr;
   }
   const int descriptor =
-      ::open(utf16ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      ::open(pathToBytes(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0)
     return nullptr;
   std::FILE* file = fdopen(descriptor, "wb");
@@ -25,10 +25,10 @@ std::FILE* createNewFile(TextView path) {
 }
 
 bool replaceFile(TextView from, TextView to) {
-  return std::rename(utf16ToUtf8(from).c_str(), utf16ToUtf8(to).c_str()) == 0;
+  return std::rename(pathToBytes(from).c_str(), pathToBytes(to).c_str()) == 0;
 }
 
-bool removeFile(TextView path) { return ::unlink(utf16ToUtf8(path).c_str()) == 0; }
+bool removeFile(TextView path) { return ::unlink(pathToBytes(path).c_str()) == 0; }
 
 size_t folderPrefixLength(TextView path) {
   const size_t slash = path.rfind(u'/');
