@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "analyzer/module_analyzer.h"
-#include "analyzer/module_text.h"
 #include "brennparser_version.h"
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/diagnostics.h"
@@ -25,6 +24,7 @@
 #include "cli/brenn/xref_command.h"
 #include "config/module_analysis.h"
 #include "config/module_facts.h"
+#include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/option_table.h"
 #include "platform/text.h"
@@ -131,7 +131,7 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
     // The analyzer keeps its own running out of memory as its error; this is the report's or
     // the set-up's, and the size asked for is unknown here.
     platform::ErrorText error;
-    failAllocation(error, 0);
+    platform::failAllocation(error, 0);
     return report(file, error.text(), err);
   }
 }
@@ -255,7 +255,7 @@ int runBrenn(const std::vector<std::string>& args, std::ostream& out, std::ostre
   } catch (const std::bad_alloc&) {
     // The files' own failures are reported by each; this is running out before or between them.
     platform::ErrorText error;
-    failAllocation(error, 0);
+    platform::failAllocation(error, 0);
     err << "brenn: " << platform::utf16ToUtf8(error.text()) << "\n";
     return kSomeFailed;
   }

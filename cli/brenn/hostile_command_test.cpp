@@ -12,50 +12,13 @@
 #include "platform/test_files.h"
 
 #if defined(__linux__)
-#include <malloc.h>
 #include <sys/stat.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <thread>
 
+#include "bench/heap_counter.h"
 #include "platform/test_process.h"
-
-namespace {
-
-// The heap of this test program, counted by the replaced operator new below, and the cap past
-// which it throws std::bad_alloc as an exhausted address space would.
-std::atomic<size_t> heapInUse{0};
-std::atomic<size_t> heapCap{std::numeric_limits<size_t>::max()};
-
-}  // namespace
-
-void* operator new(size_t size) {
-  void* block = std::malloc(size ? size : 1);
-  if (!block)
-    throw std::bad_alloc();
-  const size_t usable = malloc_usable_size(block);
-  if (heapInUse.fetch_add(usable) + usable > heapCap) {
-    heapInUse -= usable;
-    std::free(block);
-    throw std::bad_alloc();
-  }
-  return block;
-}
-
-// The replaced operators pair malloc with free; the compiler only sees new paired with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void operator delete(void* block) noexcept {
-  if (!block)
-    return;
-  heapInUse -= malloc_usable_size(block);
-  std::free(block);
-}
-
-void operator delete(void* block, size_t) noexcept { operator delete(block); }
 #endif
 
 namespace brenn::cli {
@@ -163,9 +126,9 @@ void runCapped(const std::vector<std::string>& args, size_t budget, Outcome& out
   std::ostringstream err;
   err.str(std::string(4096, ' '));
   err.str("");
-  heapCap = heapInUse + budget;
+  bench::capHeap(bench::startHeapPeak() + budget);
   outcome.status = runBrenn(args, out, err);
-  heapCap = std::numeric_limits<size_t>::max();
+  bench::capHeap(std::numeric_limits<size_t>::max());
   outcome.err = err.str();
 }
 
