@@ -1,7 +1,6 @@
 // Loading of module files: one read, one UTF-8 decoding pass, then a line cursor.
 #include "analyzer/module_text.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/file_contents.h"
 
 namespace brenn {
 namespace {
@@ -22,9 +22,6 @@ struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
-
-// Positions are 32-bit, so a longer text cannot be held.
-constexpr int64_t kLongestText = std::numeric_limits<int32_t>::max();
 
 // The first line feed from `from` on, four units at a time (the first in the low lane, as on the
 // little-endian targets): a lane of `x` is zero where the text
@@ -61,37 +58,23 @@ bool ModuleText::load(TextView path) {
 bool ModuleText::read(FILE* file) {
   const int64_t size = platform::sizeHint(file);
   // Some systems open a folder as a file of enormous size; reading it tells the real reason.
-  if (size > kLongestText) {
+  if (size > kLongestModule) {
     if (std::fgetc(file) == EOF && std::ferror(file))
       return failRead();
     return platform::failAllocation(errorText_, size);
   }
   std::string bytes;
-  return readToEnd(file, size, bytes) && decode(bytes);
-}
-
-// A pipe or a device tells no size, and a file of /proc tells 0, so the reading goes on until the
-// end of the file, the buffer doubling from the size told; one byte more than told shows the end.
-bool ModuleText::readToEnd(FILE* file, int64_t sizeHint, std::string& bytes) {
-  size_t filled = 0;
-  int64_t capacity = std::max<int64_t>(sizeHint + 1, 4096);
-  for (;;) {
-    try {
-      bytes.resize(static_cast<size_t>(capacity));
-    } catch (const std::bad_alloc&) {
-      return platform::failAllocation(errorText_, capacity);
-    }
-    filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, file);
-    if (filled < bytes.size())
-      break;
-    if (capacity > kLongestText)
-      return platform::failAllocation(errorText_, capacity);
-    capacity = std::min(2 * capacity, kLongestText + 1);
-  }
-  if (std::ferror(file))
+  int64_t asked = 0;
+  switch (platform::readToEnd(file, size, kLongestModule, bytes, asked)) {
+  case platform::ReadOutcome::kRead:
+    return decode(bytes);
+  case platform::ReadOutcome::kReadFailed:
     return failRead();
-  bytes.resize(filled);
-  return true;
+  case platform::ReadOutcome::kTooLong:
+  case platform::ReadOutcome::kOutOfMemory:
+    break;
+  }
+  return platform::failAllocation(errorText_, asked);
 }
 
 bool ModuleText::failRead() {

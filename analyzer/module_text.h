@@ -15,6 +15,9 @@ namespace brenn {
 using platform::Text;
 using platform::TextView;
 
+/// Positions are 32-bit, so no module text is longer (in bytes of its file).
+constexpr int64_t kLongestModule = 0x7FFFFFFF;
+
 class ModuleText {
  public:
   /// Reads and decodes the file (UTF-8, a leading byte-order mark skipped); on false
@@ -47,7 +50,6 @@ class ModuleText {
  private:
   /// Puts the runtime's text for errno into `errorText`; always false.
   bool failRead();
-  bool readToEnd(FILE* file, int64_t sizeHint, std::string& bytes);
 
   int32_t lineNumber_ = 0;
   platform::ErrorText errorText_;

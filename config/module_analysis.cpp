@@ -38,7 +38,7 @@ bool analyseModuleFile(const std::string& file, const AnalysisSettings& settings
 }
 
 bool readFileBytes(const std::string& path, std::string& bytes, platform::ErrorText& error) {
-  FILE* file = platform::openFile(platform::utf8ToUtf16(path), "rb");
+  FILE* file = platform::openFile(platform::pathFromBytes(path), "rb");
   if (!file)
     return error.fail(u"%s", platform::errorDescription(errno));
   bytes.clear();

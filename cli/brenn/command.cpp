@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "analyzer/module_analyzer.h"
+#include "analyzer/module_text.h"
 #include "brennparser_version.h"
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/diagnostics.h"
@@ -26,6 +27,7 @@
 #include "config/module_facts.h"
 #include "platform/error_text.h"
 #include "platform/file.h"
+#include "platform/file_contents.h"
 #include "platform/option_table.h"
 #include "platform/text.h"
 
@@ -59,11 +61,10 @@ class Run {
     return analyzer.parseFile(platform::pathFromBytes(file), options_.contexts,
                               options_.findStringsAndCalls);
   }
-  bool parseModule(ModuleAnalyzer& analyzer, const std::string& file) {
-    if (file != kStandardInput)
-      return parse(analyzer, file);
-    return analyzer.parseOpenFile(u"-", stdin, options_.contexts, options_.findStringsAndCalls);
-  }
+  /// Parses the module `file` ("-" the standard input). For the JSON report the bytes are read
+  /// here and left in `bytes`, so that its facts come from the same text without a second read,
+  /// which a pipe could not give.
+  bool parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::string& bytes);
 
   const Options& options_;
   ProgressLine* const progress_;
@@ -113,15 +114,57 @@ bool expandOperands(Options& options, std::ostream& err) {
   return true;
 }
 
-// The facts of the JSON report, from the file read again; none when it cannot be.
-std::unique_ptr<config::ModuleFacts> factsOf(const std::string& file, const ModuleModel* model) {
-  std::string bytes;
+// The facts of the JSON report, from the bytes the model was built from; none without them.
+std::unique_ptr<config::ModuleFacts> factsOf(std::string_view bytes, const ModuleModel* model) {
   platform::ErrorText error;
   auto facts = std::make_unique<config::ModuleFacts>();
-  if (!model || !config::readFileBytes(file, bytes, error) ||
-      !config::moduleFactsOfBytes(bytes, *model, *facts, error))
+  if (!model || !config::moduleFactsOfBytes(bytes, *model, *facts, error))
     return nullptr;
   return facts;
+}
+
+// Reads the whole module into `bytes`; false when it cannot, and the analyzer is to read it
+// and tell why.
+bool readModule(FILE* file, std::string& bytes) {
+  const int64_t size = platform::sizeHint(file);
+  int64_t asked = 0;
+  // A size past the limit is told by the analyzer as it stands.
+  if (size > kLongestModule)
+    return false;
+  switch (platform::readToEnd(file, size, kLongestModule, bytes, asked)) {
+  case platform::ReadOutcome::kRead:
+  case platform::ReadOutcome::kTooLong:
+    // The analyzer fails too long a text with the size read, as it does for a file.
+    return true;
+  case platform::ReadOutcome::kOutOfMemory:
+    // The standard input cannot be read again, so this is the file's failure.
+    if (file == stdin)
+      throw std::bad_alloc();
+    return false;
+  case platform::ReadOutcome::kReadFailed:
+    // A stream keeps its error: the analyzer's read of the standard input fails at once.
+    break;
+  }
+  return false;
+}
+
+bool Run::parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::string& bytes) {
+  const bool fromInput = file == kStandardInput;
+  const platform::Text name = fromInput ? platform::Text(u"-") : platform::pathFromBytes(file);
+  const int32_t contexts = options_.contexts;
+  const bool findStringsAndCalls = options_.findStringsAndCalls;
+  if (options_.json) {
+    FILE* opened = fromInput ? nullptr : platform::openFile(name, "rb");
+    FILE* stream = fromInput ? stdin : opened;
+    const bool read = stream && readModule(stream, bytes);
+    if (opened)
+      std::fclose(opened);
+    if (read)
+      return analyzer.parseBytes(name, bytes, contexts, findStringsAndCalls);
+    bytes.clear();
+  }
+  return fromInput ? analyzer.parseOpenFile(name, stdin, contexts, findStringsAndCalls)
+                   : analyzer.parseFile(name, contexts, findStringsAndCalls);
 }
 
 bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -140,11 +183,12 @@ bool Run::analyseAndReport(const std::string& file, std::ostream& out, std::ostr
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
   const int32_t modelsBefore = analyzer.modelsCreated();
-  const bool parsed = parseModule(analyzer, file);
+  std::string bytes;
+  const bool parsed = parseModule(analyzer, file, bytes);
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
-    writeJsonReport(out, file, parsed, analyzer, model, factsOf(file, model).get());
+    writeJsonReport(out, file, parsed, analyzer, model, factsOf(bytes, model).get());
   else
     writeTextReport(out, file, parsed, analyzer, model);
   parsed_ += parsed ? 1 : 0;

@@ -145,7 +145,7 @@ TEST(HostileCommand, NestedCallsAreReportedInBoundedMemory) {
     EXPECT_EQ(outcome.err, "") << jobs;
     EXPECT_EQ(outcome.out.lineEnds, 2u) << jobs;
     EXPECT_GT(outcome.out.bytes, 2 * argumentBytes) << jobs;
-    EXPECT_EQ(outcome.out.tail.substr(outcome.out.tail.size() - 3), "]}\n") << jobs;
+    EXPECT_EQ(outcome.out.tail.substr(outcome.out.tail.size() - 2), "}\n") << jobs;
   }
 }
 
