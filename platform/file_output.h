@@ -3,19 +3,21 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <streambuf>
 
 namespace platform {
 
 class FileOutput : public std::streambuf {
  public:
-  /// Writes to `file`, which close() closes; the caller keeps its own buffer, so every write
-  /// goes straight to the runtime.
-  explicit FileOutput(FILE* file) : file_(file) {}
+  /// Writes to `file`, which close() closes. The bytes wait in this object's own buffer and the
+  /// file's buffer is switched off, so no other flush of the file (such as the one std::cerr
+  /// makes of the standard output before it writes) can meet a failure this object misses.
+  explicit FileOutput(FILE* file);
   FileOutput(const FileOutput&) = delete;
   FileOutput& operator=(const FileOutput&) = delete;
 
-  /// Flushes and closes the file; false when this or an earlier write failed.
+  /// Writes what is buffered and closes the file; false when this or an earlier write failed.
   bool close();
   /// The error number of the first failure, 0 while there is none.
   int errorNumber() const { return errorNumber_; }
@@ -26,10 +28,15 @@ class FileOutput : public std::streambuf {
   int sync() override;
 
  private:
-  /// Keeps the first failure's error number; always false.
-  bool fail();
+  static constexpr size_t kBufferBytes = 64 << 10;
+
+  /// Writes `count` bytes to the file; false, keeping the first failure, when they did not all go.
+  bool put(const char* bytes, size_t count);
+  /// Writes the buffered bytes and empties the buffer.
+  bool drain();
 
   FILE* file_;
+  std::unique_ptr<char[]> buffer_;
   int errorNumber_ = 0;
 };
 
