@@ -114,7 +114,7 @@ TEST(HostileCommand, PathThatIsNotUtf8) {
   const std::string path = platform::testPath("") + "\xE9.txt";
   std::ofstream(path, std::ios::binary) << "А = 1;";
   std::ostringstream out, err;
-  EXPECT_EQ(runBrenn({"--json", path}, out, err), kAllParsed) << err.str();
+  EXPECT_EQ(runBrenn({"--json", "--quiet", path}, out, err), kAllParsed) << err.str();
   EXPECT_EQ(out.str().rfind("{\"file\":\"" + path + "\",\"parsed\":true,\"error\":\"\",", 0), 0u)
       << out.str();
   EXPECT_EQ(err.str(), "");
@@ -140,7 +140,8 @@ TEST(HostileCommand, NestedCallsAreReportedInBoundedMemory) {
   const size_t argumentBytes = 2 * kDepth * (kDepth - 1) + kDepth;
   for (const char* jobs : {"1", "2"}) {
     Outcome outcome;
-    runCapped({"--json", "--search-function", "Ф", "-j", jobs, module, module}, 24 << 20, outcome);
+    runCapped({"--json", "--quiet", "--search-function", "Ф", "-j", jobs, module, module}, 24 << 20,
+              outcome);
     EXPECT_EQ(outcome.status, kAllParsed) << jobs << outcome.err;
     EXPECT_EQ(outcome.err, "") << jobs;
     EXPECT_EQ(outcome.out.lineEnds, 2u) << jobs;
@@ -251,7 +252,8 @@ TEST(HostileCommand, FailedWritesFailTheRun) {
   for (const auto& c : cases) {
     const platform::ProgramRun run = platform::runProgram(BRENN_PROGRAM, c.arguments, c.output);
     EXPECT_EQ(run.status, kSomeFailed) << c.arguments[0] << " " << (c.output ? c.output : "closed");
-    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+    // The summary of the files analysed may stand beside the failure.
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments[0] << ": " << run.err;
   }
 }
 #endif
