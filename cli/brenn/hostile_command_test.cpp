@@ -58,8 +58,9 @@ TEST(HostileCommand, DebugLogThatIsAnInputIsAUsageError) {
 }
 
 #if defined(__linux__)
-// Counts what reaches it and keeps only its first and last bytes, so a report of any length can
-// be checked without being held; it allocates nothing while the heap is capped.
+// Counts what reaches it and keeps only the beginning of each line (where a report names its
+// file and its error) and the last bytes, so a report of any length can be checked without being
+// held; it allocates nothing while the heap is capped.
 class CountingOutput : public std::streambuf {
  public:
   CountingOutput() {
@@ -68,8 +69,10 @@ class CountingOutput : public std::streambuf {
   }
 
   static constexpr size_t kKept = 4096;
+  static constexpr size_t kLineHead = 512;
   size_t bytes = 0;
   size_t lineEnds = 0;
+  /// The first kLineHead bytes of every line, while they fit in kKept.
   std::string head;
   std::string tail;
 
@@ -77,9 +80,15 @@ class CountingOutput : public std::streambuf {
   std::streamsize xsputn(const char* data, std::streamsize count) override {
     const std::string_view piece(data, static_cast<size_t>(count));
     bytes += piece.size();
-    for (char c : piece)
-      lineEnds += c == '\n';
-    head.append(piece.substr(0, kKept - head.size()));
+    for (char c : piece) {
+      if (ofLine_ < kLineHead && head.size() < kKept)
+        head.push_back(c);
+      ++ofLine_;
+      if (c == '\n') {
+        ++lineEnds;
+        ofLine_ = 0;
+      }
+    }
     for (char c : piece.substr(piece.size() > 16 ? piece.size() - 16 : 0)) {
       if (tail.size() == 16)
         tail.erase(0, 1);
@@ -91,6 +100,9 @@ class CountingOutput : public std::streambuf {
     const char byte = traits_type::to_char_type(c);
     return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
   }
+
+ private:
+  size_t ofLine_ = 0;
 };
 
 // Х = Ф(Ф(...Ф(1)...)): every call's argument quotes all the calls inside it, so the report
