@@ -220,6 +220,35 @@ std::string utf16ToCp1251(TextView text) {
   return out;
 }
 
+bool cp1251ToUtf16(std::string_view bytes, Text& text) {
+  text.clear();
+  text.reserve(bytes.size());
+  for (char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    const char16_t unit = code < 0x80    ? code
+                          : code >= 0xC0 ? static_cast<char16_t>(0x0410 + (code - 0xC0))
+                                         : kCp1251High[code - 0x80];
+    if (unit == 0 && code != 0)
+      return false;
+    text.push_back(unit);
+  }
+  return true;
+}
+
+bool isUtf8(std::string_view bytes) {
+  // The decoder turns every ill-formed sequence into U+FFFD: the text is well-formed when the
+  // replacement characters it holds were written as such.
+  size_t written = 0;
+  for (size_t at = bytes.find("\xEF\xBF\xBD"); at != bytes.npos;
+       at = bytes.find("\xEF\xBF\xBD", at + 3))
+    ++written;
+  const Text decoded = utf8ToUtf16(bytes);
+  size_t replaced = 0;
+  for (char16_t unit : decoded)
+    replaced += unit == kReplacement;
+  return replaced == written;
+}
+
 Text widen(std::string_view bytes) {
   Text out;
   out.reserve(bytes.size());

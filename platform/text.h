@@ -32,6 +32,12 @@ std::string pathToBytes(TextView path);
 /// Encodes UTF-16 in Windows-1251; characters the code page cannot represent are dropped.
 std::string utf16ToCp1251(TextView text);
 
+/// Decodes Windows-1251 into `text`; false when a byte is one the code page leaves undefined.
+bool cp1251ToUtf16(std::string_view bytes, Text& text);
+
+/// True when `bytes` are well-formed UTF-8 throughout.
+bool isUtf8(std::string_view bytes);
+
 /// Widens ASCII (or Latin-1) bytes unit by unit, without decoding.
 Text widen(std::string_view bytes);
 

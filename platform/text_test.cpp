@@ -66,5 +66,37 @@ TEST(Utf16ToCp1251, MapsCyrillicAndDropsTheRest) {
   EXPECT_EQ(utf16ToCp1251(u"a\u4E2Db"), "ab");
 }
 
+TEST(Cp1251ToUtf16, DecodesEveryDefinedByte) {
+  Text text;
+  EXPECT_TRUE(cp1251ToUtf16("\xC0\xFF\xB8 \xA8 \xB9 \x80\x88", text));
+  EXPECT_EQ(text, u"Аяё Ё № Ђ€");
+  // Byte 0x98 is the one the code page leaves undefined.
+  EXPECT_FALSE(cp1251ToUtf16("a\x98", text));
+  std::string everyDefined;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != 0x98)
+      everyDefined += static_cast<char>(byte);
+  }
+  ASSERT_TRUE(cp1251ToUtf16(everyDefined, text));
+  EXPECT_EQ(utf16ToCp1251(text), everyDefined);
+}
+
+TEST(IsUtf8, TellsWellFormedFromIllFormed) {
+  const struct {
+    std::string bytes;
+    bool wellFormed;
+  } cases[] = {
+      {"", true},
+      {"\xD0\x90\xF0\x9F\x98\x80", true},
+      {"\xEF\xBF\xBD written as it is", true},
+      {"\xC0\xE0", false},
+      {"\xEF\xBF\xBD\xFF", false},
+      {"\xD0", false},
+      {"\xED\xA0\x80", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(isUtf8(c.bytes), c.wellFormed) << c.bytes;
+}
+
 }  // namespace
 }  // namespace platform

@@ -148,19 +148,40 @@ bool readModule(FILE* file, std::string& bytes) {
   return false;
 }
 
+// Reads the whole module `file` ("-" the standard input) into `bytes`.
+bool readModuleFile(const std::string& file, std::string& bytes) {
+  const bool fromInput = file == kStandardInput;
+  FILE* opened = fromInput ? nullptr : platform::openFile(platform::pathFromBytes(file), "rb");
+  FILE* stream = fromInput ? stdin : opened;
+  const bool read = stream && readModule(stream, bytes);
+  if (opened)
+    std::fclose(opened);
+  return read;
+}
+
+// A file that fails as UTF-8 but reads as Windows-1251 was most likely saved in it: the note
+// says how to analyse it. The bytes are read again where the analyzer read them itself.
+std::string encodingHint(const std::string& file, std::string bytes) {
+  if (bytes.empty() && (file == kStandardInput || !readModuleFile(file, bytes)))
+    return "";
+  if (!readsAsCp1251(bytes))
+    return "";
+  return file +
+         ": note: the file is not UTF-8 but reads as Windows-1251 (--encoding=cp1251 analyses "
+         "it)\n";
+}
+
 bool Run::parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::string& bytes) {
   const bool fromInput = file == kStandardInput;
   const platform::Text name = fromInput ? platform::Text(u"-") : platform::pathFromBytes(file);
   const int32_t contexts = options_.contexts;
   const bool findStringsAndCalls = options_.findStringsAndCalls;
-  if (options_.json) {
-    FILE* opened = fromInput ? nullptr : platform::openFile(name, "rb");
-    FILE* stream = fromInput ? stdin : opened;
-    const bool read = stream && readModule(stream, bytes);
-    if (opened)
-      std::fclose(opened);
-    if (read)
+  // A file taken in another encoding is converted here, before the analyzer sees it.
+  if (options_.json || options_.encoding != Encoding::kUtf8) {
+    if (readModuleFile(file, bytes)) {
+      convertForAnalysis(options_.encoding, bytes);
       return analyzer.parseBytes(name, bytes, contexts, findStringsAndCalls);
+    }
     bytes.clear();
   }
   return fromInput ? analyzer.parseOpenFile(name, stdin, contexts, findStringsAndCalls)
@@ -201,6 +222,8 @@ bool Run::analyseAndReport(const std::string& file, std::ostream& out, std::ostr
   // Without JSON the results are for people, so the diagnostics go to them too.
   if (options_.diagnostics || !options_.json)
     err << diagnosticLines(file, parsed, analyzer, model);
+  if (!parsed && options_.encoding == Encoding::kUtf8)
+    err << encodingHint(file, std::move(bytes));
   const bool logged = options_.debugLog.empty() || analyzer.closeDebugLog() ||
                       report(options_.debugLog, analyzer, err);
   return ready && parsed && logged && out.good();

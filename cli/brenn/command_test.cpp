@@ -137,6 +137,49 @@ TEST(BrennCommand, DiagnosticsOnStderr) {
   }
 }
 
+// A module saved in Windows-1251 fails as the add-in fails it, with a note on stderr; converted
+// in memory it is analysed as its UTF-8 text, digests included.
+TEST(BrennCommand, Windows1251Modules) {
+  const std::string text = "Процедура Тест()\r\n  Сообщить(\"Привет\");\r\nКонецПроцедуры\r\n";
+  const std::string inUtf8 = writeModule("saved_utf8.txt", text);
+  const std::string in1251 =
+      writeModule("saved_1251.txt", platform::utf16ToCp1251(platform::utf8ToUtf16(text)));
+  // The report of the UTF-8 file, past its file name.
+  const auto reportOf = [](const std::string& line) {
+    return line.substr(line.find(",\"parsed\""));
+  };
+  const std::string expected = reportOf(run({"--json", inUtf8}).out);
+  const std::string note = in1251 +
+                           ": note: the file is not UTF-8 but reads as Windows-1251 "
+                           "(--encoding=cp1251 analyses it)\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--json", in1251}, kSomeFailed, note + "1 files: 0 parsed, 1 failed, 0 warnings\n"},
+      {{"--json", "--encoding=cp1251", in1251},
+       kAllParsed,
+       "1 files: 1 parsed, 0 failed, 0 warnings\n"},
+      {{"--json", "--encoding", "auto", in1251},
+       kAllParsed,
+       "1 files: 1 parsed, 0 failed, 0 warnings\n"},
+      // A UTF-8 file stays as it is under auto.
+      {{"--json", "--encoding=auto", inUtf8},
+       kAllParsed,
+       "1 files: 1 parsed, 0 failed, 0 warnings\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, c.status) << c.args[1];
+    EXPECT_EQ(outcome.err, c.err) << c.args[1];
+    if (c.status == kAllParsed)
+      EXPECT_EQ(reportOf(outcome.out), expected) << c.args[1];
+  }
+  const Outcome text1251 = run({in1251});
+  EXPECT_NE(text1251.err.find(note), std::string::npos) << text1251.err;
+}
+
 TEST(BrennCommand, FailedGlobalsFileLeavesNoModelForAFailedModule) {
   const std::string globals = writeModule("globals.txt", "Б = 2;");
   const Outcome outcome = run({"--json", "--globals-from", globals, "--globals-from",

@@ -82,6 +82,11 @@ const platform::Option<Options> kOptions[] = {
      }},
     {{"json", 0, nullptr, "print one JSON object per file, on one line", nullptr},
      [](Options& o, const std::string&) { return setFlag(o.json); }},
+    {{"encoding", 0, "NAME",
+      "utf-8 (default), cp1251, or auto (cp1251 for a file that\nis not UTF-8 but reads as "
+      "Windows-1251); a converted\nfile is analysed, and digested, as its UTF-8 text",
+      "utf-8, cp1251 or auto"},
+     [](Options& o, const std::string& v) { return parseEncoding(v, o.encoding); }},
     {{"diagnostics", 0, nullptr,
       "with --json too, print errors and warnings on stderr as\nFILE:LINE:COLUMN: error: MESSAGE "
       "(without --json they are)",
@@ -116,7 +121,7 @@ std::string usageText() {
          "       brenn xref [OPTION...] PATH...   (brenn xref --help)\n"
          "       brenn diff [OPTION...] OLD NEW   (brenn diff --help)\n"
          "Analyses each module file in order, each with a fresh analyzer; a folder stands for\n"
-         "the module files under it.\n"
+         "the module files under it, and FILE '-' for the standard input.\n"
          "\n"
          "Options:\n" +
          platform::optionHelp(platform::spellingsOf(kOptions)) + "\n" + reportCodesHelp() +

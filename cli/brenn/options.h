@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/brenn/module_encoding.h"
+
 namespace brenn::cli {
 
 struct Options {
@@ -25,6 +27,8 @@ struct Options {
   /// The warnings and errors also as "FILE:LINE:COLUMN: error: MESSAGE" lines on stderr, as
   /// without --json.
   bool diagnostics = false;
+  /// What the module files are taken as before the analysis.
+  Encoding encoding = Encoding::kUtf8;
   /// Files analysed at once, each by its own analyzer; 0 is one per processor.
   unsigned jobs = 0;
   /// No summary line and no progress.

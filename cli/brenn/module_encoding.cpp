@@ -1,0 +1,36 @@
+// Conversion of module bytes through UTF-16, with the platform's decoders.
+#include "cli/brenn/module_encoding.h"
+
+#include "platform/text.h"
+
+namespace brenn::cli {
+
+bool parseEncoding(std::string_view name, Encoding& encoding) {
+  const struct {
+    std::string_view name;
+    Encoding encoding;
+  } kNames[] = {
+      {"utf-8", Encoding::kUtf8}, {"cp1251", Encoding::kCp1251}, {"auto", Encoding::kAuto}};
+  for (const auto& known : kNames) {
+    if (name == known.name) {
+      encoding = known.encoding;
+      return true;
+    }
+  }
+  return false;
+}
+
+void convertForAnalysis(Encoding encoding, std::string& bytes) {
+  if (encoding == Encoding::kUtf8 || (encoding == Encoding::kAuto && platform::isUtf8(bytes)))
+    return;
+  platform::Text text;
+  if (platform::cp1251ToUtf16(bytes, text))
+    bytes = platform::utf16ToUtf8(text);
+}
+
+bool readsAsCp1251(std::string_view bytes) {
+  platform::Text text;
+  return !platform::isUtf8(bytes) && platform::cp1251ToUtf16(bytes, text);
+}
+
+}  // namespace brenn::cli
