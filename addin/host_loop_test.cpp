@@ -183,6 +183,8 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
         platform::utf16ToUtf8(platform::writeTestFile(module.name, module.source));
 
     ModuleAnalyzer analyzer;
+    config::ModuleFacts facts;
+    config::collectFacts(analyzer, facts);
     Host host(analyzer);
     if (module.is82) {
       host.proc(u"Установить82");
@@ -207,9 +209,6 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
     ASSERT_NE(analyzer.model(), nullptr);
     for (size_t i = 0; i < readBack.calls.size() && i < analyzer.model()->calls.size(); ++i)
       readBack.calls[i].definition = analyzer.model()->calls[i].definition;
-    config::ModuleFacts facts;
-    platform::ErrorText error;
-    ASSERT_TRUE(config::moduleFactsOfBytes(module.source, *analyzer.model(), facts, error));
     EXPECT_EQ(cli::jsonReport(path, parsed, analyzer, &readBack, &facts) + "\n", expected);
     EXPECT_GE(readBack.calls.size(), 3u) << expected;
   }

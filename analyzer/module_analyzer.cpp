@@ -80,7 +80,10 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
   selection_ = Selection();
   model_ = std::make_unique<ModuleModel>(is82_);
   ++modelsCreated_;
-  return runPasses(lexer, contexts, findStringsAndCalls);
+  const bool parsed = runPasses(lexer, contexts, findStringsAndCalls);
+  if (lexemReader_)
+    lexemReader_(lexer, *model_);
+  return parsed;
 }
 
 bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls) {

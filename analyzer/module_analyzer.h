@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "analyzer/debug_log.h"
 #include "analyzer/digest.h"
@@ -75,6 +77,10 @@ class ModuleAnalyzer {
   const Selection& selection() const { return selection_; }
   /// The built-in words and the names the host added.
   const Vocabulary& vocabulary() const { return vocabulary_; }
+  /// Called at the end of every ParseFile that created a model, while its lexems still exist:
+  /// how a tool reads what the model does not keep without lexing the module a second time.
+  using LexemReader = std::function<void(const Lexer&, const ModuleModel&)>;
+  void setLexemReader(LexemReader reader) { lexemReader_ = std::move(reader); }
 
  private:
   /// Loads the module through `load`, then lexes it and runs the passes.
@@ -94,6 +100,7 @@ class ModuleAnalyzer {
   DebugLog debugLog_;
   Selection selection_;
   int32_t modelsCreated_ = 0;
+  LexemReader lexemReader_;
 };
 
 }  // namespace brenn

@@ -1,4 +1,4 @@
-// Module analysis: the file's bytes read once, then lexed by the pipeline and again for the facts.
+// Module analysis: the file's bytes read once and lexed once, for the model and the facts.
 #include "config/module_analysis.h"
 
 #include <cerrno>
@@ -19,13 +19,10 @@ ModuleSummary analyseModuleBytes(const std::string& file, std::string_view bytes
     analyzer.addNameCommonModule(name);
   for (const Text& name : settings.searchFunctions)
     analyzer.addNameSearchFunction(name);
-  bool parsed = analyzer.parseBytes(platform::utf8ToUtf16(file), bytes, 7, true);
   ModuleFacts facts;
-  platform::ErrorText error;
-  if (analyzer.model() && !moduleFactsOfBytes(bytes, *analyzer.model(), facts, error))
-    parsed = false;
-  return summariseModule(file, parsed, error.empty() ? analyzer.getError() : error.text(),
-                         analyzer.model(), facts);
+  collectFacts(analyzer, facts);
+  const bool parsed = analyzer.parseBytes(platform::utf8ToUtf16(file), bytes, kAllContexts, true);
+  return summariseModule(file, parsed, analyzer.getError(), analyzer.model(), facts);
 }
 
 bool analyseModuleFile(const std::string& file, const AnalysisSettings& settings,

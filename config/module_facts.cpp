@@ -2,8 +2,8 @@
 #include "config/module_facts.h"
 
 #include "analyzer/lexer.h"
+#include "analyzer/module_analyzer.h"
 #include "analyzer/module_model.h"
-#include "analyzer/module_text.h"
 #include "analyzer/name_list.h"
 #include "config/module_kinds.h"
 
@@ -134,23 +134,10 @@ ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model) {
   return facts;
 }
 
-bool moduleFactsOfBytes(std::string_view bytes, const ModuleModel& model, ModuleFacts& facts,
-                        platform::ErrorText& error) {
-  ModuleText text;
-  if (!text.decode(bytes)) {
-    error.assign(text.errorText().view());
-    return false;
-  }
-  Lexer lexer;
-  if (!lexer.lex(text)) {
-    error.assign(lexer.errorText().view());
-    return false;
-  }
-  const int32_t lastUsed = model.functions.empty() ? -1 : model.functions.back().lexemFinish;
-  if (lastUsed >= lexer.count())
-    return error.fail(u"the module's text is not the one its model was built from");
-  facts = moduleFacts(lexer, model);
-  return true;
+void collectFacts(ModuleAnalyzer& analyzer, ModuleFacts& facts) {
+  analyzer.setLexemReader([&facts](const Lexer& lexer, const ModuleModel& model) {
+    facts = moduleFacts(lexer, model);
+  });
 }
 
 }  // namespace brenn::config

@@ -3,15 +3,14 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "analyzer/digest.h"
-#include "platform/error_text.h"
 #include "platform/text.h"
 
 namespace brenn {
 class Lexer;
+class ModuleAnalyzer;
 class ModuleModel;
 }  // namespace brenn
 
@@ -36,9 +35,8 @@ struct ModuleFacts {
 /// The facts of `model` from `lexer`, which holds the lexems the model was built from.
 ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model);
 
-/// Lexes `bytes`, the contents the model was built from, again; false with the lexer's message
-/// in `error`.
-bool moduleFactsOfBytes(std::string_view bytes, const ModuleModel& model, ModuleFacts& facts,
-                        platform::ErrorText& error);
+/// Has `analyzer` leave in `facts` the facts of each module it parses from then on, read from
+/// the lexems of that parse; `facts` must outlive the analyzer's parses.
+void collectFacts(ModuleAnalyzer& analyzer, ModuleFacts& facts);
 
 }  // namespace brenn::config

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -61,9 +60,8 @@ class Run {
     return analyzer.parseFile(platform::pathFromBytes(file), options_.contexts,
                               options_.findStringsAndCalls);
   }
-  /// Parses the module `file` ("-" the standard input). For the JSON report the bytes are read
-  /// here and left in `bytes`, so that its facts come from the same text without a second read,
-  /// which a pipe could not give.
+  /// Parses the module `file` ("-" the standard input). A file taken in another encoding is
+  /// read here and its converted bytes are left in `bytes`.
   bool parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::string& bytes);
 
   const Options& options_;
@@ -112,15 +110,6 @@ bool expandOperands(Options& options, std::ostream& err) {
     return false;
   options.files = std::move(files);
   return true;
-}
-
-// The facts of the JSON report, from the bytes the model was built from; none without them.
-std::unique_ptr<config::ModuleFacts> factsOf(std::string_view bytes, const ModuleModel* model) {
-  platform::ErrorText error;
-  auto facts = std::make_unique<config::ModuleFacts>();
-  if (!model || !config::moduleFactsOfBytes(bytes, *model, *facts, error))
-    return nullptr;
-  return facts;
 }
 
 // Reads the whole module into `bytes`; false when it cannot, and the analyzer is to read it
@@ -177,7 +166,7 @@ bool Run::parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::st
   const int32_t contexts = options_.contexts;
   const bool findStringsAndCalls = options_.findStringsAndCalls;
   // A file taken in another encoding is converted here, before the analyzer sees it.
-  if (options_.json || options_.encoding != Encoding::kUtf8) {
+  if (options_.encoding != Encoding::kUtf8) {
     if (readModuleFile(file, bytes)) {
       convertForAnalysis(options_.encoding, bytes);
       return analyzer.parseBytes(name, bytes, contexts, findStringsAndCalls);
@@ -203,13 +192,17 @@ bool Run::analyse(const std::string& file, std::ostream& out, std::ostream& err)
 bool Run::analyseAndReport(const std::string& file, std::ostream& out, std::ostream& err) {
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
+  // Set after the globals files, so that the facts are the module's own.
+  config::ModuleFacts facts;
+  if (options_.json)
+    config::collectFacts(analyzer, facts);
   const int32_t modelsBefore = analyzer.modelsCreated();
   std::string bytes;
   const bool parsed = parseModule(analyzer, file, bytes);
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
-    writeJsonReport(out, file, parsed, analyzer, model, factsOf(bytes, model).get());
+    writeJsonReport(out, file, parsed, analyzer, model, model ? &facts : nullptr);
   else
     writeTextReport(out, file, parsed, analyzer, model);
   parsed_ += parsed ? 1 : 0;
