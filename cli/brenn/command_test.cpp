@@ -173,8 +173,9 @@ TEST(BrennCommand, Windows1251Modules) {
     const Outcome outcome = run(c.args);
     EXPECT_EQ(outcome.status, c.status) << c.args[1];
     EXPECT_EQ(outcome.err, c.err) << c.args[1];
-    if (c.status == kAllParsed)
+    if (c.status == kAllParsed) {
       EXPECT_EQ(reportOf(outcome.out), expected) << c.args[1];
+    }
   }
   const Outcome text1251 = run({in1251});
   EXPECT_NE(text1251.err.find(note), std::string::npos) << text1251.err;
