@@ -8,19 +8,15 @@
 #include <sstream>
 
 #include "platform/file.h"
+#include "platform/test_files.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
 namespace {
 
-// Written through the wide path, as the analyzer opens it, so that Cyrillic names work everywhere.
+// The path as the command's arguments give it.
 std::string writeModule(const std::string& name, const std::string& bytes) {
-  const std::string path = testing::TempDir() + name;
-  FILE* file = platform::openFile(platform::utf8ToUtf16(path), "wb");
-  EXPECT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return path;
+  return platform::utf8(platform::writeTestFile(name, bytes));
 }
 
 // A path as the JSON report writes it.
