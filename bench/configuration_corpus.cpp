@@ -22,11 +22,11 @@ ConfigurationModule configurationModule(size_t number) {
   std::string path;
   if (number < 2)
     path =
-        "CommonModules/" + platform::utf16ToUtf8(kCorpusCommonModules[number]) + "/Ext/Module.bsl";
+        "CommonModules/" + platform::utf16ToUtf8(kCorpusCommonModules[number]) + "/Ext/Module.src";
   else if (number % 10 == 0)
-    path = "CommonModules/Общий" + std::to_string(number) + "/Ext/Module.bsl";
+    path = "CommonModules/Общий" + std::to_string(number) + "/Ext/Module.src";
   else
-    path = "Documents/Документ" + std::to_string(number) + "/Ext/ObjectModule.bsl";
+    path = "Documents/Документ" + std::to_string(number) + "/Ext/ObjectModule.src";
   std::string text = corpusModule(number);
   if (number < 2 && text.rfind(kByteOrderMark, 0) == 0)
     text.insert(sizeof kByteOrderMark - 1, kCalledProcedures[number]);

@@ -10,15 +10,15 @@ namespace brenn::config {
 namespace {
 
 const std::vector<ModuleSource> kConfiguration = {
-    {"cfg/CommonModules/Склад/Ext/Module.bsl",
+    {"cfg/CommonModules/Склад/Ext/Module.src",
      "Функция Остаток(Товар) Экспорт\r\n  Возврат Внутренняя();\r\nКонецФункции\r\n"
      "Функция Внутренняя()\r\n  Возврат 0;\r\nКонецФункции\r\n"
      "Процедура Забытая() Экспорт\r\nКонецПроцедуры\r\n"},
     {"cfg/ОбщийМодуль.Цены.Модуль.txt",
      "Функция Цена(Товар) Экспорт\n  Возврат Склад.Остаток(Товар);\nКонецФункции\n"},
-    {"cfg/Catalogs/Товары/Ext/ManagerModule.bsl",
+    {"cfg/Catalogs/Товары/Ext/ManagerModule.src",
      "Функция Найти(Код) Экспорт\nКонецФункции\nПроцедура Скрытая()\nКонецПроцедуры\n"},
-    {"cfg/Documents/Заказ/Ext/ObjectModule.bsl",
+    {"cfg/Documents/Заказ/Ext/ObjectModule.src",
      "Процедура Провести(Склад) Экспорт\n"
      "  Склад.Записать();\n"  // the parameter hides the module
      "  Цены.Цена(1);\n"

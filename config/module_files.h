@@ -12,7 +12,7 @@ namespace brenn::config {
 
 /// Appends the module files of `operands` (UTF-8 paths) to `files`: a file as given; a folder
 /// walked recursively for the modules of the exported-to-files layout whatever their
-/// extension, the *.txt files and those with one of `extensions` ("bsl" or ".bsl"), without
+/// extension, the *.txt files and those with one of `extensions` ("src" or ".src"), without
 /// following symbolic links, in byte order of their paths within the folder. False with the
 /// message when an operand cannot be read; the files found before it stay.
 bool collectModuleFiles(const std::vector<std::string>& operands,

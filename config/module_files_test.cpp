@@ -12,9 +12,9 @@ namespace {
 
 TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
   for (const char* file :
-       {"walk/CommonModules/Склад/Ext/Module.bsl", "walk/Catalogs/Б/Ext/ManagerModule.bsl",
+       {"walk/CommonModules/Склад/Ext/Module.src", "walk/Catalogs/Б/Ext/ManagerModule.src",
         "walk/Catalogs/Б/Ext/Predefined.xml", "walk/b.txt", "walk/a/ОбщийМодуль.Цены.Модуль.txt",
-        "walk/c.os", "walk/d.md", "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.bsl"}) {
+        "walk/c.dat", "walk/d.md", "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.src"}) {
     std::filesystem::create_directories(
         std::filesystem::u8path(platform::testPath(file)).parent_path());
     platform::writeTestFile(file, "");
@@ -25,17 +25,17 @@ TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
                                   std::filesystem::u8path(root + "/link.txt"), ignored);
   std::vector<std::string> files;
   platform::ErrorText error;
-  ASSERT_TRUE(collectModuleFiles({root, root + "/d.md"}, {"os"}, files, error));
+  ASSERT_TRUE(collectModuleFiles({root, root + "/d.md"}, {"dat"}, files, error));
   std::string found;
   for (const std::string& file : files)
     found += file.substr(file.find("walk")) + "\n";
   EXPECT_EQ(found,
-            "walk/Catalogs/Б/Ext/ManagerModule.bsl\n"
-            "walk/CommonModules/Склад/Ext/Module.bsl\n"
-            "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.bsl\n"
+            "walk/Catalogs/Б/Ext/ManagerModule.src\n"
+            "walk/CommonModules/Склад/Ext/Module.src\n"
+            "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.src\n"
             "walk/a/ОбщийМодуль.Цены.Модуль.txt\n"
             "walk/b.txt\n"
-            "walk/c.os\n"
+            "walk/c.dat\n"
             "walk/d.md\n");
   EXPECT_EQ(commonModuleNames(files), (std::vector<platform::Text>{u"Склад", u"Цены"}));
 }

@@ -19,15 +19,15 @@ struct IdentityCase {
 TEST(ModuleIdentity, RecognisesTheLayoutsFromPaths) {
   const IdentityCase cases[] = {
       // The exported-to-files layout, whatever the extension and the letter case.
-      {u"cfg/CommonModules/Склад/Ext/Module.bsl", u"CommonModules.Склад.Module",
+      {u"cfg/CommonModules/Склад/Ext/Module.src", u"CommonModules.Склад.Module",
        ModuleRole::Common},
       {u"cfg\\catalogs\\Товары\\ext\\ManagerModule.txt", u"Catalogs.Товары.ManagerModule",
        ModuleRole::Object},
-      {u"Documents/Заказ/Ext/ObjectModule.bsl", u"Documents.Заказ.ObjectModule",
+      {u"Documents/Заказ/Ext/ObjectModule.src", u"Documents.Заказ.ObjectModule",
        ModuleRole::Object},
-      {u"Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.bsl",
+      {u"Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.src",
        u"Documents.Заказ.Forms.ФормаДокумента", ModuleRole::Object},
-      {u"CommonForms/Настройки/Ext/Form/Module.bsl", u"CommonForms.Настройки.Form",
+      {u"CommonForms/Настройки/Ext/Form/Module.src", u"CommonForms.Настройки.Form",
        ModuleRole::Object},
       // The reader's dotted names, in either language.
       {u"out/Интерфейс.Основной.Модуль.txt", u"Interfaces.Основной.Module", ModuleRole::Interface},
@@ -39,7 +39,7 @@ TEST(ModuleIdentity, RecognisesTheLayoutsFromPaths) {
       {u"examples/modules/orders_ru.txt", u"orders_ru", ModuleRole::Unknown},
       {u"Склад.Остатки.txt", u"Склад.Остатки", ModuleRole::Unknown},
       {u"Unknown.Name.Module.txt", u"Unknown.Name.Module", ModuleRole::Unknown},
-      {u"Catalogs/Товары/Module.bsl", u"Module", ModuleRole::Unknown},
+      {u"Catalogs/Товары/Module.src", u"Module", ModuleRole::Unknown},
   };
   for (const IdentityCase& c : cases) {
     const ModuleIdentity identity = identifyModule(c.path);
@@ -49,11 +49,11 @@ TEST(ModuleIdentity, RecognisesTheLayoutsFromPaths) {
 }
 
 TEST(ModuleIdentity, ModulesOfOneObjectPairAcrossLayoutsAndCase) {
-  EXPECT_EQ(lookupKey(identifyModule(u"a/CommonModules/склад/Ext/Module.bsl")),
+  EXPECT_EQ(lookupKey(identifyModule(u"a/CommonModules/склад/Ext/Module.src")),
             lookupKey(identifyModule(u"b/ОбщийМодуль.Склад.Модуль.txt")));
-  EXPECT_NE(lookupKey(identifyModule(u"Catalogs/Товары/Ext/ObjectModule.bsl")),
-            lookupKey(identifyModule(u"Catalogs/Товары/Ext/ManagerModule.bsl")));
-  EXPECT_EQ(identifyModule(u"CommonModules/Склад/Ext/Module.bsl").name(), u"CommonModules.Склад");
+  EXPECT_NE(lookupKey(identifyModule(u"Catalogs/Товары/Ext/ObjectModule.src")),
+            lookupKey(identifyModule(u"Catalogs/Товары/Ext/ManagerModule.src")));
+  EXPECT_EQ(identifyModule(u"CommonModules/Склад/Ext/Module.src").name(), u"CommonModules.Склад");
 }
 
 TEST(ModuleKinds, ManagerKindsAreTheCollectionsOfTheLanguageTables) {

@@ -41,10 +41,10 @@ const char kStock[] =
 
 TEST(VersionDiff, TellsEveryKindOfChangeApart) {
   const std::vector<ModuleSummary> before = configurationOf({
-      {"old/CommonModules/Склад/Ext/Module.bsl", kStock},
-      {"old/CommonModules/Касса/Ext/Module.bsl", "Процедура Открыть()\nКонецПроцедуры\n"},
-      {"old/CommonModules/Цены/Ext/Module.bsl", "Процедура Цена()\nКонецПроцедуры\n"},
-      {"old/CommonModules/Журнал/Ext/Module.bsl",
+      {"old/CommonModules/Склад/Ext/Module.src", kStock},
+      {"old/CommonModules/Касса/Ext/Module.src", "Процедура Открыть()\nКонецПроцедуры\n"},
+      {"old/CommonModules/Цены/Ext/Module.src", "Процедура Цена()\nКонецПроцедуры\n"},
+      {"old/CommonModules/Журнал/Ext/Module.src",
        "Процедура Записать()\n  А = 1;\nКонецПроцедуры\n"},
   });
   const std::vector<ModuleSummary> after = configurationOf({

@@ -53,10 +53,10 @@ const char kStock[] =
 // that hides a common module, and an interface file.
 struct Configuration {
   Configuration() {
-    write("v1/CommonModules/Склад/Ext/Module.bsl", kStock);
+    write("v1/CommonModules/Склад/Ext/Module.src", kStock);
     write("v1/ОбщийМодуль.Цены.Модуль.txt",
           "Функция Цена(Товар) Экспорт\n  Возврат Склад.Остаток(Товар);\nКонецФункции\n");
-    write("v1/Documents/Заказ/Ext/ObjectModule.bsl",
+    write("v1/Documents/Заказ/Ext/ObjectModule.src",
           "Процедура Провести() Экспорт\n  Склад = Новый Массив;\n  Склад.Добавить(1);\n"
           "КонецПроцедуры\n");
     write("ui/Интерфейс.Основной.Модуль.txt",
@@ -72,22 +72,22 @@ TEST(XrefCommand, ReportsCallersProblemsAndUnusedExports) {
   EXPECT_EQ(outcome.status, kAllParsed) << outcome.err;
   EXPECT_EQ(
       outcome.out,
-      "v1/CommonModules/Склад/Ext/Module.bsl:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
+      "v1/CommonModules/Склад/Ext/Module.src:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
       "v1/ОбщийМодуль.Цены.Модуль.txt:2:   called by CommonModules.Цены.Цена\n"
-      "v1/CommonModules/Склад/Ext/Module.bsl:4: CommonModules.Склад.Резерв, 1 caller\n"
-      "v1/CommonModules/Склад/Ext/Module.bsl:2:   called by CommonModules.Склад.Остаток\n"
-      "v1/CommonModules/Склад/Ext/Module.bsl:7: CommonModules.Склад.Списать, exported, 0 callers\n"
-      "v1/Documents/Заказ/Ext/ObjectModule.bsl:1: Documents.Заказ.ObjectModule.Провести, "
+      "v1/CommonModules/Склад/Ext/Module.src:4: CommonModules.Склад.Резерв, 1 caller\n"
+      "v1/CommonModules/Склад/Ext/Module.src:2:   called by CommonModules.Склад.Остаток\n"
+      "v1/CommonModules/Склад/Ext/Module.src:7: CommonModules.Склад.Списать, exported, 0 callers\n"
+      "v1/Documents/Заказ/Ext/ObjectModule.src:1: Documents.Заказ.ObjectModule.Провести, "
       "exported, 0 callers\n"
       "v1/ОбщийМодуль.Цены.Модуль.txt:1: CommonModules.Цены.Цена, exported, 1 caller\n"
       "ui/Интерфейс.Основной.Модуль.txt:1:   called by Interfaces.Основной (outside definitions)\n"
-      "v1/Documents/Заказ/Ext/ObjectModule.bsl:3: warning: Склад.Добавить: probably a method of a "
+      "v1/Documents/Заказ/Ext/ObjectModule.src:3: warning: Склад.Добавить: probably a method of a "
       "variable of Documents.Заказ.ObjectModule.Провести, not a call into the common module\n"
       "ui/Интерфейс.Основной.Модуль.txt:2: error: Склад.Резерв: CommonModules.Склад.Резерв is "
       "not exported\n"
       "ui/Интерфейс.Основной.Модуль.txt:3: error: Склад.Нет: CommonModules.Склад has no "
       "procedure or function of this name\n"
-      "v1/CommonModules/Склад/Ext/Module.bsl:7: note: CommonModules.Склад.Списать is exported but "
+      "v1/CommonModules/Склад/Ext/Module.src:7: note: CommonModules.Склад.Списать is exported but "
       "no call among the modules reaches it\n"
       "xref: 4 modules, 5 definitions, 6 calls (by type 0: 0, 1: 1, 2: 0, 3: 5, 4: 0, 5: 0), "
       "3 resolved, 2 unresolved, 1 probably variables, 1 unused exports\n");
@@ -203,9 +203,9 @@ TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
         "Функция Остаток(Товар) Экспорт\n\tВозврат   Резерв(Товар);\nКонецФункции\n"
         "Функция Резерв(Товар)\n  Возврат 1;\nКонецФункции\n"
         "Процедура СписатьВсё() Экспорт\nКонецПроцедуры\n");
-  write("v2/CommonModules/Цены/Ext/Module.bsl",
+  write("v2/CommonModules/Цены/Ext/Module.src",
         "Функция Цена(Товар) Экспорт\n  Возврат Склад.Остаток(Товар);\nКонецФункции\n");
-  write("v2/CommonModules/Касса/Ext/Module.bsl", "Процедура Открыть()\nКонецПроцедуры\n");
+  write("v2/CommonModules/Касса/Ext/Module.src", "Процедура Открыть()\nКонецПроцедуры\n");
   const std::string v2 = platform::testPath("v2");
   const Outcome outcome = run({"diff", c.v1, v2});
   EXPECT_EQ(outcome.status, 1) << outcome.err;
@@ -215,9 +215,9 @@ TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
       "CommonModules.Склад.Остаток\n"
       "v2/ОбщийМодуль.Склад.Модуль.txt:4: changed: CommonModules.Склад.Резерв\n"
       "v2/ОбщийМодуль.Склад.Модуль.txt:7: renamed: CommonModules.Склад.СписатьВсё from "
-      "Списать (v1/CommonModules/Склад/Ext/Module.bsl:7:)\n"
-      "v1/Documents/Заказ/Ext/ObjectModule.bsl:1: module removed: Documents.Заказ.ObjectModule\n"
-      "v2/CommonModules/Касса/Ext/Module.bsl:1: module added: CommonModules.Касса\n"
+      "Списать (v1/CommonModules/Склад/Ext/Module.src:7:)\n"
+      "v1/Documents/Заказ/Ext/ObjectModule.src:1: module removed: Documents.Заказ.ObjectModule\n"
+      "v2/CommonModules/Касса/Ext/Module.src:1: module added: CommonModules.Касса\n"
       "diff: modules: 1 unchanged, 1 changed, 1 added, 1 removed; definitions: 1 unchanged, 1 "
       "changed only in line ends or white space, 1 changed, 1 renamed\n");
   EXPECT_EQ(run({"diff", c.v1, c.v1}).status, 0);
@@ -231,14 +231,14 @@ TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
 TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
   const std::string old = write("files/old.txt", kStock);
   const std::string now =
-      write("files/new.bsl", std::string(kStock) + "Процедура Ещё()\nКонецПроцедуры\n");
+      write("files/new.src", std::string(kStock) + "Процедура Ещё()\nКонецПроцедуры\n");
   const Outcome outcome = run({"diff", "--json", old, now});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.out.find("{\"record\":\"definition\",\"change\":\"added\",\"module\":\"new\","
                              "\"old\":null,\"new\":{\"file\":"),
             std::string::npos)
       << outcome.out;
-  EXPECT_NE(outcome.out.find("new.bsl\",\"name\":\"Ещё\",\"line\":9}}"), std::string::npos)
+  EXPECT_NE(outcome.out.find("new.src\",\"name\":\"Ещё\",\"line\":9}}"), std::string::npos)
       << outcome.out;
   EXPECT_EQ(run({"diff", old}).status, 2);
   EXPECT_EQ(run({"diff", old, platform::testPath("files/missing.txt")}).status, 2);
