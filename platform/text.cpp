@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/utf8_encoder.h"
+
 namespace platform {
 namespace {
 
@@ -135,37 +137,19 @@ Text utf8ToUtf16(std::string_view bytes) {
 
 std::string utf16ToUtf8(TextView text) {
   std::string out;
-  out.reserve(text.size());
   appendUtf8(out, text);
   return out;
 }
 
 void appendUtf8(std::string& out, TextView text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = kReplacement;
-    }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  const size_t start = out.size();
+  out.resize(start + text.size() * kUtf8BytesPerUnit);
+  char* const first = out.data() + start;
+  char* const last = encodeUtf8(text, first, [](char* at, char byte) {
+    *at = byte;
+    return at + 1;
+  });
+  out.resize(start + static_cast<size_t>(last - first));
 }
 
 Text pathFromBytes(std::string_view bytes) {

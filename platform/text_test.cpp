@@ -32,11 +32,27 @@ TEST(Utf8ToUtf16, DecodesAndReplacesInvalidSequences) {
 }
 
 TEST(Utf16ToUtf8, RoundTripsAndReplacesLoneSurrogates) {
-  EXPECT_EQ(utf16ToUtf8(u"Интерфейс.A"),
-            "\xD0\x98\xD0\xBD\xD1\x82\xD0\xB5\xD1\x80\xD1\x84\xD0\xB5"
-            "\xD0\xB9\xD1\x81.A");
-  EXPECT_EQ(utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(utf16ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  const Utf8Case cases[] = {
+      {"", u""},
+      {"\xD0\x98\xD0\xBD\xD1\x82\xD0\xB5\xD1\x80\xD1\x84\xD0\xB5\xD0\xB9\xD1\x81.A",
+       u"Интерфейс.A"},
+      {"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF", u"\x7F\x80\u07FF\u0800\uFFFF"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\xEF\xBF\xBD", Text(1, char16_t(0xD800))},
+      // A high surrogate that no low one follows, a low one on its own, and one after a pair.
+      {"\xEF\xBF\xBD"
+       "a",
+       Text(1, char16_t(0xD83D)) + u"a"},
+      {"a\xEF\xBF\xBD", Text(u"a") + char16_t(0xDE00)},
+      {"\xF0\x9F\x98\x80\xEF\xBF\xBD", Text(u"\U0001F600") + char16_t(0xDE00)},
+      {"\xEF\xBF\xBD\xEF\xBF\xBD", Text(2, char16_t(0xD83D))},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf16ToUtf8(c.expected), c.bytes) << c.bytes;
+    std::string appended = "x";
+    appendUtf8(appended, c.expected);
+    EXPECT_EQ(appended, "x" + c.bytes) << c.bytes;
+  }
 }
 
 // A path is bytes: whatever they are, the text decoded from them gives them back, and valid UTF-8
