@@ -1,23 +1,87 @@
 // JSON writing of the analysis results, in the key order the report promises.
 #include "cli/brenn/json_report.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "analyzer/module_analyzer.h"
 #include "config/module_facts.h"
 #include "platform/text.h"
+#include "platform/utf8_encoder.h"
 
 namespace brenn::cli {
 namespace {
 
-// Appends JSON values and keys to one buffer, writing the separating commas itself, and hands
-// the buffer to the stream whenever it has grown past kFlushBytes.
+// What stands for each byte inside a JSON string after a backslash: 0 where the byte stands as
+// itself, 'u' where it is written as \u00XX.
+constexpr std::array<char, 256> kEscapes = [] {
+  std::array<char, 256> escapes{};
+  for (int byte = 0; byte < 0x20; ++byte)
+    escapes[byte] = 'u';
+  escapes['"'] = '"';
+  escapes['\\'] = '\\';
+  return escapes;
+}();
+
+// The most bytes one unit of text takes in a JSON string: the \u00XX form of a control character.
+constexpr size_t kEscapedBytesPerUnit = 6;
+static_assert(kEscapedBytesPerUnit >= platform::kUtf8BytesPerUnit);
+
+char* writeEscape(char* out, char byte, char escape) {
+  out[0] = '\\';
+  out[1] = escape;
+  if (escape != 'u')
+    return out + 2;
+  constexpr char kDigits[] = "0123456789abcdef";
+  out[2] = '0';
+  out[3] = '0';
+  out[4] = kDigits[(byte >> 4) & 0xF];
+  out[5] = kDigits[byte & 0xF];
+  return out + 6;
+}
+
+// Writes `byte` as it stands in a JSON string and returns the position after it.
+char* writeStringByte(char* out, char byte) {
+  const char escape = kEscapes[static_cast<unsigned char>(byte)];
+  if (escape == 0) {
+    *out = byte;
+    return out + 1;
+  }
+  return writeEscape(out, byte, escape);
+}
+
+char* writeStringPiece(std::string_view utf8, char* out) {
+  for (char byte : utf8)
+    out = writeStringByte(out, byte);
+  return out;
+}
+
+char* writeStringPiece(platform::TextView text, char* out) {
+  return platform::encodeUtf8(text, out,
+                              [](char* at, char byte) { return writeStringByte(at, byte); });
+}
+
+// A piece of a long text must not end between the two units of a surrogate pair.
+bool endsInPair(std::string_view) { return false; }
+bool endsInPair(platform::TextView text) { return text.back() >= 0xD800 && text.back() <= 0xDBFF; }
+
+// Writes JSON straight into one buffer, the separating commas included, and hands the buffer to
+// the stream once it would grow past kFlushBytes. Every write first makes room for the most
+// bytes it can take, so the writing itself needs no checks.
 class JsonWriter {
  public:
-  explicit JsonWriter(std::ostream& out) : out_(out) {}
+  /// `expectedBytes` sizes the buffer up to kFlushBytes; it grows as the report needs.
+  JsonWriter(std::ostream& out, size_t expectedBytes)
+      : out_(out),
+        capacity_(std::clamp(expectedBytes, kLeastBytes, kFlushBytes)),
+        buffer_(new char[capacity_]),
+        cursor_(buffer_.get()),
+        limit_(cursor_ + capacity_) {}
 
   void beginObject() { open('{'); }
   void endObject() { close('}'); }
@@ -25,135 +89,133 @@ class JsonWriter {
   void endArray() { close(']'); }
 
   /// `name` is one of the report's own keys, which need no escaping.
-  JsonWriter& key(std::string_view name) {
+  template <size_t N>
+  JsonWriter& key(const char (&name)[N]) {
+    reserve(N + 3);
     separate();
-    buffer_ += '"';
-    buffer_ += name;
-    buffer_ += "\":";
-    afterKey_ = true;
+    *cursor_++ = '"';
+    std::memcpy(cursor_, name, N - 1);
+    cursor_ += N - 1;
+    *cursor_++ = '"';
+    *cursor_++ = ':';
+    comma_ = false;
     return *this;
   }
-  void value(std::string_view utf8) {
-    separate();
-    appendString(utf8);
-    flushIfFull();
-  }
-  void value(platform::TextView text) {
-    separate();
-    appendString(text);
-    flushIfFull();
-  }
+  void value(std::string_view utf8) { string(utf8); }
+  void value(platform::TextView text) { string(text); }
   void value(bool flag) {
+    reserve(6);
     separate();
-    buffer_ += flag ? "true" : "false";
+    const size_t length = flag ? 4 : 5;
+    std::memcpy(cursor_, flag ? "true" : "false", length);
+    cursor_ += length;
+    comma_ = true;
   }
   void value(int32_t number) {
+    reserve(12);
     separate();
-    char digits[16];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
-    buffer_.append(digits, end.ptr);
+    cursor_ = std::to_chars(cursor_, limit_, number).ptr;
+    comma_ = true;
   }
   void null() {
+    reserve(5);
     separate();
-    buffer_ += "null";
+    std::memcpy(cursor_, "null", 4);
+    cursor_ += 4;
+    comma_ = true;
   }
 
   /// Ends the line and hands over what is left.
   void finish() {
-    buffer_ += '\n';
+    reserve(1);
+    *cursor_++ = '\n';
     flush();
   }
 
  private:
+  static constexpr size_t kLeastBytes = 4 << 10;
   static constexpr size_t kFlushBytes = 64 << 10;
+  // A longer text is written in pieces of this many units, so that its bytes never need more
+  // than kFlushBytes of buffer.
+  static constexpr size_t kPieceUnits = 8 << 10;
+  static_assert(kPieceUnits * kEscapedBytesPerUnit + 1 <= kFlushBytes);
 
   void open(char bracket) {
+    reserve(2);
     separate();
-    buffer_ += bracket;
-    first_ = true;
+    *cursor_++ = bracket;
+    comma_ = false;
   }
   void close(char bracket) {
-    buffer_ += bracket;
-    first_ = false;
+    reserve(1);
+    *cursor_++ = bracket;
+    comma_ = true;
   }
+  // The comma is stored either way and kept only where one is due, which spares a branch.
   void separate() {
-    if (afterKey_)
-      afterKey_ = false;
-    else if (!first_)
-      buffer_ += ',';
-    first_ = false;
+    *cursor_ = ',';
+    cursor_ += comma_;
   }
-  void flushIfFull() {
-    if (buffer_.size() >= kFlushBytes)
-      flush();
+  void reserve(size_t bytes) {
+    if (static_cast<size_t>(limit_ - cursor_) < bytes)
+      makeRoom(bytes);
   }
+  template <class Char>
+  void string(std::basic_string_view<Char> text) {
+    // The separator, the opening quote and the closing one of an empty text.
+    reserve(3);
+    separate();
+    *cursor_++ = '"';
+    for (size_t at = 0; at < text.size();) {
+      std::basic_string_view<Char> piece = text.substr(at, kPieceUnits);
+      if (at + piece.size() < text.size() && endsInPair(piece))
+        piece.remove_suffix(1);
+      reserve(piece.size() * kEscapedBytesPerUnit + 1);
+      cursor_ = writeStringPiece(piece, cursor_);
+      at += piece.size();
+    }
+    *cursor_++ = '"';
+    comma_ = true;
+  }
+  void makeRoom(size_t bytes);
   void flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
-  }
-  void appendEscaped(char c) {
-    if (c == '"' || c == '\\') {
-      buffer_ += '\\';
-      buffer_ += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-      buffer_ += escape;
-    } else {
-      buffer_ += c;
-    }
-  }
-  void appendString(std::string_view utf8) {
-    buffer_ += '"';
-    for (char c : utf8)
-      appendEscaped(c);
-    buffer_ += '"';
-  }
-  // Appends the ASCII run from `begin` on, each unit as its byte or its escape; returns where
-  // the run ends.
-  size_t appendAscii(platform::TextView text, size_t begin) {
-    size_t end = begin;
-    while (end < text.size() && text[end] < 0x80)
-      ++end;
-    const size_t start = buffer_.size();
-    buffer_.resize(start + (end - begin));
-    char* out = buffer_.data() + start;
-    for (size_t i = begin; i < end; ++i) {
-      const char c = static_cast<char>(text[i]);
-      if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
-        // Rare: the plain bytes so far stay, the rest goes through the escaping path.
-        buffer_.resize(static_cast<size_t>(out - buffer_.data()));
-        for (; i < end; ++i)
-          appendEscaped(static_cast<char>(text[i]));
-        return end;
-      }
-      *out++ = c;
-    }
-    return end;
-  }
-  // Only ASCII needs escaping, and every unit of a multi-byte sequence lies above it, so runs of
-  // other units are encoded as they stand: the bytes are those of the text converted first.
-  void appendString(platform::TextView text) {
-    buffer_ += '"';
-    for (size_t i = 0; i < text.size();) {
-      if (text[i] < 0x80) {
-        i = appendAscii(text, i);
-        continue;
-      }
-      size_t end = i + 1;
-      while (end < text.size() && text[end] >= 0x80)
-        ++end;
-      platform::appendUtf8(buffer_, text.substr(i, end - i));
-      i = end;
-    }
-    buffer_ += '"';
+    out_.write(buffer_.get(), cursor_ - buffer_.get());
+    cursor_ = buffer_.get();
   }
 
   std::ostream& out_;
-  std::string buffer_;
-  bool first_ = true;
-  bool afterKey_ = false;
+  size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  char* cursor_;
+  char* limit_;
+  // Whether the next value or key follows another one in its object or array.
+  bool comma_ = false;
 };
+
+void JsonWriter::makeRoom(size_t bytes) {
+  size_t used = static_cast<size_t>(cursor_ - buffer_.get());
+  if (used + bytes > kFlushBytes) {
+    flush();
+    used = 0;
+  }
+  if (used + bytes <= capacity_)
+    return;
+  capacity_ = std::max(used + bytes, std::min(2 * capacity_, kFlushBytes));
+  std::unique_ptr<char[]> grown(new char[capacity_]);
+  std::memcpy(grown.get(), buffer_.get(), used);
+  buffer_ = std::move(grown);
+  cursor_ = buffer_.get() + used;
+  limit_ = buffer_.get() + capacity_;
+}
+
+// What the report of `model` takes, near enough to size the writer's buffer: the average bytes
+// of each kind of record in realistic modules.
+size_t expectedBytes(const ModuleModel* model) {
+  if (!model)
+    return 0;
+  return 1024 + 530 * model->functions.size() + 240 * model->calls.size() +
+         120 * model->strings.size() + 100 * model->warnings.size();
+}
 
 // The members return these fields as 16-bit integers: the low 16 bits, signed.
 int32_t asInt16(int32_t value) { return static_cast<int16_t>(value); }
@@ -177,12 +239,13 @@ void writeFunction(JsonWriter& json, const FunctionInfo& function,
   for (const ParameterInfo& parameter : function.parameters) {
     json.beginObject();
     json.key("name").value(parameter.name);
-    json.key("defaultValue").value(parameter.defaultValue.value_or(Text()));
+    json.key("defaultValue")
+        .value(parameter.defaultValue ? TextView(*parameter.defaultValue) : TextView());
     json.key("byValue").value(parameter.byValue);
     json.endObject();
   }
   json.endArray();
-  json.key("bodyMD5").value(facts ? facts->bodyMD5 : Text());
+  json.key("bodyMD5").value(facts ? TextView(facts->bodyMD5) : TextView());
   json.key("locals").beginArray();
   for (size_t i = 0; facts && i < facts->locals.size(); ++i)
     json.value(facts->locals[i]);
@@ -223,7 +286,9 @@ void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart,
   json.key("lineStart").value(block.firstLine);
   json.key("lineFinish").value(block.lastLine);
   json.key("md5").value(block.digest);
-  json.key("bodyMD5").value(!facts ? Text() : ofStart ? facts->startBodyMD5 : facts->endBodyMD5);
+  json.key("bodyMD5").value(!facts    ? TextView()
+                            : ofStart ? TextView(facts->startBodyMD5)
+                                      : TextView(facts->endBodyMD5));
   json.endObject();
 }
 
@@ -251,7 +316,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
                      const config::ModuleFacts* facts) {
   if (facts && (!model || facts->definitions.size() != model->functions.size()))
     facts = nullptr;
-  JsonWriter json(out);
+  JsonWriter json(out, expectedBytes(model));
   json.beginObject();
   json.key("file").value(file);
   json.key("parsed").value(parsed);
@@ -261,7 +326,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   writeOptionalNumber(json, errorAt.line);
   json.key("errorColumn");
   writeOptionalNumber(json, errorAt.column);
-  json.key("moduleMD5").value(model ? model->moduleDigest : Text());
+  json.key("moduleMD5").value(model ? TextView(model->moduleDigest) : TextView());
   json.key("warnings").beginArray();
   for (size_t i = 0; model && i < model->warnings.size(); ++i)
     json.value(model->warnings[i]);
@@ -292,7 +357,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   for (size_t i = 0; model && i < model->calls.size(); ++i)
     writeCall(json, model->calls[i]);
   json.endArray();
-  json.key("moduleBodyMD5").value(facts ? facts->bodyMD5 : Text());
+  json.key("moduleBodyMD5").value(facts ? TextView(facts->bodyMD5) : TextView());
   json.endObject();
   json.finish();
 }

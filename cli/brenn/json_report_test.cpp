@@ -69,5 +69,26 @@ TEST(JsonReport, EveryRecord) {
             "\"definition\":0}],\"moduleBodyMD5\":\"mb\"}");
 }
 
+// A text longer than the writer's buffer goes out in pieces: every surrogate pair must stay whole
+// wherever a piece ends (after the first unit here every pair starts at an odd index), and the
+// escapes and the lone surrogate at the end come out as in a short text.
+TEST(JsonReport, LongTextKeepsItsPairsAcrossPieces) {
+  const ModuleAnalyzer analyzer;
+  ModuleModel model(false);
+  Text value = u"x";
+  std::string expected = "x";
+  for (int i = 0; i < 40000; ++i) {
+    value += u"\U0001F600";
+    expected += "\xF0\x9F\x98\x80";
+  }
+  value += u"\"\\\x1F";
+  value += char16_t(0xD83D);
+  expected += "\\\"\\\\\\u001f\xEF\xBF\xBD";
+  model.strings.push_back({7, 8, value});
+  const std::string report = jsonReport("m.txt", true, analyzer, &model);
+  EXPECT_NE(report.find("\"strings\":[{\"value\":\"" + expected + "\",\"lexem\":7,\"line\":8}]"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace brenn::cli
