@@ -14,6 +14,7 @@ namespace {
 std::atomic<size_t> heapInUse{0};
 std::atomic<size_t> peakInUse{0};
 std::atomic<size_t> heapCap{SIZE_MAX};
+std::atomic<bool> counting{true};
 
 }  // namespace
 
@@ -29,9 +30,18 @@ size_t heapPeak() { return peakInUse.load(); }
 
 void capHeap(size_t bytes) { heapCap.store(bytes); }
 
+HeapCountingPaused::HeapCountingPaused() { counting.store(false); }
+
+HeapCountingPaused::~HeapCountingPaused() { counting.store(true); }
+
 }  // namespace bench
 
 void* operator new(size_t size) {
+  if (!counting.load(std::memory_order_relaxed)) {
+    if (void* block = std::malloc(size ? size : 1))
+      return block;
+    throw std::bad_alloc();
+  }
   const size_t cap = heapCap.load();
   if (size > cap || heapInUse.load() > cap - size)
     throw std::bad_alloc();
@@ -51,7 +61,13 @@ void* operator new(size_t size) {
 void operator delete(void* block) noexcept {
   if (!block)
     return;
-  heapInUse -= malloc_usable_size(block);
+  if (counting.load(std::memory_order_relaxed)) {
+    // A block allocated while counting was paused was never added: the count stops at zero.
+    const size_t size = malloc_usable_size(block);
+    size_t inUse = heapInUse.load();
+    while (!heapInUse.compare_exchange_weak(inUse, inUse > size ? inUse - size : 0)) {
+    }
+  }
   std::free(block);
 }
 

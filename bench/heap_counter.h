@@ -14,4 +14,15 @@ size_t heapPeak();
 /// From now on operator new throws std::bad_alloc rather than let the bytes in use pass `bytes`.
 void capHeap(size_t bytes);
 
+/// While it lives, allocations are neither counted nor capped, so that timed code does not pay
+/// the counter's atomic updates, which the analyzer itself never pays. The count stays right when
+/// the code run meanwhile frees what it allocates, as a timed loop over a parse does.
+class HeapCountingPaused {
+ public:
+  HeapCountingPaused();
+  ~HeapCountingPaused();
+  HeapCountingPaused(const HeapCountingPaused&) = delete;
+  HeapCountingPaused& operator=(const HeapCountingPaused&) = delete;
+};
+
 }  // namespace bench

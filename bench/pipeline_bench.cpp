@@ -80,11 +80,14 @@ const CorpusFiles& corpusFiles() {
 // during one run, per input byte.
 template <class Body>
 void measure(benchmark::State& state, size_t bytes, double lexems, Body body) {
-  size_t peak = 0;
-  for (auto _ : state) {
-    const size_t before = bench::startHeapPeak();
-    body();
-    peak = std::max(peak, bench::heapPeak() - before);
+  // The peak of one counted run before the timed ones, which leave the counter aside.
+  const size_t before = bench::startHeapPeak();
+  body();
+  const size_t peak = bench::heapPeak() - before;
+  {
+    const bench::HeapCountingPaused paused;
+    for (auto _ : state)
+      body();
   }
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["bytes"] = static_cast<double>(bytes);
