@@ -1,0 +1,23 @@
+// The C library's heap hands large blocks back to the system as soon as they are freed, and
+// maps every block past a threshold on its own; a module's text and lexems, allocated and freed
+// once per file, would then be faulted in page by page for every file.
+#include <malloc.h>
+
+#include "platform/heap_reuse.h"
+
+namespace platform {
+namespace {
+
+// The largest threshold the heap accepts on 64-bit systems: blocks up to it come from the heap.
+constexpr int kMappedFrom = 32 << 20;
+// The free memory the heap keeps at its top before it gives any back.
+constexpr int kKeptBytes = 64 << 20;
+
+}  // namespace
+
+void keepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+  mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+}
+
+}  // namespace platform
