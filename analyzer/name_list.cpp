@@ -22,17 +22,29 @@ uint32_t hashOf(TextView upper) {
 }  // namespace
 
 void NameList::add(TextView name, uint64_t tags) {
+  if (2 * (entries_.size() + 1) > slots_.size())
+    growIndex(2 * (entries_.size() + 1));
   entries_.push_back({Text(name), platform::upperText(name)});
   tags_.push_back(0);
   lengths_ |= lengthBit(name.size());
-  if (2 * entries_.size() > slots_.size())
-    growIndex();
+  if (!name.empty())
+    lengthsByFirstUnit_[firstUnitSlot(name)] |= lengthBit(name.size());
   tags_[index(entries_.size() - 1)] |= tags;
+}
+
+void NameList::reserve(size_t count) {
+  const size_t total = entries_.size() + count;
+  entries_.reserve(total);
+  tags_.reserve(total);
+  if (2 * total > slots_.size())
+    growIndex(2 * total);
 }
 
 int32_t NameList::find(const NameKey& key) const {
   const TextView name = key.name_;
-  if (!(lengths_ & lengthBit(name.size())))
+  const uint64_t length = lengthBit(name.size());
+  if (!(lengths_ & length) ||
+      (!name.empty() && !(lengthsByFirstUnit_[firstUnitSlot(name)] & length)))
     return -1;
   if (name.size() > NameKey::kShortName) {
     const Text upperName = platform::upperText(name);
@@ -77,9 +89,12 @@ size_t NameList::index(size_t entry) {
   return static_cast<size_t>(slot.entry);
 }
 
-void NameList::growIndex() {
-  slots_.assign(slots_.empty() ? 8 : 2 * slots_.size(), Slot());
-  for (size_t i = 0; i + 1 < entries_.size(); ++i)
+void NameList::growIndex(size_t least) {
+  size_t size = slots_.empty() ? 8 : 2 * slots_.size();
+  while (size < least)
+    size *= 2;
+  slots_.assign(size, Slot());
+  for (size_t i = 0; i < entries_.size(); ++i)
     index(i);
 }
 

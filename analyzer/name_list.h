@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/letters.h"
 #include "platform/text.h"
 
 namespace brenn {
@@ -54,6 +55,8 @@ class NameList {
   /// Appends a copy of `name` with the tags it has besides those of its equal entries; a name
   /// may occur more than once.
   void add(TextView name, uint64_t tags = 0);
+  /// Makes room for `count` more entries, so that adding them regrows nothing.
+  void reserve(size_t count);
   /// True when some entry has the same length and equals `name` upper-cased unit by unit.
   bool contains(TextView name) const { return contains(NameKey(name)); }
   bool contains(const NameKey& key) const { return find(key) >= 0; }
@@ -76,7 +79,9 @@ class NameList {
   size_t slotOf(TextView upper, uint32_t hash) const;
   /// Enters an entry into the index unless an equal one is there already.
   size_t index(size_t entry);
-  void growIndex();
+  /// Rebuilds the index with room for at least `least` slots.
+  void growIndex(size_t least);
+  static size_t firstUnitSlot(TextView name) { return platform::upperUnit(name[0]) & 63; }
 
   std::vector<Entry> entries_;
   /// By entry; only the first of equal entries holds the tags of all.
@@ -84,6 +89,9 @@ class NameList {
   /// Bit n set when some entry has n units (bit 63: 63 or more), so most candidates are
   /// rejected before they are upper-cased.
   uint64_t lengths_ = 0;
+  /// The same lengths, by the entries' upper-cased first unit modulo 64: a candidate of a known
+  /// length whose first letter no entry of that length has is rejected as cheaply.
+  std::array<uint64_t, 64> lengthsByFirstUnit_{};
   /// Open-addressing hash index over the distinct upper texts.
   std::vector<Slot> slots_;
 };
