@@ -67,14 +67,18 @@ class CallFinder {
         vocabulary_(vocabulary),
         tables_(vocabulary.tables()),
         count_(lexer_.count()),
-        source_(lexer_.sharedText()) {}
+        source_(lexer_.sharedText()),
+        units_(lexer_.moduleText().data()) {
+    for (const CallRule& rule : kCallRules)
+      ruleStartLists_ |= tables_.pattern(rule.pattern).startLists();
+  }
 
   bool run();
 
  private:
-  // Applies the first rule that fits lexem i; false only on an argument list that
+  // Applies the first rule that fits the word at i; false only on an argument list that
   // cannot be closed in a call whose failure ends the pass.
-  bool visit(int32_t i);
+  bool visitWord(int32_t i, const Lexem& lexem);
   bool visitLoopWord(const Lexem& lexem, const NameKey& word);
   // Records the call a rule's match describes.
   bool recordMatch(const CallRule& rule, const PatternMatch& match, int32_t i);
@@ -94,7 +98,13 @@ class CallFinder {
   bool valueIsUsed(int32_t first, int32_t last) const;
   // The definition from whose keyword to whose closing word lexem i lies, or -1.
   int32_t definitionAt(int32_t i) const;
-  bool isDelimiterAt(int32_t i, char16_t symbol) const;
+  bool isDelimiter(const Lexem& lexem, char16_t symbol) const {
+    return lexem.kind == LexemKind::Delimiter && units_[lexem.begin] == symbol;
+  }
+  bool isDelimiterAt(int32_t i, char16_t symbol) const {
+    const Lexem* lexem = lexer_.lexemAt(i);
+    return lexem && isDelimiter(*lexem, symbol);
+  }
   bool opensArguments(int32_t i) const { return isDelimiterAt(i, u'('); }
 
   ModuleModel& model_;
@@ -105,6 +115,9 @@ class CallFinder {
   // The loaded module text, which the arguments quote without copying; it lives on after
   // ParseFile while a call record holds it.
   std::shared_ptr<const Text> source_;
+  const char16_t* units_;
+  // The lists some rule's pattern begins with: a word in none of them matches no rule.
+  uint64_t ruleStartLists_ = 0;
   // The names of the module's own definitions.
   NameList ownFunctions_;
   // How many loops enclose the current lexem.
@@ -112,11 +125,20 @@ class CallFinder {
 };
 
 bool CallFinder::run() {
+  ownFunctions_.reserve(model_.functions.size());
   for (const FunctionInfo& function : model_.functions) {
     ownFunctions_.add(function.name);
   }
+  const LexemRange<const Lexem> lexems = lexer_.lexems();
   for (int32_t i = 0; i < count_; ++i) {
-    if (!visit(i)) {
+    const Lexem& lexem = lexems.first[i];
+    // A word after "." is a member of something else; only the "." itself hides it, so a
+    // comment in between does not.
+    if (lexem.kind != LexemKind::Word || lexem.declaredName ||
+        (i > 0 && isDelimiter(lexems.first[i - 1], u'.'))) {
+      continue;
+    }
+    if (!visitWord(i, lexem)) {
       return false;
     }
   }
@@ -126,35 +148,32 @@ bool CallFinder::run() {
   return true;
 }
 
-bool CallFinder::visit(int32_t i) {
-  // A word after "." is a member of something else; only the "." itself hides it, so a
-  // comment in between does not.
-  if (i > 0 && lexer_.isDotAt(i - 1)) {
-    return true;
-  }
-  const Lexem& lexem = *lexer_.lexemAt(i);
-  if (lexem.kind != LexemKind::Word || lexem.declaredName) {
-    return true;
-  }
+bool CallFinder::visitWord(int32_t i, const Lexem& lexem) {
   const NameKey word(lexer_.textOf(lexem));
   if (visitLoopWord(lexem, word)) {
     return true;
   }
   // Every rule and every named call go on with "." or "(", so most words need no look-up;
   // the rest look the same word up in lists of their own, and one look-up answers for all.
-  const int32_t next = lexer_.nextSignificant(i, count_);
-  if (!isDelimiterAt(next, kPatternFollowers[0]) && !isDelimiterAt(next, kPatternFollowers[1])) {
+  const Lexem* next = lexer_.lexemAt(lexer_.nextSignificant(i, count_));
+  if (!next || next->kind != LexemKind::Delimiter) {
+    return true;
+  }
+  const char16_t follower = units_[next->begin];
+  if (follower != kPatternFollowers[0] && follower != kPatternFollowers[1]) {
     return true;
   }
   const uint64_t lists = vocabulary_.listsOf(word);
-  for (const CallRule& rule : kCallRules) {
-    const CallPattern& pattern = tables_.pattern(rule.pattern);
-    if (!pattern.mayStartWith(lists)) {
-      continue;
-    }
-    const std::optional<PatternMatch> match = pattern.matches(lexer_, i, word, vocabulary_);
-    if (match) {
-      return recordMatch(rule, *match, i);
+  if (lists & ruleStartLists_) {
+    for (const CallRule& rule : kCallRules) {
+      const CallPattern& pattern = tables_.pattern(rule.pattern);
+      if (!pattern.mayStartWith(lists)) {
+        continue;
+      }
+      const std::optional<PatternMatch> match = pattern.matches(lexer_, i, word, vocabulary_);
+      if (match) {
+        return recordMatch(rule, *match, i);
+      }
     }
   }
   visitNamedCall(i, word, lists);
@@ -319,11 +338,6 @@ int32_t CallFinder::definitionAt(int32_t i) const {
     return -1;
   }
   return static_cast<int32_t>(std::prev(after) - functions.begin());
-}
-
-bool CallFinder::isDelimiterAt(int32_t i, char16_t symbol) const {
-  const Lexem* lexem = lexer_.lexemAt(i);
-  return lexem && lexem->kind == LexemKind::Delimiter && lexer_.textOf(*lexem)[0] == symbol;
 }
 
 }  // namespace

@@ -59,15 +59,24 @@ std::optional<PatternMatch> CallPattern::matches(const Lexer& lexer, int32_t sta
 }
 
 platform::Text PatternMatch::text(const Lexer& lexer) const {
-  platform::Text text;
+  // The parts are measured first, so that the text is allocated once.
+  std::array<TextView, kMaxPatternElements> parts;
+  size_t count = 0;
+  size_t length = 0;
   for (size_t i = 0; i < pattern_->size(); ++i) {
     const Lexem* lexem = lexer.lexemAt(lexems_[i]);
     if (pattern_->element(i).kind == PatternKind::NotSymbol || !lexem)
       continue;
-    TextView part = lexer.textOf(*lexem);
-    if (part[0] != u'(')
-      text.append(part);
+    const TextView part = lexer.textOf(*lexem);
+    if (part[0] != u'(') {
+      parts[count++] = part;
+      length += part.size();
+    }
   }
+  platform::Text text;
+  text.reserve(length);
+  for (size_t i = 0; i < count; ++i)
+    text.append(parts[i]);
   return text;
 }
 

@@ -71,8 +71,11 @@ class CallPattern {
                                       const Vocabulary& vocabulary) const;
 
   /// False when the pattern cannot match a word in just the lists `lists` (bits by listBit).
-  bool mayStartWith(uint64_t lists) const {
-    return elements_[0].kind != PatternKind::ListedWord || (lists & listBit(elements_[0].list));
+  bool mayStartWith(uint64_t lists) const { return (lists & startLists()) != 0; }
+  /// The lists a word must be in to start a match, as bits by listBit; every list when the
+  /// first element takes any word.
+  uint64_t startLists() const {
+    return elements_[0].kind == PatternKind::ListedWord ? listBit(elements_[0].list) : ~uint64_t{0};
   }
   constexpr size_t size() const { return size_; }
   constexpr const PatternElement& element(size_t i) const { return elements_[i]; }

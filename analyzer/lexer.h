@@ -43,6 +43,15 @@ struct Lexem {
   int32_t nextAtDepth = -1;
 };
 
+/// Consecutive lexems of a list, for a loop over them all.
+template <class T>
+struct LexemRange {
+  T* first;
+  T* last;
+  T* begin() const { return first; }
+  T* end() const { return last; }
+};
+
 /// The place of the character at `offset` of `text` on line `line`: the column counts the
 /// characters from the line's start, a surrogate pair as one.
 platform::TextPosition positionIn(TextView text, int32_t offset, int32_t line);
@@ -59,6 +68,12 @@ class Lexer {
   const Lexem* lexemAt(int32_t i) const { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
   /// Passes may set `declaredName` and `contextMask`, never add, remove or reorder lexems.
   Lexem* mutableLexemAt(int32_t i) { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
+  /// Every lexem in order.
+  LexemRange<const Lexem> lexems() const {
+    return {lexems_.data(), lexems_.data() + lexems_.size()};
+  }
+  /// The same, for a pass that sets `declaredName` or `contextMask`.
+  LexemRange<Lexem> mutableLexems() { return {lexems_.data(), lexems_.data() + lexems_.size()}; }
 
   /// First index j with i < j < bound whose lexem is not a Comment; -1 if none.
   int32_t nextSignificant(int32_t i, int32_t bound) const;
