@@ -63,7 +63,7 @@ bool DefinitionWalker::walk() {
       continue;
     }
     if (!directives_.check(lexer_, *lexer_.lexemAt(i))) {
-      model_.addWarningAt(lexer_.positionOf(i), u"%s", directives_.errorText().text());
+      model_.addMessageAt(lexer_.positionOf(i), directives_.errorText().view());
     }
     // The keyword lists all look at the same word. The misspelt "Не предвиденное" is the
     // system's own message text, kept on purpose.

@@ -88,6 +88,11 @@ class ModuleModel {
     warnings.push_back(platform::ErrorText::format(format, args...));
     warningPositions.push_back(where);
   }
+  /// Keeps a message some pass has already written, cut at 255 units as a formatted one is.
+  void addMessageAt(platform::TextPosition where, TextView message) {
+    warnings.emplace_back(message.substr(0, platform::ErrorText::kMaxUnits));
+    warningPositions.push_back(where);
+  }
 
   /// Message of a failing definitions or calls pass.
   platform::ErrorText errorText;

@@ -170,6 +170,11 @@ ContextSet ContextSet::complement() const { return ofMask(~mask()); }
 
 bool ContextSet::empty() const { return mask() == 0; }
 
+bool PreprocessorEvaluator::fail(TextView message) {
+  errorText_.assign(message);
+  return false;
+}
+
 PreprocessorEvaluator::PreprocessorEvaluator(const LanguageTables& tables) : tables_(tables) {
   reset(0);
 }
@@ -188,7 +193,7 @@ const ContextSet& PreprocessorEvaluator::currentEffectiveSet() const { return ef
 bool PreprocessorEvaluator::finish() {
   if (depth_ == 0)
     return true;
-  return errorText_.fail(u"В конце файла не обнаружено завершающей директивы");
+  return fail(u"В конце файла не обнаружено завершающей директивы");
 }
 
 bool PreprocessorEvaluator::processLine(TextView line) {
@@ -197,13 +202,13 @@ bool PreprocessorEvaluator::processLine(TextView line) {
   // The misspelt "директивые" below is the system's own message text, kept on purpose.
   switch (kind) {
   case DirectiveKind::Malformed:
-    return errorText_.fail(u"Ошибка при разборе строки с директивой");
+    return fail(u"Ошибка при разборе строки с директивой");
   case DirectiveKind::If:
     openBlock(condition);
     return enterBranch();
   case DirectiveKind::ElseIf:
     if (depth_ == 0 || kinds_[depth_] == DirectiveKind::Else) {
-      return errorText_.fail(u"Не предусмотренное появление директивые #ИначеЕсли");
+      return fail(u"Не предусмотренное появление директивые #ИначеЕсли");
     }
     kinds_[depth_] = DirectiveKind::ElseIf;
     conditions_[depth_] = condition.intersection(taken_[depth_].complement());
@@ -211,14 +216,14 @@ bool PreprocessorEvaluator::processLine(TextView line) {
     return enterBranch();
   case DirectiveKind::Else:
     if (depth_ == 0 || kinds_[depth_] == DirectiveKind::Else) {
-      return errorText_.fail(u"Не предусмотренное появление директивые #Иначе");
+      return fail(u"Не предусмотренное появление директивые #Иначе");
     }
     kinds_[depth_] = DirectiveKind::Else;
     conditions_[depth_] = taken_[depth_].complement();
     return enterBranch();
   case DirectiveKind::EndIf:
     if (depth_ == 0) {
-      return errorText_.fail(u"Не предусмотренное появление директивые #КонецЕсли");
+      return fail(u"Не предусмотренное появление директивые #КонецЕсли");
     }
     closeBlock();
     return true;
@@ -245,7 +250,7 @@ void PreprocessorEvaluator::closeBlock() {
 bool PreprocessorEvaluator::enterBranch() {
   effective_[depth_] = conditions_[depth_].intersection(effective_[depth_ - 1]);
   if (effective_[depth_].empty()) {
-    return errorText_.fail(u"Условие которое никогда не выполняется");
+    return fail(u"Условие которое никогда не выполняется");
   }
   return true;
 }
@@ -298,20 +303,17 @@ void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t con
   evaluator.reset(contexts);
   // The mask changes only at directive lines.
   auto mask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
-  for (int32_t i = 0; i < lexer.count(); ++i) {
-    Lexem& lexem = *lexer.mutableLexemAt(i);
+  for (Lexem& lexem : lexer.mutableLexems()) {
     if (lexem.kind != LexemKind::PreprocessorLine) {
       lexem.contextMask = mask;
       continue;
     }
-    if (!evaluator.processLine(lexer.textOf(lexem))) {
-      model.addWarningAt(lexer.positionOf(lexem), u"%s", evaluator.errorText().text());
-    }
+    if (!evaluator.processLine(lexer.textOf(lexem)))
+      model.addMessageAt(lexer.positionOf(lexem), evaluator.errorText().view());
     mask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
   }
-  if (!evaluator.finish()) {
-    model.addWarning(u"%s", evaluator.errorText().text());
-  }
+  if (!evaluator.finish())
+    model.addMessageAt({}, evaluator.errorText().view());
 }
 
 }  // namespace brenn

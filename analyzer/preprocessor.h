@@ -55,6 +55,8 @@ class PreprocessorEvaluator {
 
   /// Reads the kind of a directive line and, for "#Если" and "#ИначеЕсли", its condition.
   DirectiveKind parseLine(TextView line, ContextSet& condition) const;
+  /// Keeps one of the evaluator's fixed messages, which need no formatting; always false.
+  bool fail(TextView message);
   /// Computes the effective set of the branch just entered; false when it is empty.
   bool enterBranch();
   void openBlock(const ContextSet& condition);
