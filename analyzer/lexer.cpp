@@ -1,7 +1,8 @@
-// The lexer: a line-driven scan into fixed-size lexems, then one pass for depths and links.
+// The lexer: a line-driven scan into fixed-size lexems, each linked as it is appended.
 #include "analyzer/lexer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "analyzer/char_classes.h"
@@ -11,8 +12,8 @@
 
 namespace brenn {
 
-// Lexems are the bulk of a parse's memory: keep the record at three words.
-static_assert(sizeof(Lexem) == 24, "Lexem must stay 24 bytes");
+// Lexems are the bulk of a parse's memory: keep the record at five 32-bit fields.
+static_assert(sizeof(Lexem) == 20, "Lexem must stay 20 bytes");
 
 namespace {
 
@@ -50,25 +51,84 @@ int32_t columnAfter(TextView text, int32_t from, int32_t offset, int32_t column)
   return column;
 }
 
-// The scan of one module: its state is carried from line to line.
+// The first line feed from `from` on, four units at a time (the first in the low lane, as on the
+// little-endian targets): a lane of `x` is zero where the text has a line feed, and the borrow
+// trick sets the top bit of exactly the first such lane.
+size_t findLineFeed(TextView text, size_t from) {
+  constexpr uint64_t kLineFeeds = 0x000A000A000A000Au;
+  constexpr uint64_t kLowBits = 0x0001000100010001u;
+  constexpr uint64_t kHighBits = 0x8000800080008000u;
+  size_t at = from;
+  for (; at + 4 <= text.size(); at += 4) {
+    uint64_t units = 0;
+    std::memcpy(&units, text.data() + at, sizeof units);
+    const uint64_t x = units ^ kLineFeeds;
+    const uint64_t found = (x - kLowBits) & ~x & kHighBits;
+    if (found != 0)
+      return at + static_cast<size_t>(__builtin_ctzll(found)) / 16;
+  }
+  for (; at < text.size(); ++at) {
+    if (text[at] == u'\n')
+      return at;
+  }
+  return TextView::npos;
+}
+
+// Moves `depth` past the delimiter `c` and gives the depth the delimiter stands at: an opening
+// bracket at the depth outside it, a closing one at the depth it returns to, a comma one level
+// out, as the bracket of its list does; -1 for a closing bracket at depth 0.
+inline int32_t levelOf(char16_t c, int32_t& depth) {
+  switch (c) {
+  case u'(':
+  case u'[':
+    return depth++;
+  case u')':
+  case u']':
+    return depth > 0 ? --depth : -1;
+  case u',':
+    return depth > 0 ? depth - 1 : 0;
+  default:
+    return depth;
+  }
+}
+
+// The scan of one module, line by line, with its state carried from line to line. Each lexem
+// is linked as it is appended: a stack holds, per depth, the last lexem still waiting for its
+// link, and a shallower lexem drops the deeper ones, which keep -1.
 class Scanner {
  public:
+  // The unit after `text` must be a zero unit, as it is after the text of a ModuleText: it
+  // ends every run of the scan without a bound check.
   Scanner(TextView text, std::vector<Lexem>& lexems, size_t& requested, platform::ErrorText& error)
-      : text_(text), lexems_(lexems), requested_(requested), error_(error) {}
+      : units_(text.data()),
+        size_(static_cast<int32_t>(text.size())),
+        lexems_(lexems),
+        requested_(requested),
+        error_(error) {}
 
-  // Scans the lines `lines` delivers, from its current line on.
-  bool scan(ModuleText& lines);
+  bool scan();
+  // The first closing bracket without an opening one, or -1.
+  int32_t strayBracket() const { return strayBracket_; }
+  // True when some bracket was never closed.
+  bool bracketsOpen() const { return depth_ > 0; }
 
  private:
   enum class State { Idle, InString, InCommentRun };
 
-  bool scanLine(int32_t line, int32_t begin, int32_t end);
-  bool scanCharacters(int32_t line, int32_t first, int32_t end);
-  void append(LexemKind kind, int32_t begin, int32_t end, int32_t line) {
-    if (lexems_.size() == lexems_.capacity()) {
-      requested_ = grownCapacity(lexems_.size(), end, text_.size());
-      lexems_.reserve(requested_);
-    }
+  // Scans the line from `begin`; `next` becomes the first position of the next line.
+  bool scanLine(int32_t line, int32_t begin, int32_t& next);
+  bool scanCharacters(int32_t line, int32_t first, int32_t& next);
+  // The position after the line feed that ends the line holding `from`, or the end of the text.
+  int32_t lineEnd(int32_t from) const {
+    const size_t lineFeed = findLineFeed(TextView(units_, size_), static_cast<size_t>(from));
+    return lineFeed == TextView::npos ? size_ : static_cast<int32_t>(lineFeed) + 1;
+  }
+  // Forced inline: the compiler keeps it out of line for its many callers, and the call would
+  // cost as much as the record it writes.
+  [[gnu::always_inline]] void append(LexemKind kind, int32_t begin, int32_t end, int32_t line,
+                                     int32_t level) {
+    if (lexems_.size() == lexems_.capacity())
+      grow(end);
     // Field by field in place: a record built aside and copied in would be read back wider
     // than it was written, which stalls the processor on every lexem.
     Lexem& lexem = lexems_.emplace_back();
@@ -76,17 +136,50 @@ class Scanner {
     lexem.begin = begin;
     lexem.end = end;
     lexem.line = line;
+    link(level);
   }
+  void appendDelimiter(char16_t c, int32_t at, int32_t line) {
+    int32_t level = levelOf(c, depth_);
+    if (level < 0) {
+      if (strayBracket_ < 0)
+        strayBracket_ = static_cast<int32_t>(lexems_.size());
+      level = 0;
+    }
+    append(LexemKind::Delimiter, at, at + 1, line, level);
+  }
+  // Makes room for the rest of the lexems, as many as the `scanned` units so far promise.
+  void grow(int32_t scanned) {
+    requested_ = grownCapacity(lexems_.size(), scanned, size_);
+    lexems_.reserve(requested_);
+  }
+  // The same for the lexems that are no word or delimiter, and far fewer: out of line, so
+  // that the word and delimiter paths keep theirs inline.
+  void appendOther(LexemKind kind, int32_t begin, int32_t end, int32_t line);
   // Appends the string or comment run the scan was inside and leaves it.
   void appendPending(LexemKind kind, int32_t begin, int32_t end, int32_t line) {
-    append(kind, begin, end, line);
+    appendOther(kind, begin, end, line);
     state_ = State::Idle;
   }
-  char16_t at(int32_t position) const {
-    return position < static_cast<int32_t>(text_.size()) ? text_[position] : u'\0';
+  // Links the lexem just appended at depth `level`. The levels from `levels_` on are gone; a
+  // lexem is at most one level deeper than the one before it, so at most that one level is
+  // entered afresh, waiting for nothing yet.
+  void link(int32_t level) {
+    const auto at = static_cast<size_t>(level);
+    if (at == levels_) {
+      if (waiting_.size() == at)
+        waiting_.push_back(-1);
+      else
+        waiting_[at] = -1;
+    }
+    levels_ = at + 1;
+    const auto index = static_cast<int32_t>(lexems_.size()) - 1;
+    if (waiting_[at] >= 0)
+      lexems_[waiting_[at]].nextAtDepth = index;
+    waiting_[at] = index;
   }
 
-  TextView text_;
+  const char16_t* units_;
+  int32_t size_;
   std::vector<Lexem>& lexems_;
   // The capacity last asked for, for the message when it cannot be had.
   size_t& requested_;
@@ -95,88 +188,112 @@ class Scanner {
   int32_t tokenStart_ = 0;
   int32_t commentRunLine_ = 0;
   int32_t stringLine_ = 0;
+  int32_t depth_ = 0;
+  int32_t strayBracket_ = -1;
+  std::vector<int32_t> waiting_;
+  size_t levels_ = 0;
 };
 
-bool Scanner::scan(ModuleText& lines) {
-  const auto size = static_cast<int32_t>(text_.size());
-  while (lines.nextLine()) {
-    if (!scanLine(lines.lineNumber(), lines.lineBegin(), lines.nextLineBegin()))
+[[gnu::noinline]] void Scanner::appendOther(LexemKind kind, int32_t begin, int32_t end,
+                                            int32_t line) {
+  append(kind, begin, end, line, depth_);
+}
+
+bool Scanner::scan() {
+  int32_t line = 0;
+  for (int32_t begin = 0; begin < size_;) {
+    if (!scanLine(++line, begin, begin))
       return false;
   }
-  if (state_ == State::InString)
-    return error_.failAt(positionIn(text_, tokenStart_, stringLine_), kOpenStringMessage);
+  if (state_ == State::InString) {
+    return error_.failAt(positionIn(TextView(units_, size_), tokenStart_, stringLine_),
+                         kOpenStringMessage);
+  }
   if (state_ == State::InCommentRun)
-    appendPending(LexemKind::Comment, tokenStart_, size, commentRunLine_);
+    appendPending(LexemKind::Comment, tokenStart_, size_, commentRunLine_);
   return true;
 }
 
-bool Scanner::scanLine(int32_t line, int32_t begin, int32_t end) {
+bool Scanner::scanLine(int32_t line, int32_t begin, int32_t& next) {
   int32_t first = begin;
-  while (first < end && isWhiteSpace(text_[first]))
+  while (units_[first] == u' ' || units_[first] == u'\t' || units_[first] == u'\r')
     ++first;
-  if (first == end) {
+  if (first == size_ || units_[first] == u'\n') {
+    next = first == size_ ? size_ : first + 1;
     if (state_ == State::InCommentRun)
       appendPending(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
     return true;
   }
-  const char16_t c = text_[first];
+  const char16_t c = units_[first];
   if (c == u'#' || c == u'&') {
     // A directive line ends whatever was pending: a comment run is dropped, a string abandoned.
-    append(c == u'#' ? LexemKind::PreprocessorLine : LexemKind::Directive82Line, first, end, line);
+    next = lineEnd(first);
+    appendOther(c == u'#' ? LexemKind::PreprocessorLine : LexemKind::Directive82Line, first, next,
+                line);
     state_ = State::Idle;
     return true;
   }
-  if (c == u'/' && at(first + 1) == u'/') {
+  if (c == u'/' && units_[first + 1] == u'/') {
     if (state_ == State::Idle) {
       state_ = State::InCommentRun;
       tokenStart_ = begin;
       commentRunLine_ = line;
     }
+    next = lineEnd(first + 2);
     return true;
   }
   if (state_ == State::InCommentRun)
     appendPending(LexemKind::Comment, tokenStart_, begin, commentRunLine_);
-  return scanCharacters(line, first, end);
+  return scanCharacters(line, first, next);
 }
 
-bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t end) {
-  for (int32_t p = first; p < end; ++p) {
+bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
+  for (int32_t p = first;; ++p) {
     if (state_ == State::InString) {
-      // Nothing but a quote matters inside a string.
-      while (p < end && text_[p] != u'"')
-        ++p;
-      if (p == end)
+      // Nothing but a quote matters inside a string, and the line feed that ends its line.
+      char16_t unit = units_[p];
+      while (unit != u'"' && unit != u'\n' && p < size_)
+        unit = units_[++p];
+      if (unit != u'"') {
+        next = p < size_ ? p + 1 : size_;
         return true;
-      if (at(p + 1) == u'"')
+      }
+      if (units_[p + 1] == u'"')
         ++p;
       else
         appendPending(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
       continue;
     }
-    const char16_t c = text_[p];
+    const char16_t c = units_[p];
     const CharClass kind = classOf(c);
     if (kind == CharClass::Identifier) {
       const int32_t start = p;
-      while (p + 1 < end && classOf(text_[p + 1]) == CharClass::Identifier)
+      while (classOf(units_[p + 1]) == CharClass::Identifier)
         ++p;
-      append(LexemKind::Word, start, p + 1, line);
+      append(LexemKind::Word, start, p + 1, line, depth_);
     } else if (kind == CharClass::Quote) {
       state_ = State::InString;
       tokenStart_ = p;
       stringLine_ = line;
     } else if (kind == CharClass::WhiteSpace) {
-      continue;
-    } else if (c == u'/' && at(p + 1) == u'/') {
-      append(LexemKind::Comment, p, end, line);
+      if (c == u'\n') {
+        next = p + 1;
+        return true;
+      }
+    } else if (c == u'/' && units_[p + 1] == u'/') {
+      next = lineEnd(p + 2);
+      appendOther(LexemKind::Comment, p, next, line);
       return true;
     } else if (kind == CharClass::Delimiter) {
-      append(LexemKind::Delimiter, p, p + 1, line);
+      appendDelimiter(c, p, line);
+    } else if (p == size_) {
+      next = size_;
+      return true;
     } else {
-      return error_.failAt(positionIn(text_, p, line), kUnexpectedCharMessage, line, c,
-                           static_cast<int32_t>(c));
+      return error_.failAt(positionIn(TextView(units_, size_), p, line), kUnexpectedCharMessage,
+                           line, c, static_cast<int32_t>(c));
     }
   }
-  return true;
 }
 
 }  // namespace
@@ -188,8 +305,7 @@ platform::TextPosition positionIn(TextView text, int32_t offset, int32_t line) {
   return {line, columnAfter(text, start, offset, 1)};
 }
 
-bool Lexer::lex(ModuleText& text) {
-  text.restartLines();
+bool Lexer::lex(const ModuleText& text) {
   text_ = text.text();
   sharedText_ = text.sharedText();
   lexems_.clear();
@@ -198,50 +314,30 @@ bool Lexer::lex(ModuleText& text) {
   try {
     lexems_.reserve(requested);
     Scanner scanner(text_, lexems_, requested, errorText_);
-    return scanner.scan(text) && linkDepths();
+    if (!scanner.scan())
+      return false;
+    if (const Lexem* stray = lexemAt(scanner.strayBracket())) {
+      return errorText_.failAt(positionOf(*stray), kUnexpectedBracketMessage, stray->line,
+                               text_[stray->begin]);
+    }
+    if (scanner.bracketsOpen())
+      return errorText_.fail(kUnclosedBracketMessage);
+    return true;
   } catch (const std::bad_alloc&) {
     return platform::failAllocation(errorText_, static_cast<int64_t>(requested * sizeof(Lexem)));
   }
 }
 
-// The link of a lexem is the next lexem of its depth with only deeper lexems between; a stack
-// holds, per depth, the last lexem still waiting for its link, and a shallower lexem drops the
-// deeper ones, which keep -1.
-bool Lexer::linkDepths() {
-  std::vector<int32_t> waiting;
-  size_t levels = 0;
+std::vector<int32_t> Lexer::depths() const {
+  std::vector<int32_t> depths;
+  depths.reserve(lexems_.size());
   int32_t depth = 0;
-  for (int32_t i = 0; i < count(); ++i) {
-    Lexem& lexem = lexems_[i];
-    const char16_t c = lexem.kind == LexemKind::Delimiter ? text_[lexem.begin] : u'\0';
-    if (c == u'(' || c == u'[') {
-      lexem.depth = depth++;
-    } else if (c == u')' || c == u']') {
-      if (depth == 0)
-        return errorText_.failAt(positionOf(i), kUnexpectedBracketMessage, lexem.line, c);
-      lexem.depth = --depth;
-    } else if (c == u',') {
-      lexem.depth = depth > 0 ? depth - 1 : 0;
-    } else {
-      lexem.depth = depth;
-    }
-    // The levels from `levels` on are gone. A lexem is at most one level deeper than the one
-    // before it, so at most that one level is entered afresh, waiting for nothing yet.
-    const auto level = static_cast<size_t>(lexem.depth);
-    if (level == levels) {
-      if (waiting.size() == level)
-        waiting.push_back(-1);
-      else
-        waiting[level] = -1;
-    }
-    levels = level + 1;
-    if (waiting[level] >= 0)
-      lexems_[waiting[level]].nextAtDepth = i;
-    waiting[level] = i;
+  for (const Lexem& lexem : lexems_) {
+    // The list is complete, so no closing bracket is stray.
+    depths.push_back(lexem.kind == LexemKind::Delimiter ? levelOf(text_[lexem.begin], depth)
+                                                        : depth);
   }
-  if (depth != 0)
-    return errorText_.fail(kUnclosedBracketMessage);
-  return true;
+  return depths;
 }
 
 int32_t Lexer::nextSignificant(int32_t i, int32_t bound) const {
@@ -296,14 +392,15 @@ platform::TextPosition Lexer::positionOf(const Lexem& lexem) const {
 }
 
 void Lexer::dump(DebugLog& log) const {
+  const std::vector<int32_t> depthOf = depths();
   for (int32_t i = 0; i < count(); ++i) {
     const Lexem& lexem = lexems_[i];
     if (lexem.kind == LexemKind::Comment)
       continue;
     Text line = platform::formatText(
         u"\t%5d %5d %d %d %5d ",
-        {lexem.line, i, static_cast<int32_t>(lexem.kind), lexem.depth, lexem.nextAtDepth});
-    line.append(std::min(lexem.depth, kMaxDumpIndent), u'\t');
+        {lexem.line, i, static_cast<int32_t>(lexem.kind), depthOf[i], lexem.nextAtDepth});
+    line.append(std::min(depthOf[i], kMaxDumpIndent), u'\t');
     for (char16_t c : textOf(lexem)) {
       if (c != u'\r')
         line.push_back(c);

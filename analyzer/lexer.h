@@ -1,5 +1,5 @@
 // The lexems of one module: strings, comments, words, delimiters and whole directive lines,
-// each with its line, bracket depth and link to the next lexem at the same depth.
+// each with its line and link to the next lexem at the same bracket depth.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,6 @@ struct Lexem {
   int32_t begin;
   int32_t end;
   int32_t line;
-  int32_t depth = 0;
   int32_t nextAtDepth = -1;
 };
 
@@ -58,9 +57,9 @@ platform::TextPosition positionIn(TextView text, int32_t offset, int32_t line);
 
 class Lexer {
  public:
-  /// Fills the list from the lines of `text`, read from its first, which must outlive the
-  /// lexer; on false `errorText` holds the message and the list is to be discarded.
-  bool lex(ModuleText& text);
+  /// Fills the list from the lines of `text`, which must outlive the lexer; on false
+  /// `errorText` holds the message and the list is to be discarded.
+  bool lex(const ModuleText& text);
 
   int32_t count() const { return static_cast<int32_t>(lexems_.size()); }
 
@@ -98,6 +97,9 @@ class Lexer {
   /// The same text, owned jointly by the records that quote it.
   const std::shared_ptr<const Text>& sharedText() const { return sharedText_; }
 
+  /// The bracket depth of every lexem, which the links follow: the scan keeps it only while
+  /// it links.
+  std::vector<int32_t> depths() const;
   /// Writes the debug dump of every non-Comment lexem.
   void dump(DebugLog& log) const;
   /// A compact UTF-8 listing for tests: "W[name] D[=] S[\"text\"] D[;]", kinds by their
@@ -107,9 +109,6 @@ class Lexer {
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
-  /// Gives every lexem its bracket depth and its link to the next lexem of that depth.
-  bool linkDepths();
-
   /// The place positionOf found last, to count on from.
   struct ColumnCursor {
     int32_t line = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analyzer/debug_log.h"
 #include "analyzer/module_text.h"
@@ -26,10 +27,10 @@ struct Lexed {
 };
 
 std::string linksOf(const Lexer& lexer) {
+  const std::vector<int32_t> depths = lexer.depths();
   std::string links;
   for (int32_t i = 0; i < lexer.count(); ++i) {
-    const Lexem& lexem = *lexer.lexemAt(i);
-    links += std::to_string(lexem.depth) + ">" + std::to_string(lexem.nextAtDepth) + " ";
+    links += std::to_string(depths[i]) + ">" + std::to_string(lexer.lexemAt(i)->nextAtDepth) + " ";
   }
   return links;
 }
@@ -80,6 +81,33 @@ TEST(Lexer, RecordsLinesOfFirstCharacters) {
   EXPECT_EQ(lines, "1 3 3 3 4 6 7 7 ");
   EXPECT_EQ(lexed.lexer.lineOf(-1), 0);
   EXPECT_EQ(lexed.lexer.lineOf(lexed.lexer.count()), 0);
+}
+
+// Only a line feed ends a line, wherever it stands among the units the scan reads at once.
+TEST(Lexer, NumbersLinesByLineFeeds) {
+  struct Case {
+    std::string source;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"a\nb", "1 2 "},
+      {"\xEF\xBB\xBFА = 1;\r\n\r\nКонец\r\n", "1 1 1 1 3 "},
+      {"one\rtwo\r", "1 1 "},
+      // What follows a zero byte is invisible.
+      {std::string("x\ny\0z\nw", 7), "1 2 "},
+      {"#\n#12\n#4567\n#9abc\n#ef\x0B\x08\x0E\x1A\x02\n#\n#\n", "1 2 3 4 5 6 7 "},
+      {"#Ѐ\n#\u010A\n#\u0A0A\nx", "1 2 3 4 "},
+      {"a // b\nc", "1 1 2 "},
+      {"\"a\nb\"\nc", "1 3 "},
+  };
+  for (const Case& c : cases) {
+    Lexed lexed(c.source);
+    ASSERT_TRUE(lexed.ok) << c.source;
+    std::string lines;
+    for (int32_t i = 0; i < lexed.lexer.count(); ++i)
+      lines += std::to_string(lexed.lexer.lineOf(i)) + " ";
+    EXPECT_EQ(lines, c.lines) << c.source;
+  }
 }
 
 TEST(Lexer, FailsWithMessage) {
@@ -137,12 +165,13 @@ TEST(Lexer, LinksMatchForwardScanOnDeepNesting) {
   Lexed lexed(source);
   ASSERT_TRUE(lexed.ok) << platform::utf16ToUtf8(lexed.lexer.errorText().text());
   const Lexer& lexer = lexed.lexer;
+  const std::vector<int32_t> depths = lexer.depths();
   for (int32_t i = 0; i < lexer.count(); ++i) {
     int32_t expected = -1;
     for (int32_t j = i + 1; j < lexer.count(); ++j) {
-      if (lexer.lexemAt(j)->depth < lexer.lexemAt(i)->depth)
+      if (depths[j] < depths[i])
         break;
-      if (lexer.lexemAt(j)->depth == lexer.lexemAt(i)->depth) {
+      if (depths[j] == depths[i]) {
         expected = j;
         break;
       }

@@ -1,4 +1,4 @@
-// Loading of module files: one read, one UTF-8 decoding pass, then a line cursor.
+// Loading of module files: one read and one UTF-8 decoding pass.
 #include "analyzer/module_text.h"
 
 #include <cerrno>
@@ -22,29 +22,6 @@ struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
-
-// The first line feed from `from` on, four units at a time (the first in the low lane, as on the
-// little-endian targets): a lane of `x` is zero where the text
-// has a line feed, and the borrow trick sets the top bit of exactly the first such lane.
-size_t findLineFeed(TextView text, size_t from) {
-  constexpr uint64_t kLineFeeds = 0x000A000A000A000Au;
-  constexpr uint64_t kLowBits = 0x0001000100010001u;
-  constexpr uint64_t kHighBits = 0x8000800080008000u;
-  size_t at = from;
-  for (; at + 4 <= text.size(); at += 4) {
-    uint64_t units = 0;
-    std::memcpy(&units, text.data() + at, sizeof units);
-    const uint64_t x = units ^ kLineFeeds;
-    const uint64_t found = (x - kLowBits) & ~x & kHighBits;
-    if (found != 0)
-      return at + static_cast<size_t>(__builtin_ctzll(found)) / 16;
-  }
-  for (; at < text.size(); ++at) {
-    if (text[at] == u'\n')
-      return at;
-  }
-  return TextView::npos;
-}
 
 }  // namespace
 
@@ -97,25 +74,6 @@ bool ModuleText::decode(std::string_view bytes) {
   // Only a zero byte decodes to a zero unit, so most texts need no search of their units.
   const bool hasZero = std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
   visible_ = TextView(*text_).substr(0, hasZero ? text_->find(u'\0') : TextView::npos);
-  restartLines();
-  return true;
-}
-
-void ModuleText::restartLines() {
-  lineNumber_ = 0;
-  lineBegin_ = 0;
-  nextLineBegin_ = 0;
-}
-
-bool ModuleText::nextLine() {
-  if (lineNumber_ > 0)
-    lineBegin_ = nextLineBegin_;
-  if (lineBegin_ >= static_cast<int32_t>(visible_.size()))
-    return false;
-  const size_t lineFeed = findLineFeed(visible_, static_cast<size_t>(lineBegin_));
-  nextLineBegin_ =
-      static_cast<int32_t>(lineFeed == TextView::npos ? visible_.size() : lineFeed + 1);
-  ++lineNumber_;
   return true;
 }
 
