@@ -87,14 +87,15 @@ void transform(std::array<uint32_t, 4>& state, const BlockWords& words) {
   state[3] += d;
 }
 
-// The last one or two blocks of a stretch: the units after its full blocks, the 0x80 byte, zeros
-// and the length in bits; returns how many blocks it filled.
-size_t paddingBlocks(const char16_t* units, size_t count, std::array<uint8_t, 128>& blocks) {
+// The last one or two blocks of a stretch of `count` units: the `restCount` units after its full
+// blocks, the 0x80 byte, zeros and the length in bits; returns how many blocks it filled.
+size_t paddingBlocks(const char16_t* rest, size_t restCount, size_t count,
+                     std::array<uint8_t, 128>& blocks) {
   blocks.fill(0);
   size_t filled = 0;
-  for (size_t i = 32 * (count / 32); i < count; ++i) {
-    blocks[filled++] = static_cast<uint8_t>(units[i]);
-    blocks[filled++] = static_cast<uint8_t>(units[i] >> 8);
+  for (size_t i = 0; i < restCount; ++i) {
+    blocks[filled++] = static_cast<uint8_t>(rest[i]);
+    blocks[filled++] = static_cast<uint8_t>(rest[i] >> 8);
   }
   blocks[filled++] = 0x80;
   const size_t used = filled > 56 ? 128 : 64;
@@ -127,29 +128,56 @@ DigestText textOf(const std::array<uint32_t, 4>& state) {
 
 constexpr std::array<uint32_t, 4> kInitialState = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
+size_t lengthOf(const JoinedStretch& stretch) { return stretch.head.size() + stretch.tail.size(); }
+
 // One stretch on its way through the block function, block by block.
 class Stretch {
  public:
-  Stretch(const char16_t* units, size_t count)
-      : units_(units),
-        fullBlocks_(count / 32),
-        blocks_(fullBlocks_ + paddingBlocks(units, count, padding_)) {}
+  explicit Stretch(const JoinedStretch& pieces);
 
   bool done() const { return next_ == blocks_; }
-  // The words of the next block; full blocks come straight from the text.
-  BlockWords nextWords() {
-    const size_t block = next_++;
-    return block < fullBlocks_ ? wordsOf(units_ + 32 * block)
-                               : wordsOf(padding_, block - fullBlocks_);
-  }
+  // The words of the next block; a full block comes straight from the text unless it straddles
+  // the join of the pieces.
+  BlockWords nextWords();
 
  private:
-  const char16_t* units_;
+  // Copies `count` units of the joined text from unit `from` on to `out`.
+  void copyUnits(size_t from, size_t count, char16_t* out) const;
+
+  TextView head_;
+  TextView tail_;
   size_t fullBlocks_;
   std::array<uint8_t, 128> padding_;
   size_t blocks_;
   size_t next_ = 0;
 };
+
+Stretch::Stretch(const JoinedStretch& pieces)
+    : head_(pieces.head), tail_(pieces.tail), fullBlocks_(lengthOf(pieces) / 32) {
+  std::array<char16_t, 32> rest;
+  const size_t restCount = lengthOf(pieces) - 32 * fullBlocks_;
+  copyUnits(32 * fullBlocks_, restCount, rest.data());
+  blocks_ = fullBlocks_ + paddingBlocks(rest.data(), restCount, lengthOf(pieces), padding_);
+}
+
+BlockWords Stretch::nextWords() {
+  const size_t block = next_++;
+  if (block >= fullBlocks_)
+    return wordsOf(padding_, block - fullBlocks_);
+  const size_t first = 32 * block;
+  if (first + 32 <= head_.size())
+    return wordsOf(head_.data() + first);
+  if (first >= head_.size())
+    return wordsOf(tail_.data() + (first - head_.size()));
+  std::array<char16_t, 32> units;
+  copyUnits(first, units.size(), units.data());
+  return wordsOf(units.data());
+}
+
+void Stretch::copyUnits(size_t from, size_t count, char16_t* out) const {
+  for (size_t i = from; i < from + count; ++i)
+    *out++ = i < head_.size() ? head_[i] : tail_[i - head_.size()];
+}
 
 std::array<uint32_t, 4> md5(Stretch& stretch, std::array<uint32_t, 4> state) {
   while (!stretch.done())
@@ -214,12 +242,26 @@ void transformLanes(std::array<Lanes, 4>& state, const std::array<BlockWords, kL
   state[3] += d;
 }
 
-// Feeds the stretches to the lanes in order, each lane taking the next stretch when its own is
-// done; the last stretch left finishes alone on the scalar block function.
+// The indexes of the stretches, longest first, equal lengths in their order.
+std::vector<size_t> longestFirst(const std::vector<JoinedStretch>& stretches) {
+  std::vector<size_t> order(stretches.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  // Not stable_sort: its buffer is returned to the heap in a way the address sanitizer rejects.
+  std::sort(order.begin(), order.end(), [&](size_t left, size_t right) {
+    const size_t leftLength = lengthOf(stretches[left]), rightLength = lengthOf(stretches[right]);
+    return leftLength != rightLength ? leftLength > rightLength : left < right;
+  });
+  return order;
+}
+
+// Feeds the stretches to the lanes longest first, each lane taking the next stretch when its
+// own is done, so that the lanes run out of work at about the same time; the last stretch left
+// finishes alone on the scalar block function.
 class LaneScheduler {
  public:
-  LaneScheduler(const std::vector<TextView>& stretches, std::vector<DigestText>& results)
-      : stretches_(stretches), results_(results) {}
+  LaneScheduler(const std::vector<JoinedStretch>& stretches, std::vector<DigestText>& results)
+      : stretches_(stretches), order_(longestFirst(stretches)), results_(results) {}
 
   void run();
 
@@ -231,7 +273,8 @@ class LaneScheduler {
     return {state_[0][lane], state_[1][lane], state_[2][lane], state_[3][lane]};
   }
 
-  const std::vector<TextView>& stretches_;
+  const std::vector<JoinedStretch>& stretches_;
+  const std::vector<size_t> order_;
   std::vector<DigestText>& results_;
   size_t nextStretch_ = 0;
   std::array<Lanes, 4> state_{};
@@ -241,11 +284,10 @@ class LaneScheduler {
 
 void LaneScheduler::refill(size_t lane) {
   lanes_[lane].reset();
-  if (nextStretch_ == stretches_.size())
+  if (nextStretch_ == order_.size())
     return;
-  owner_[lane] = nextStretch_;
-  const TextView text = stretches_[nextStretch_++];
-  lanes_[lane].emplace(text.data(), text.size());
+  owner_[lane] = order_[nextStretch_++];
+  lanes_[lane].emplace(stretches_[owner_[lane]]);
   for (size_t word = 0; word < 4; ++word)
     state_[word][lane] = kInitialState[word];
 }
@@ -283,11 +325,19 @@ void LaneScheduler::run() {
 }  // namespace
 
 DigestText digest(const char16_t* first, size_t length) {
-  Stretch stretch(first, length);
+  Stretch stretch({TextView(first, length), TextView()});
   return textOf(md5(stretch, kInitialState));
 }
 
 std::vector<DigestText> digests(const std::vector<TextView>& stretches) {
+  std::vector<JoinedStretch> whole;
+  whole.reserve(stretches.size());
+  for (TextView stretch : stretches)
+    whole.push_back({stretch, TextView()});
+  return digests(whole);
+}
+
+std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches) {
   std::vector<DigestText> results(stretches.size());
   LaneScheduler(stretches, results).run();
   return results;

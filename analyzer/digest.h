@@ -17,8 +17,16 @@ DigestText digest(const char16_t* first, size_t length);
 
 inline DigestText digest(platform::TextView text) { return digest(text.data(), text.size()); }
 
+/// A stretch made of two pieces of text, digested as if `tail` followed `head` in one text, so
+/// that a piece cut out of a text needs no copy of the rest; `tail` may be empty.
+struct JoinedStretch {
+  platform::TextView head;
+  platform::TextView tail;
+};
+
 /// The digests of several stretches, in their order; four at a time share the work of the block
-/// function.
+/// function, the longest first so that the lanes finish together.
 std::vector<DigestText> digests(const std::vector<platform::TextView>& stretches);
+std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches);
 
 }  // namespace brenn

@@ -51,5 +51,31 @@ TEST(Digest, ManyStretchesAtOnceMatchOneByOne) {
   }
 }
 
+// A stretch of two pieces digests as their copy into one text: joins inside a block, on a block
+// boundary and in the padding, and empty pieces on either side.
+TEST(Digest, JoinedStretchesMatchTheirJoinedCopy) {
+  platform::Text text;
+  for (int i = 0; i < 300; ++i)
+    text.push_back(static_cast<char16_t>(0x0410 + 13 * i % 700));
+  const platform::TextView all(text);
+  std::vector<JoinedStretch> stretches;
+  std::vector<platform::Text> copies;
+  for (size_t head : {0, 1, 20, 31, 32, 33, 64, 100}) {
+    for (size_t tail : {0, 1, 27, 29, 31, 32, 63, 150}) {
+      // The tail starts a few units after the head ends, as after a name left out.
+      const platform::TextView headText = all.substr(0, head);
+      const platform::TextView tailText = all.substr(head + 3, tail);
+      stretches.push_back({headText, tailText});
+      copies.push_back(platform::Text(headText) + platform::Text(tailText));
+    }
+  }
+  const std::vector<DigestText> together = digests(stretches);
+  ASSERT_EQ(together.size(), copies.size());
+  for (size_t i = 0; i < copies.size(); ++i) {
+    EXPECT_EQ(together[i], digest(copies[i]))
+        << stretches[i].head.size() << " + " << stretches[i].tail.size();
+  }
+}
+
 }  // namespace
 }  // namespace brenn
