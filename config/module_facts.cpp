@@ -1,10 +1,15 @@
-// Module facts: one walk over the lexems of each definition and block.
+// Module facts: the layout-free digests, all read from one layout-free text of the module, and
+// the variables of each definition.
 #include "config/module_facts.h"
+
+#include <utility>
+#include <vector>
 
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_model.h"
 #include "analyzer/name_list.h"
+#include "config/layout_free_text.h"
 #include "config/module_kinds.h"
 
 namespace brenn::config {
@@ -41,32 +46,6 @@ bool isDelimiter(const Lexer& lexer, const Lexem* lexem, char16_t c) {
 
 bool isWordIn(const Lexer& lexer, const Lexem* lexem, const NameList& list) {
   return lexem && lexem->kind == LexemKind::Word && list.contains(lexer.textOf(*lexem));
-}
-
-// Appends the lexem's text with CR LF as LF, and a comment without its trailing blanks.
-void appendNormalised(Text& out, TextView text, bool isComment) {
-  if (isComment) {
-    const size_t last = text.find_last_not_of(u" \t\r\n");
-    text = text.substr(0, last == TextView::npos ? 0 : last + 1);
-  }
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
-      out += text[i];
-  }
-}
-
-// The digest of lexems first..last without `skip`, one space between lexems whatever stood
-// there.
-DigestText layoutFreeDigest(const Lexer& lexer, int32_t first, int32_t last, int32_t skip) {
-  Text joined;
-  for (int32_t i = first; i <= last; ++i) {
-    const Lexem* lexem = lexer.lexemAt(i);
-    if (i == skip || !lexem)
-      continue;
-    appendNormalised(joined, lexer.textOf(*lexem), lexem->kind == LexemKind::Comment);
-    joined += u' ';
-  }
-  return digest(joined);
 }
 
 void addLocal(std::vector<Text>& locals, TextView name) {
@@ -113,24 +92,34 @@ std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
   return locals;
 }
 
-DigestText blockDigest(const Lexer& lexer, const BlockInfo& block) {
-  return block.exists ? layoutFreeDigest(lexer, block.firstLexem, block.lastLexem, -1)
-                      : DigestText();
-}
-
 }  // namespace
 
 ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model) {
   ModuleFacts facts;
-  for (const FunctionInfo& function : model.functions) {
-    const int32_t name = lexer.nextSignificant(function.lexemStart, lexer.count());
-    facts.definitions.push_back(
-        {layoutFreeDigest(lexer, function.lexemStart, function.lexemFinish, name),
-         localsOf(lexer, function)});
+  // The layout-free digests are computed all at once, so that the lanes share the work: the
+  // module's, its blocks' and each definition's, which leaves out the definition's name.
+  const LayoutFreeText text(lexer);
+  std::vector<JoinedStretch> stretches = {text.lexems(0, lexer.count() - 1)};
+  std::vector<DigestText*> results = {&facts.bodyMD5};
+  const std::pair<const BlockInfo&, DigestText&> blocks[] = {{model.startBlock, facts.startBodyMD5},
+                                                             {model.endBlock, facts.endBodyMD5}};
+  for (const auto& [block, result] : blocks) {
+    if (block.exists) {
+      stretches.push_back(text.lexems(block.firstLexem, block.lastLexem));
+      results.push_back(&result);
+    }
   }
-  facts.bodyMD5 = layoutFreeDigest(lexer, 0, lexer.count() - 1, -1);
-  facts.startBodyMD5 = blockDigest(lexer, model.startBlock);
-  facts.endBodyMD5 = blockDigest(lexer, model.endBlock);
+  facts.definitions.resize(model.functions.size());
+  for (size_t i = 0; i < model.functions.size(); ++i) {
+    const FunctionInfo& function = model.functions[i];
+    const int32_t name = lexer.nextSignificant(function.lexemStart, lexer.count());
+    stretches.push_back(text.lexems(function.lexemStart, function.lexemFinish, name));
+    results.push_back(&facts.definitions[i].bodyMD5);
+    facts.definitions[i].locals = localsOf(lexer, function);
+  }
+  std::vector<DigestText> digests = brenn::digests(stretches);
+  for (size_t i = 0; i < digests.size(); ++i)
+    *results[i] = std::move(digests[i]);
   return facts;
 }
 

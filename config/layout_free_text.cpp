@@ -1,0 +1,72 @@
+// The layout-free text: one pass over the lexems into one buffer.
+#include "config/layout_free_text.h"
+
+#include <algorithm>
+
+#include "analyzer/lexer.h"
+
+namespace brenn::config {
+namespace {
+
+// Copies the units of `text` to `out` with CR LF as LF; returns the end of the copy.
+char16_t* copyWithoutCarriageReturns(TextView text, char16_t* out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
+      *out++ = text[i];
+  }
+  return out;
+}
+
+// Copies the lexem's layout-free text to `out`; returns the end of the copy. Words and
+// delimiters end at white space, so only the other kinds can hold a line break.
+char16_t* copyLayoutFree(const Lexem& lexem, TextView text, char16_t* out) {
+  switch (lexem.kind) {
+  case LexemKind::Word:
+  case LexemKind::Delimiter:
+    return std::copy(text.begin(), text.end(), out);
+  case LexemKind::Comment: {
+    const size_t last = text.find_last_not_of(u" \t\r\n");
+    return copyWithoutCarriageReturns(text.substr(0, last == TextView::npos ? 0 : last + 1), out);
+  }
+  default:
+    return copyWithoutCarriageReturns(text, out);
+  }
+}
+
+}  // namespace
+
+LayoutFreeText::LayoutFreeText(const Lexer& lexer) : starts_(lexer.count() + 1) {
+  size_t capacity = 0;
+  for (int32_t i = 0; i < lexer.count(); ++i) {
+    const Lexem& lexem = *lexer.lexemAt(i);
+    capacity += lexem.end - lexem.begin + 1;
+  }
+  text_.resize(capacity);
+  char16_t* const first = text_.data();
+  char16_t* out = first;
+  for (int32_t i = 0; i < lexer.count(); ++i) {
+    starts_[i] = out - first;
+    const Lexem& lexem = *lexer.lexemAt(i);
+    out = copyLayoutFree(lexem, lexer.textOf(lexem), out);
+    *out++ = u' ';
+  }
+  starts_[lexer.count()] = out - first;
+  text_.resize(out - first);
+}
+
+JoinedStretch LayoutFreeText::lexems(int32_t first, int32_t last, int32_t skip) const {
+  const int32_t count = static_cast<int32_t>(starts_.size()) - 1;
+  first = std::max(first, 0);
+  last = std::min(last, count - 1);
+  if (first > last)
+    return {};
+  const TextView text(text_);
+  auto range = [&](int32_t from, int32_t to) {
+    return text.substr(startOf(from), startOf(to + 1) - startOf(from));
+  };
+  if (skip < first || skip > last)
+    return {range(first, last), TextView()};
+  return {range(first, skip - 1), range(skip + 1, last)};
+}
+
+}  // namespace brenn::config
