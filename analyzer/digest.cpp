@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brenn {
@@ -24,34 +26,17 @@ constexpr std::array<uint32_t, 64> kSines = {
 
 constexpr std::array<int, 16> kShifts = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
 
-uint32_t rotateLeft(uint32_t value, int bits) { return (value << bits) | (value >> (32 - bits)); }
-
 // Message words of one 64-byte block: on the wire every unit is its low byte, then its high
-// byte, so a word is two consecutive units.
+// byte, so a word is two consecutive units, which on a little-endian machine is what the
+// units' bytes already are.
 using BlockWords = std::array<uint32_t, 16>;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a unit's low byte comes first");
 
-BlockWords wordsOf(const char16_t* units) {
+BlockWords wordsOf(const uint8_t* block) {
   BlockWords words;
-  for (size_t i = 0; i < words.size(); ++i)
-    words[i] = units[2 * i] | (static_cast<uint32_t>(units[2 * i + 1]) << 16);
+  std::memcpy(words.data(), block, sizeof words);
   return words;
 }
-
-BlockWords wordsOf(const std::array<uint8_t, 64>& bytes) {
-  BlockWords words;
-  for (size_t i = 0; i < words.size(); ++i) {
-    words[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
-               (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
-  }
-  return words;
-}
-
-// The mixing functions in forms that leave b, the value just computed, as late as possible:
-// (b & c) | (~b & d) as d ^ (b & (c ^ d)), and the two disjoint halves of round 1 added.
-uint32_t mixRound0(uint32_t b, uint32_t c, uint32_t d) { return d ^ (b & (c ^ d)); }
-uint32_t mixRound1(uint32_t b, uint32_t c, uint32_t d) { return (~d & c) + (d & b); }
-uint32_t mixRound2(uint32_t b, uint32_t c, uint32_t d) { return b ^ c ^ d; }
-uint32_t mixRound3(uint32_t b, uint32_t c, uint32_t d) { return c ^ (b | ~d); }
 
 // The word each of the 64 steps reads.
 constexpr std::array<uint8_t, 64> kWordOrder = {
@@ -59,32 +44,62 @@ constexpr std::array<uint8_t, 64> kWordOrder = {
     15, 4,  9,  14, 3, 8, 13, 2, 7,  12, 5,  8,  11, 14, 1,  4,  7, 10, 13, 0, 3, 6,
     9,  12, 15, 2,  0, 7, 14, 5, 12, 3,  10, 1,  8,  15, 6,  13, 4, 11, 2,  9};
 
-// One round of 16 steps, four at a time so that the four registers keep their names.
-template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
-void round(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const BlockWords& words, int first,
-           const int* shifts) {
-  auto step = [&](uint32_t& w, uint32_t x, uint32_t y, uint32_t z, int i) {
-    // The sum that does not wait for x first.
-    w = x + rotateLeft(w + kSines[i] + words[kWordOrder[i]] + Mix(x, y, z), shifts[i % 4]);
-  };
-  for (int i = first; i < first + 16; i += 4) {
-    step(a, b, c, d, i);
-    step(d, a, b, c, i + 1);
-    step(c, d, a, b, i + 2);
-    step(b, c, d, a, i + 3);
-  }
+// The block function is written once for a word and for a vector of words, one per lane: the
+// operators are the same on both. Its functions are internal to this file, so how a target
+// without vector registers passes vectors to them does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The mixing function of each round, in forms that leave b, the value just computed, as late as
+// possible: (b & c) | (~b & d) as d ^ (b & (c ^ d)), and the two disjoint halves of round 1 added.
+template <int Round, class Word>
+Word mix(Word b, Word c, Word d) {
+  if constexpr (Round == 0)
+    return d ^ (b & (c ^ d));
+  else if constexpr (Round == 1)
+    return (~d & c) + (d & b);
+  else if constexpr (Round == 2)
+    return b ^ c ^ d;
+  else
+    return c ^ (b | ~d);
 }
 
-void transform(std::array<uint32_t, 4>& state, const BlockWords& words) {
-  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  round<mixRound0>(a, b, c, d, words, 0, &kShifts[0]);
-  round<mixRound1>(a, b, c, d, words, 16, &kShifts[4]);
-  round<mixRound2>(a, b, c, d, words, 32, &kShifts[8]);
-  round<mixRound3>(a, b, c, d, words, 48, &kShifts[12]);
+// Step `Step` of 64; as a template argument it makes the constant, the word and the shift
+// constants of the code rather than loads from tables.
+template <int Step, class Word>
+void step(Word& w, Word x, Word y, Word z, const Word* words) {
+  constexpr int shift = kShifts[Step / 16 * 4 + Step % 4];
+  // The sum that does not wait for x first.
+  const Word sum = w + kSines[Step] + words[kWordOrder[Step]] + mix<Step / 16>(x, y, z);
+  w = x + ((sum << shift) | (sum >> (32 - shift)));
+}
+
+// Steps First..First+3, so that the four registers keep their names.
+template <int First, class Word>
+void fourSteps(Word& a, Word& b, Word& c, Word& d, const Word* words) {
+  step<First>(a, b, c, d, words);
+  step<First + 1>(d, a, b, c, words);
+  step<First + 2>(c, d, a, b, words);
+  step<First + 3>(b, c, d, a, words);
+}
+
+template <class Word, int... Quarter>
+void allSteps(Word& a, Word& b, Word& c, Word& d, const Word* words,
+              std::integer_sequence<int, Quarter...>) {
+  (fourSteps<4 * Quarter>(a, b, c, d, words), ...);
+}
+
+template <class Word>
+void transformWords(std::array<Word, 4>& state, const Word* words) {
+  Word a = state[0], b = state[1], c = state[2], d = state[3];
+  allSteps(a, b, c, d, words, std::make_integer_sequence<int, 16>());
   state[0] += a;
   state[1] += b;
   state[2] += c;
   state[3] += d;
+}
+
+void transform(std::array<uint32_t, 4>& state, const BlockWords& words) {
+  transformWords(state, words.data());
 }
 
 // The last one or two blocks of a stretch of `count` units: the `restCount` units after its full
@@ -105,25 +120,18 @@ size_t paddingBlocks(const char16_t* rest, size_t restCount, size_t count,
   return used / 64;
 }
 
-// Message words of padding block `block` (0 or 1).
-BlockWords wordsOf(const std::array<uint8_t, 128>& blocks, size_t block) {
-  std::array<uint8_t, 64> bytes;
-  std::copy_n(blocks.begin() + 64 * block, 64, bytes.begin());
-  return wordsOf(bytes);
-}
-
 DigestText textOf(const std::array<uint32_t, 4>& state) {
   static constexpr char16_t kHex[] = u"0123456789abcdef";
-  DigestText text;
-  text.reserve(36);
+  std::array<char16_t, 36> text;
+  char16_t* out = text.data();
   for (size_t i = 0; i < 16; ++i) {
     const auto byte = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
-    text.push_back(kHex[byte >> 4]);
-    text.push_back(kHex[byte & 15]);
+    *out++ = kHex[byte >> 4];
+    *out++ = kHex[byte & 15];
     if (i == 3 || i == 5 || i == 7 || i == 9)
-      text.push_back(u'-');
+      *out++ = u'-';
   }
-  return text;
+  return DigestText(text.data(), text.size());
 }
 
 constexpr std::array<uint32_t, 4> kInitialState = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
@@ -136,9 +144,9 @@ class Stretch {
   explicit Stretch(const JoinedStretch& pieces);
 
   bool done() const { return next_ == blocks_; }
-  // The words of the next block; a full block comes straight from the text unless it straddles
-  // the join of the pieces.
-  BlockWords nextWords();
+  // The 64 bytes of the next block, valid up to the next call; a full block comes straight from
+  // the text unless it straddles the join of the pieces.
+  const uint8_t* nextBlock();
 
  private:
   // Copies `count` units of the joined text from unit `from` on to `out`.
@@ -148,9 +156,12 @@ class Stretch {
   TextView tail_;
   size_t fullBlocks_;
   std::array<uint8_t, 128> padding_;
+  std::array<char16_t, 32> acrossJoin_;
   size_t blocks_;
   size_t next_ = 0;
 };
+
+const uint8_t* bytesOf(const char16_t* units) { return reinterpret_cast<const uint8_t*>(units); }
 
 Stretch::Stretch(const JoinedStretch& pieces)
     : head_(pieces.head), tail_(pieces.tail), fullBlocks_(lengthOf(pieces) / 32) {
@@ -160,86 +171,52 @@ Stretch::Stretch(const JoinedStretch& pieces)
   blocks_ = fullBlocks_ + paddingBlocks(rest.data(), restCount, lengthOf(pieces), padding_);
 }
 
-BlockWords Stretch::nextWords() {
+const uint8_t* Stretch::nextBlock() {
   const size_t block = next_++;
   if (block >= fullBlocks_)
-    return wordsOf(padding_, block - fullBlocks_);
+    return padding_.data() + 64 * (block - fullBlocks_);
   const size_t first = 32 * block;
   if (first + 32 <= head_.size())
-    return wordsOf(head_.data() + first);
+    return bytesOf(head_.data() + first);
   if (first >= head_.size())
-    return wordsOf(tail_.data() + (first - head_.size()));
-  std::array<char16_t, 32> units;
-  copyUnits(first, units.size(), units.data());
-  return wordsOf(units.data());
+    return bytesOf(tail_.data() + (first - head_.size()));
+  copyUnits(first, acrossJoin_.size(), acrossJoin_.data());
+  return bytesOf(acrossJoin_.data());
 }
 
 void Stretch::copyUnits(size_t from, size_t count, char16_t* out) const {
-  for (size_t i = from; i < from + count; ++i)
-    *out++ = i < head_.size() ? head_[i] : tail_[i - head_.size()];
+  const size_t fromHead = from < head_.size() ? std::min(count, head_.size() - from) : 0;
+  if (fromHead > 0)
+    out = std::copy_n(head_.data() + from, fromHead, out);
+  if (fromHead < count)
+    std::copy_n(tail_.data() + (from + fromHead - head_.size()), count - fromHead, out);
 }
 
 std::array<uint32_t, 4> md5(Stretch& stretch, std::array<uint32_t, 4> state) {
   while (!stretch.done())
-    transform(state, stretch.nextWords());
+    transform(state, wordsOf(stretch.nextBlock()));
   return state;
 }
 
 // Four digests side by side, one per lane of a vector: the block function then does four
-// blocks in about the time of two. The lane functions are internal to this file, so how a
-// target without vector registers passes their arguments does not matter.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// blocks in about the time of two.
 using Lanes = uint32_t __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
 
-template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
-Lanes mixLanes(Lanes b, Lanes c, Lanes d);
-template <>
-Lanes mixLanes<mixRound0>(Lanes b, Lanes c, Lanes d) {
-  return d ^ (b & (c ^ d));
-}
-template <>
-Lanes mixLanes<mixRound1>(Lanes b, Lanes c, Lanes d) {
-  return (~d & c) + (d & b);
-}
-template <>
-Lanes mixLanes<mixRound2>(Lanes b, Lanes c, Lanes d) {
-  return b ^ c ^ d;
-}
-template <>
-Lanes mixLanes<mixRound3>(Lanes b, Lanes c, Lanes d) {
-  return c ^ (b | ~d);
+uint32_t wordOf(const uint8_t* block, size_t i) {
+  uint32_t word;
+  std::memcpy(&word, block + 4 * i, sizeof word);
+  return word;
 }
 
-template <uint32_t (*Mix)(uint32_t, uint32_t, uint32_t)>
-void roundLanes(Lanes& a, Lanes& b, Lanes& c, Lanes& d, const Lanes* words, int first,
-                const int* shifts) {
-  auto step = [&](Lanes& w, Lanes x, Lanes y, Lanes z, int i) {
-    const Lanes sum = w + kSines[i] + words[kWordOrder[i]] + mixLanes<Mix>(x, y, z);
-    const int shift = shifts[i % 4];
-    w = x + ((sum << shift) | (sum >> (32 - shift)));
-  };
-  for (int i = first; i < first + 16; i += 4) {
-    step(a, b, c, d, i);
-    step(d, a, b, c, i + 1);
-    step(c, d, a, b, i + 2);
-    step(b, c, d, a, i + 3);
-  }
-}
-
-void transformLanes(std::array<Lanes, 4>& state, const std::array<BlockWords, kLanes>& blocks) {
+// The block function on one block a lane; a lane without a stretch reads a block of zeros.
+void transformLanes(std::array<Lanes, 4>& state, const std::array<const uint8_t*, kLanes>& blocks) {
   Lanes words[16];
-  for (size_t i = 0; i < 16; ++i)
-    words[i] = Lanes{blocks[0][i], blocks[1][i], blocks[2][i], blocks[3][i]};
-  Lanes a = state[0], b = state[1], c = state[2], d = state[3];
-  roundLanes<mixRound0>(a, b, c, d, words, 0, &kShifts[0]);
-  roundLanes<mixRound1>(a, b, c, d, words, 16, &kShifts[4]);
-  roundLanes<mixRound2>(a, b, c, d, words, 32, &kShifts[8]);
-  roundLanes<mixRound3>(a, b, c, d, words, 48, &kShifts[12]);
-  state[0] += a;
-  state[1] += b;
-  state[2] += c;
-  state[3] += d;
+  for (size_t i = 0; i < 16; ++i) {
+    words[i] = Lanes{wordOf(blocks[0], i), wordOf(blocks[1], i), wordOf(blocks[2], i),
+                     wordOf(blocks[3], i)};
+  }
+  transformWords(state, words);
 }
 
 // The indexes of the stretches, longest first, equal lengths in their order.
@@ -302,12 +279,11 @@ size_t LaneScheduler::busyLanes() const {
 void LaneScheduler::run() {
   for (size_t lane = 0; lane < kLanes; ++lane)
     refill(lane);
+  static constexpr std::array<uint8_t, 64> kNoBlock{};
   while (busyLanes() > 1) {
-    std::array<BlockWords, kLanes> blocks{};
-    for (size_t lane = 0; lane < kLanes; ++lane) {
-      if (lanes_[lane])
-        blocks[lane] = lanes_[lane]->nextWords();
-    }
+    std::array<const uint8_t*, kLanes> blocks;
+    for (size_t lane = 0; lane < kLanes; ++lane)
+      blocks[lane] = lanes_[lane] ? lanes_[lane]->nextBlock() : kNoBlock.data();
     transformLanes(state_, blocks);
     for (size_t lane = 0; lane < kLanes; ++lane) {
       while (lanes_[lane] && lanes_[lane]->done()) {
