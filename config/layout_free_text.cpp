@@ -10,19 +10,22 @@ namespace {
 
 // Copies the units of `text` to `out` with CR LF as LF; returns the end of the copy.
 char16_t* copyWithoutCarriageReturns(TextView text, char16_t* out) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
-      *out++ = text[i];
+  for (size_t lineEnd = text.find(u"\r\n"); lineEnd != TextView::npos;
+       lineEnd = text.find(u"\r\n")) {
+    out = std::copy_n(text.data(), lineEnd, out);
+    text.remove_prefix(lineEnd + 1);
   }
-  return out;
+  return std::copy(text.begin(), text.end(), out);
 }
 
 // Copies the lexem's layout-free text to `out`; returns the end of the copy. Words and
 // delimiters end at white space, so only the other kinds can hold a line break.
 char16_t* copyLayoutFree(const Lexem& lexem, TextView text, char16_t* out) {
   switch (lexem.kind) {
-  case LexemKind::Word:
   case LexemKind::Delimiter:
+    *out = text[0];
+    return out + 1;
+  case LexemKind::Word:
     return std::copy(text.begin(), text.end(), out);
   case LexemKind::Comment: {
     const size_t last = text.find_last_not_of(u" \t\r\n");
@@ -41,8 +44,9 @@ LayoutFreeText::LayoutFreeText(const Lexer& lexer) : starts_(lexer.count() + 1) 
     const Lexem& lexem = *lexer.lexemAt(i);
     capacity += lexem.end - lexem.begin + 1;
   }
-  text_.resize(capacity);
-  char16_t* const first = text_.data();
+  // Left uninitialised: every unit up to the end is written below.
+  text_.reset(new char16_t[capacity]);
+  char16_t* const first = text_.get();
   char16_t* out = first;
   for (int32_t i = 0; i < lexer.count(); ++i) {
     starts_[i] = out - first;
@@ -51,7 +55,6 @@ LayoutFreeText::LayoutFreeText(const Lexer& lexer) : starts_(lexer.count() + 1) 
     *out++ = u' ';
   }
   starts_[lexer.count()] = out - first;
-  text_.resize(out - first);
 }
 
 JoinedStretch LayoutFreeText::lexems(int32_t first, int32_t last, int32_t skip) const {
@@ -60,7 +63,7 @@ JoinedStretch LayoutFreeText::lexems(int32_t first, int32_t last, int32_t skip) 
   last = std::min(last, count - 1);
   if (first > last)
     return {};
-  const TextView text(text_);
+  const TextView text(text_.get(), starts_.back());
   auto range = [&](int32_t from, int32_t to) {
     return text.substr(startOf(from), startOf(to + 1) - startOf(from));
   };

@@ -4,18 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analyzer/digest.h"
-#include "platform/text.h"
 
 namespace brenn {
 class Lexer;
 }  // namespace brenn
 
 namespace brenn::config {
-
-using platform::Text;
 
 /// Every lexem's text with CR LF as LF and a comment without its trailing blanks, each followed
 /// by one space whatever stood there.
@@ -31,7 +29,7 @@ class LayoutFreeText {
   /// Where lexem i's text starts, for every lexem and then the end.
   size_t startOf(int32_t i) const { return starts_[i]; }
 
-  Text text_;
+  std::unique_ptr<char16_t[]> text_;
   std::vector<size_t> starts_;
 };
 
