@@ -15,37 +15,61 @@
 namespace brenn::config {
 namespace {
 
-// The words after which a statement, and so possibly an assignment, begins; Для and Каждого
-// name the loop variable; Перем declares variables up to its ";".
-struct StatementWords {
-  StatementWords() {
-    for (TextView word : {u"Тогда", u"Then", u"Иначе", u"Else", u"Цикл", u"Do", u"Попытка", u"Try",
-                          u"Исключение", u"Except"})
-      statementStart.add(word);
-    for (TextView word : {u"Для", u"For"})
-      loopFor.add(word);
-    for (TextView word : {u"Каждого", u"Each"})
-      loopEach.add(word);
-    for (TextView word : {u"Перем", u"Var"})
-      variables.add(word);
-  }
-  NameList statementStart;
-  NameList loopFor;
-  NameList loopEach;
-  NameList variables;
+// What a lexem is to the search for variables, as bits; a word keeps its roles as its tags.
+enum Role : uint64_t {
+  /// A statement, and so possibly an assignment, begins after it.
+  kOpensStatement = 1,
+  /// Перем: declares the variables up to the next ";".
+  kDeclares = 2,
+  kEndsDeclaration = 4,
+  /// The "," between two declared variables.
+  kSeparates = 8,
+  /// Каждого: the loop variable follows.
+  kNamesLoopVariable = 16,
 };
 
-const StatementWords& statementWords() {
-  static const StatementWords words;
+// The words with a role, in one list so that each word is looked up once.
+NameList roleWords() {
+  NameList words;
+  for (TextView word : {u"Тогда", u"Then", u"Иначе", u"Else", u"Цикл", u"Do", u"Попытка", u"Try",
+                        u"Исключение", u"Except", u"Для", u"For"})
+    words.add(word, kOpensStatement);
+  for (TextView word : {u"Каждого", u"Each"})
+    words.add(word, kNamesLoopVariable);
+  for (TextView word : {u"Перем", u"Var"})
+    words.add(word, kDeclares);
   return words;
 }
 
-bool isDelimiter(const Lexer& lexer, const Lexem* lexem, char16_t c) {
-  return lexem && lexem->kind == LexemKind::Delimiter && lexer.textOf(*lexem) == TextView(&c, 1);
+uint64_t roleOf(const Lexer& lexer, const Lexem* lexem) {
+  static const NameList words = roleWords();
+  if (!lexem)
+    return 0;
+  switch (lexem->kind) {
+  case LexemKind::Word:
+    return words.tagsOf(NameKey(lexer.textOf(*lexem)));
+  case LexemKind::Delimiter:
+    switch (lexer.textOf(*lexem)[0]) {
+    case u';':
+      return kOpensStatement | kEndsDeclaration;
+    case u':':
+      return kOpensStatement;
+    case u',':
+      return kSeparates;
+    default:
+      return 0;
+    }
+  case LexemKind::PreprocessorLine:
+  case LexemKind::Directive82Line:
+    return kOpensStatement;
+  default:
+    return 0;
+  }
 }
 
-bool isWordIn(const Lexer& lexer, const Lexem* lexem, const NameList& list) {
-  return lexem && lexem->kind == LexemKind::Word && list.contains(lexer.textOf(*lexem));
+bool isEqualsSignAt(const Lexer& lexer, int32_t i) {
+  const Lexem* lexem = lexer.lexemAt(i);
+  return lexem && lexem->kind == LexemKind::Delimiter && lexer.textOf(*lexem)[0] == u'=';
 }
 
 void addLocal(std::vector<Text>& locals, TextView name) {
@@ -58,36 +82,31 @@ void addLocal(std::vector<Text>& locals, TextView name) {
 
 // Names declared with Перем, assigned at the start of a statement, or made loop variables.
 std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
-  const StatementWords& words = statementWords();
   std::vector<Text> locals;
-  int32_t previous = function.lexemDeclarationFinish;
+  // The role of the lexem before, comments aside.
+  uint64_t before = roleOf(lexer, lexer.lexemAt(function.lexemDeclarationFinish));
+  bool first = true;
   bool inVariables = false;
   for (int32_t i = function.lexemDeclarationFinish + 1; i < function.lexemFinish; ++i) {
-    const Lexem* lexem = lexer.lexemAt(i);
-    if (lexem->kind == LexemKind::Comment)
+    const Lexem& lexem = *lexer.lexemAt(i);
+    if (lexem.kind == LexemKind::Comment)
       continue;
-    const bool first = previous == function.lexemDeclarationFinish;
-    const Lexem* before = lexer.lexemAt(previous);
-    previous = i;
-    if (isDelimiter(lexer, lexem, u';'))
+    const uint64_t role = roleOf(lexer, &lexem);
+    const uint64_t previous = std::exchange(before, role);
+    const bool statementStart = std::exchange(first, false) || (previous & kOpensStatement);
+    if (role & kEndsDeclaration)
       inVariables = false;
-    if (lexem->kind != LexemKind::Word)
+    if (lexem.kind != LexemKind::Word)
       continue;
-    if (isWordIn(lexer, lexem, words.variables)) {
+    if (role & kDeclares) {
       inVariables = true;
       continue;
     }
-    const bool statementStart =
-        first || isDelimiter(lexer, before, u';') || isDelimiter(lexer, before, u':') ||
-        before->kind == LexemKind::PreprocessorLine || before->kind == LexemKind::Directive82Line ||
-        isWordIn(lexer, before, words.statementStart) || isWordIn(lexer, before, words.loopFor);
     const bool assigned =
-        statementStart &&
-        isDelimiter(lexer, lexer.lexemAt(lexer.nextSignificant(i, lexer.count())), u'=');
-    const bool declared = inVariables && (isWordIn(lexer, before, words.variables) ||
-                                          isDelimiter(lexer, before, u','));
-    if (assigned || declared || isWordIn(lexer, before, words.loopEach))
-      addLocal(locals, lexer.textOf(*lexem));
+        statementStart && isEqualsSignAt(lexer, lexer.nextSignificant(i, lexer.count()));
+    const bool declared = inVariables && (previous & (kDeclares | kSeparates));
+    if (assigned || declared || (previous & kNamesLoopVariable))
+      addLocal(locals, lexer.textOf(lexem));
   }
   return locals;
 }
