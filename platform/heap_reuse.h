@@ -6,7 +6,7 @@ namespace platform {
 
 /// Has the heap keep the large blocks that are freed for the next allocations instead of
 /// handing them back to the system, so that each file does not fault in fresh pages for what
-/// the one before it released. Called once, before the threads start.
+/// the one before it released. Called once, before any file is read.
 void keepFreedMemory();
 
 }  // namespace platform

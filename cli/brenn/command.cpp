@@ -27,6 +27,7 @@
 #include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/file_contents.h"
+#include "platform/heap_reuse.h"
 #include "platform/option_table.h"
 #include "platform/text.h"
 
@@ -295,6 +296,11 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
   Run run(options, progress ? &*progress : nullptr);
   // Analyzers that share a debug log take turns in it, in file order.
   const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();
+  // One thread reuses the same heap file after file. Several keep a heap each at the peak of
+  // their largest file, and the exit, which hands all of it back on one thread, would cost
+  // more than the page faults saved.
+  if (jobs == 1)
+    platform::keepFreedMemory();
   const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
     return run.analyse(options.files[index], fileOut, fileErr);
   };

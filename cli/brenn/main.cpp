@@ -6,11 +6,9 @@
 #include "platform/command_line.h"
 #include "platform/file.h"
 #include "platform/file_output.h"
-#include "platform/heap_reuse.h"
 
 int main(int argc, char** argv) {
   platform::prepareStandardStreams();
-  platform::keepFreedMemory();
   platform::FileOutput stdoutFile(stdout);
   std::ostream out(&stdoutFile);
   const int status = brenn::cli::runBrenn(platform::commandLineArguments(argc, argv), out,
