@@ -203,18 +203,29 @@ std::array<uint32_t, 4> md5(Stretch& stretch, std::array<uint32_t, 4> state) {
 using Lanes = uint32_t __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
 
-uint32_t wordOf(const uint8_t* block, size_t i) {
-  uint32_t word;
-  std::memcpy(&word, block + 4 * i, sizeof word);
-  return word;
+// Words 4 * quarter.. 4 * quarter + 3 of a block.
+Lanes quarterOf(const uint8_t* block, size_t quarter) {
+  Lanes words;
+  std::memcpy(&words, block + 16 * quarter, sizeof words);
+  return words;
 }
 
-// The block function on one block a lane; a lane without a stretch reads a block of zeros.
+// The block function on one block a lane; a lane without a stretch reads a block of zeros. The
+// blocks' words are turned into the lanes' a quarter at a time, as a 4 x 4 matrix is transposed.
 void transformLanes(std::array<Lanes, 4>& state, const std::array<const uint8_t*, kLanes>& blocks) {
   Lanes words[16];
-  for (size_t i = 0; i < 16; ++i) {
-    words[i] = Lanes{wordOf(blocks[0], i), wordOf(blocks[1], i), wordOf(blocks[2], i),
-                     wordOf(blocks[3], i)};
+  for (size_t quarter = 0; quarter < 4; ++quarter) {
+    const Lanes r0 = quarterOf(blocks[0], quarter), r1 = quarterOf(blocks[1], quarter);
+    const Lanes r2 = quarterOf(blocks[2], quarter), r3 = quarterOf(blocks[3], quarter);
+    const Lanes low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Lanes high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Lanes low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Lanes high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    Lanes* out = words + 4 * quarter;
+    out[0] = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    out[1] = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    out[2] = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    out[3] = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
   }
   transformWords(state, words);
 }
