@@ -29,27 +29,48 @@ enum Role : uint64_t {
 };
 
 // The words with a role, in one list so that each word is looked up once.
-NameList roleWords() {
-  NameList words;
-  for (TextView word : {u"Тогда", u"Then", u"Иначе", u"Else", u"Цикл", u"Do", u"Попытка", u"Try",
-                        u"Исключение", u"Except", u"Для", u"For"})
-    words.add(word, kOpensStatement);
-  for (TextView word : {u"Каждого", u"Each"})
-    words.add(word, kNamesLoopVariable);
-  for (TextView word : {u"Перем", u"Var"})
-    words.add(word, kDeclares);
+const NameList& roleWords() {
+  static const NameList words = [] {
+    NameList list;
+    for (TextView word : {u"Тогда", u"Then", u"Иначе", u"Else", u"Цикл", u"Do", u"Попытка", u"Try",
+                          u"Исключение", u"Except", u"Для", u"For"})
+      list.add(word, kOpensStatement);
+    for (TextView word : {u"Каждого", u"Each"})
+      list.add(word, kNamesLoopVariable);
+    for (TextView word : {u"Перем", u"Var"})
+      list.add(word, kDeclares);
+    return list;
+  }();
   return words;
 }
 
-uint64_t roleOf(const Lexer& lexer, const Lexem* lexem) {
-  static const NameList words = roleWords();
-  if (!lexem)
-    return 0;
-  switch (lexem->kind) {
-  case LexemKind::Word:
-    return words.tagsOf(NameKey(lexer.textOf(*lexem)));
-  case LexemKind::Delimiter:
-    switch (lexer.textOf(*lexem)[0]) {
+// The roles of the lexems of one module, read straight from its text.
+class Roles {
+ public:
+  explicit Roles(const Lexer& lexer) : text_(lexer.moduleText().data()), words_(roleWords()) {}
+
+  uint64_t of(const Lexem* lexem) const {
+    if (!lexem)
+      return 0;
+    switch (lexem->kind) {
+    case LexemKind::Word:
+      return words_.tagsOf(NameKey(TextView(text_ + lexem->begin, lexem->end - lexem->begin)));
+    case LexemKind::Delimiter:
+      return delimiterRoles(text_[lexem->begin]);
+    case LexemKind::PreprocessorLine:
+    case LexemKind::Directive82Line:
+      return kOpensStatement;
+    default:
+      return 0;
+    }
+  }
+  bool isEqualsSign(const Lexem* lexem) const {
+    return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'=';
+  }
+
+ private:
+  static uint64_t delimiterRoles(char16_t delimiter) {
+    switch (delimiter) {
     case u';':
       return kOpensStatement | kEndsDeclaration;
     case u':':
@@ -59,18 +80,11 @@ uint64_t roleOf(const Lexer& lexer, const Lexem* lexem) {
     default:
       return 0;
     }
-  case LexemKind::PreprocessorLine:
-  case LexemKind::Directive82Line:
-    return kOpensStatement;
-  default:
-    return 0;
   }
-}
 
-bool isEqualsSignAt(const Lexer& lexer, int32_t i) {
-  const Lexem* lexem = lexer.lexemAt(i);
-  return lexem && lexem->kind == LexemKind::Delimiter && lexer.textOf(*lexem)[0] == u'=';
-}
+  const char16_t* text_;
+  const NameList& words_;
+};
 
 void addLocal(std::vector<Text>& locals, TextView name) {
   for (const Text& known : locals) {
@@ -83,15 +97,16 @@ void addLocal(std::vector<Text>& locals, TextView name) {
 // Names declared with Перем, assigned at the start of a statement, or made loop variables.
 std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
   std::vector<Text> locals;
+  const Roles roles(lexer);
   // The role of the lexem before, comments aside.
-  uint64_t before = roleOf(lexer, lexer.lexemAt(function.lexemDeclarationFinish));
+  uint64_t before = roles.of(lexer.lexemAt(function.lexemDeclarationFinish));
   bool first = true;
   bool inVariables = false;
   for (int32_t i = function.lexemDeclarationFinish + 1; i < function.lexemFinish; ++i) {
     const Lexem& lexem = *lexer.lexemAt(i);
     if (lexem.kind == LexemKind::Comment)
       continue;
-    const uint64_t role = roleOf(lexer, &lexem);
+    const uint64_t role = roles.of(&lexem);
     const uint64_t previous = std::exchange(before, role);
     const bool statementStart = std::exchange(first, false) || (previous & kOpensStatement);
     if (role & kEndsDeclaration)
@@ -103,7 +118,8 @@ std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
       continue;
     }
     const bool assigned =
-        statementStart && isEqualsSignAt(lexer, lexer.nextSignificant(i, lexer.count()));
+        statementStart &&
+        roles.isEqualsSign(lexer.lexemAt(lexer.nextSignificant(i, lexer.count())));
     const bool declared = inVariables && (previous & (kDeclares | kSeparates));
     if (assigned || declared || (previous & kNamesLoopVariable))
       addLocal(locals, lexer.textOf(lexem));
