@@ -29,6 +29,11 @@ TEST(ModuleFacts, LocalsAreDeclaredAssignedOrLoopVariables) {
       // A comparison, a field and a call's argument are not assignments.
       {"Если А = 1 Тогда КонецЕсли;\nОбъект.Поле = 2;\nФ(Б = 3);\n", ""},
       {"Var Total; For Each Row In Table Do EndDo;\n", "Total Row"},
+      // A statement also starts after a directive line, a label and Попытка or Исключение; a
+      // declaration ends at its ";".
+      {"#Если Сервер Тогда\nИтог = 1;\n#КонецЕсли\n~Метка: Шаг = 2;\n", "Итог Шаг"},
+      {"Попытка Итог = 1; Исключение Ошибка = 2; КонецПопытки;\n", "Итог Ошибка"},
+      {"Перем А; Б = 1; В, Г;\n", "А Б"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("Процедура П(Параметр)\n") + c.body + "КонецПроцедуры\n";
