@@ -40,21 +40,20 @@ char16_t* copyLayoutFree(const Lexem& lexem, TextView text, char16_t* out) {
 
 LayoutFreeText::LayoutFreeText(const Lexer& lexer) : starts_(lexer.count() + 1) {
   size_t capacity = 0;
-  for (int32_t i = 0; i < lexer.count(); ++i) {
-    const Lexem& lexem = *lexer.lexemAt(i);
+  for (const Lexem& lexem : lexer.lexems())
     capacity += lexem.end - lexem.begin + 1;
-  }
   // Left uninitialised: every unit up to the end is written below.
   text_.reset(new char16_t[capacity]);
+  const char16_t* const module = lexer.moduleText().data();
   char16_t* const first = text_.get();
   char16_t* out = first;
-  for (int32_t i = 0; i < lexer.count(); ++i) {
-    starts_[i] = out - first;
-    const Lexem& lexem = *lexer.lexemAt(i);
-    out = copyLayoutFree(lexem, lexer.textOf(lexem), out);
+  size_t* start = starts_.data();
+  for (const Lexem& lexem : lexer.lexems()) {
+    *start++ = out - first;
+    out = copyLayoutFree(lexem, TextView(module + lexem.begin, lexem.end - lexem.begin), out);
     *out++ = u' ';
   }
-  starts_[lexer.count()] = out - first;
+  *start = out - first;
 }
 
 JoinedStretch LayoutFreeText::lexems(int32_t first, int32_t last, int32_t skip) const {
