@@ -10,6 +10,7 @@
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_text.h"
+#include "config/module_facts.h"
 
 namespace bench {
 namespace {
@@ -27,13 +28,19 @@ struct ContextFree {
 
 // One digest through the library, as bytes: the text of the UTF-16 units as they lie in memory,
 // which on the little-endian machines the benchmarks run on are the bytes ParseFile digests.
-void fastDigest(EVP_MD_CTX* context, platform::TextView text) {
+void fastDigest(EVP_MD_CTX* context, platform::TextView text, platform::TextView tail = {}) {
   unsigned char value[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_DigestInit_ex(context, EVP_md5(), nullptr);
   EVP_DigestUpdate(context, text.data(), 2 * text.size());
+  EVP_DigestUpdate(context, tail.data(), 2 * tail.size());
   EVP_DigestFinal_ex(context, value, &size);
   benchmark::DoNotOptimize(value[0]);
+}
+
+EVP_MD_CTX* libraryContext() {
+  static const std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
+  return context.get();
 }
 
 }  // namespace
@@ -54,6 +61,8 @@ DigestStretches digestStretches(const platform::Text& path) {
     if (block->exists)
       stretches.blocks.push_back(stretchOf(lexer, block->firstLexem, block->lastLexem));
   }
+  stretches.layoutFreeText = std::make_unique<const brenn::config::LayoutFreeText>(lexer);
+  stretches.layoutFree = brenn::config::digestedStretches(*stretches.layoutFreeText, lexer, model);
   return stretches;
 }
 
@@ -73,13 +82,22 @@ bool loadAndDigest(const platform::Text& path, const DigestStretches& stretches,
       benchmark::DoNotOptimize(brenn::digest(view(stretch)));
     return true;
   }
-  static const std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
-  fastDigest(context.get(), view(stretches.module));
+  EVP_MD_CTX* const context = libraryContext();
+  fastDigest(context, view(stretches.module));
   for (const Stretch& stretch : stretches.definitions)
-    fastDigest(context.get(), view(stretch));
+    fastDigest(context, view(stretch));
   for (const Stretch& stretch : stretches.blocks)
-    fastDigest(context.get(), view(stretch));
+    fastDigest(context, view(stretch));
   return true;
+}
+
+void digestLayoutFree(const DigestStretches& stretches, Md5 md5) {
+  if (md5 == Md5::Project) {
+    benchmark::DoNotOptimize(brenn::digests(stretches.layoutFree));
+    return;
+  }
+  for (const brenn::JoinedStretch& stretch : stretches.layoutFree)
+    fastDigest(libraryContext(), stretch.head, stretch.tail);
 }
 
 }  // namespace bench

@@ -1,20 +1,27 @@
 // The limit of ParseFile: what every parse must compute whatever else it does, namely reading and
-// decoding the file and the MD5 digests of the module, of each definition and of the blocks.
+// decoding the file and the MD5 digests of the module, of each definition and of the blocks; and
+// the limit of brenn's JSON, which adds the digests of the module's layout-free text it prints.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "analyzer/digest.h"
+#include "config/layout_free_text.h"
 #include "platform/text.h"
 
 namespace bench {
 
-/// The stretches of one module's text that ParseFile digests, as (begin, length) in units.
+/// The stretches of one module's text that ParseFile digests, as (begin, length) in units, and
+/// the layout-free text with the stretches of it whose digests brenn adds.
 struct DigestStretches {
   std::pair<size_t, size_t> module{0, 0};
   std::vector<std::pair<size_t, size_t>> definitions;
   std::vector<std::pair<size_t, size_t>> blocks;
+  std::unique_ptr<const brenn::config::LayoutFreeText> layoutFreeText;
+  std::vector<brenn::JoinedStretch> layoutFree;
 };
 
 /// The stretches a parse of the file finds, found once before the timing.
@@ -29,5 +36,8 @@ enum class Md5 {
 
 /// Reads and decodes the file and digests its stretches; false when the file cannot be read.
 bool loadAndDigest(const platform::Text& path, const DigestStretches& stretches, Md5 md5);
+
+/// Digests the layout-free stretches, as brenn does after each parse.
+void digestLayoutFree(const DigestStretches& stretches, Md5 md5);
 
 }  // namespace bench

@@ -160,6 +160,19 @@ void BM_CorpusLimit(benchmark::State& state) {
   });
 }
 
+// The limit of brenn --json over the same files: the limit and the digests of the layout-free
+// text that its JSON holds besides ParseFile's.
+void BM_CorpusJsonLimit(benchmark::State& state) {
+  const CorpusFiles& corpus = corpusFiles();
+  const auto md5 = static_cast<bench::Md5>(state.range(0));
+  measure(state, corpus.bytes(), 0, [&] {
+    for (size_t i = 0; i < corpus.files().size(); ++i) {
+      digestOnce(state, *corpus.files()[i], corpus.stretches(i), md5);
+      bench::digestLayoutFree(corpus.stretches(i), md5);
+    }
+  });
+}
+
 void BM_CorpusParseFile(benchmark::State& state) {
   const CorpusFiles& corpus = corpusFiles();
   double lexems = 0;
@@ -244,6 +257,7 @@ BENCHMARK(BM_Limit)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillise
 BENCHMARK(BM_ParseFile)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusJsonLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusParseFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

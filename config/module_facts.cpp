@@ -129,32 +129,37 @@ std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
 
 }  // namespace
 
+std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const Lexer& lexer,
+                                             const ModuleModel& model) {
+  std::vector<JoinedStretch> stretches = {text.lexems(0, lexer.count() - 1)};
+  for (const BlockInfo* block : {&model.startBlock, &model.endBlock}) {
+    if (block->exists)
+      stretches.push_back(text.lexems(block->firstLexem, block->lastLexem));
+  }
+  for (const FunctionInfo& function : model.functions) {
+    const int32_t name = lexer.nextSignificant(function.lexemStart, lexer.count());
+    stretches.push_back(text.lexems(function.lexemStart, function.lexemFinish, name));
+  }
+  return stretches;
+}
+
 ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model) {
   ModuleFacts facts;
-  // The layout-free digests are computed all at once, so that the lanes share the work: the
-  // module's, its blocks' and each definition's, which leaves out the definition's name.
+  // The layout-free digests are computed all at once, so that the lanes share the work.
   const LayoutFreeText text(lexer);
-  std::vector<JoinedStretch> stretches = {text.lexems(0, lexer.count() - 1)};
-  std::vector<DigestText*> results = {&facts.bodyMD5};
-  const std::pair<const BlockInfo&, DigestText&> blocks[] = {{model.startBlock, facts.startBodyMD5},
-                                                             {model.endBlock, facts.endBodyMD5}};
-  for (const auto& [block, result] : blocks) {
-    if (block.exists) {
-      stretches.push_back(text.lexems(block.firstLexem, block.lastLexem));
-      results.push_back(&result);
-    }
+  std::vector<DigestText> digests = brenn::digests(digestedStretches(text, lexer, model));
+  auto next = digests.begin();
+  facts.bodyMD5 = std::move(*next++);
+  for (auto [block, result] : {std::pair{&model.startBlock, &facts.startBodyMD5},
+                               std::pair{&model.endBlock, &facts.endBodyMD5}}) {
+    if (block->exists)
+      *result = std::move(*next++);
   }
   facts.definitions.resize(model.functions.size());
   for (size_t i = 0; i < model.functions.size(); ++i) {
-    const FunctionInfo& function = model.functions[i];
-    const int32_t name = lexer.nextSignificant(function.lexemStart, lexer.count());
-    stretches.push_back(text.lexems(function.lexemStart, function.lexemFinish, name));
-    results.push_back(&facts.definitions[i].bodyMD5);
-    facts.definitions[i].locals = localsOf(lexer, function);
+    facts.definitions[i].bodyMD5 = std::move(*next++);
+    facts.definitions[i].locals = localsOf(lexer, model.functions[i]);
   }
-  std::vector<DigestText> digests = brenn::digests(stretches);
-  for (size_t i = 0; i < digests.size(); ++i)
-    *results[i] = std::move(digests[i]);
   return facts;
 }
 

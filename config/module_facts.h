@@ -32,6 +32,14 @@ struct ModuleFacts {
   DigestText endBodyMD5;
 };
 
+class LayoutFreeText;
+
+/// The stretches of `text` (the layout-free text of `lexer`) whose digests the facts hold, in
+/// this order: the module's, its start and end blocks' where they exist, and each definition's,
+/// which leaves out the definition's name.
+std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const Lexer& lexer,
+                                             const ModuleModel& model);
+
 /// The facts of `model` from `lexer`, which holds the lexems the model was built from.
 ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model);
 
