@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "analyzer/digest.h"
 
@@ -29,8 +28,11 @@ class LayoutFreeText {
   /// Where lexem i's text starts, for every lexem and then the end.
   size_t startOf(int32_t i) const { return starts_[i]; }
 
+  int32_t count_;
+  // Filled by the constructor, which writes every unit and every start, so neither is initialised
+  // first.
   std::unique_ptr<char16_t[]> text_;
-  std::vector<size_t> starts_;
+  std::unique_ptr<size_t[]> starts_;
 };
 
 }  // namespace brenn::config

@@ -45,5 +45,15 @@ TEST(LayoutFreeText, LexemsWithOneSpaceEachAndLineBreaksAsLf) {
         << c.first << ".." << c.last;
 }
 
+// The line breaks are looked for byte by byte: units whose low or high byte is that of CR, here
+// U+040D and U+0D15, are no line break.
+TEST(LayoutFreeText, UnitsSharingAByteWithCrStay) {
+  const LexedModule module("А = \"\u040D\u0D15\r\n|\u0D15\r\u040D\";\r\n");
+  ASSERT_TRUE(module.ok());
+  const LayoutFreeText text(module.lexer);
+  EXPECT_EQ(joined(text.lexems(0, module.lexer.count() - 1)),
+            "А = \"\u040D\u0D15\n|\u0D15\r\u040D\" ; ");
+}
+
 }  // namespace
 }  // namespace brenn::config
