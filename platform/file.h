@@ -16,6 +16,16 @@ FILE* openFile(TextView path, const char* mode);
 /// is only where a reading starts.
 int64_t sizeHint(FILE* file);
 
+/// What one look at a path tells: whether it names a folder, and the size of the regular file
+/// it names (-1 for anything else, and where it names nothing).
+struct PathKind {
+  bool isFolder = false;
+  int64_t fileSize = -1;
+};
+
+/// What `path` names, following links.
+PathKind pathKind(TextView path);
+
 /// What tells one file from another whatever the path that names it: the device (the volume)
 /// and the file's number on it.
 struct FileIdentity {

@@ -24,6 +24,13 @@ int64_t sizeHint(FILE* file) {
   return status.st_size;
 }
 
+PathKind pathKind(TextView path) {
+  struct stat status;
+  if (path.find(u'\0') != TextView::npos || stat(pathToBytes(path).c_str(), &status) != 0)
+    return {};
+  return {S_ISDIR(status.st_mode), S_ISREG(status.st_mode) ? status.st_size : -1};
+}
+
 namespace {
 
 FileIdentity identityOf(const struct stat& status) {

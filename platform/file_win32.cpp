@@ -32,6 +32,14 @@ int64_t sizeHint(FILE* file) {
   return status.st_size;
 }
 
+PathKind pathKind(TextView path) {
+  struct _stat64 status;
+  if (path.find(u'\0') != TextView::npos || _wstat64(toWide(path).c_str(), &status) != 0)
+    return {};
+  const int type = status.st_mode & _S_IFMT;
+  return {type == _S_IFDIR, type == _S_IFREG ? status.st_size : -1};
+}
+
 namespace {
 
 bool identityOf(HANDLE file, FileIdentity& identity) {

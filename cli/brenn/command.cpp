@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -101,11 +102,11 @@ bool Run::report(const std::string& path, platform::TextView message, std::ostre
   return false;
 }
 
-// Folders and lists of operands become module files; the common modules under
-// --common-modules-from join the registered names.
-bool expandOperands(Options& options, std::ostream& err) {
+// Folders and lists of operands become module files, with their sizes as far as they are known;
+// the common modules under --common-modules-from join the registered names.
+bool expandOperands(Options& options, std::vector<int64_t>& sizes, std::ostream& err) {
   std::vector<std::string> files;
-  if (!moduleFilesOf(options.files, options.filesFrom, options.extensions, files, err) ||
+  if (!moduleFilesOf(options.files, options.filesFrom, options.extensions, files, err, &sizes) ||
       !commonModuleNamesOf({}, options.commonModulesFrom, options.extensions, options.commonModules,
                            err))
     return false;
@@ -282,7 +283,8 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << kVersion;
     return kAllParsed;
   }
-  if (!expandOperands(options, err))
+  std::vector<int64_t> sizes;
+  if (!expandOperands(options, sizes, err))
     return kUsageError;
   std::string input;
   if (debugLogIsAnInput(options, input)) {
@@ -305,7 +307,7 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
     return run.analyse(options.files[index], fileOut, fileErr);
   };
   const bool allParsed =
-      runInOrder(options.files.size(), jobs, task, out, progress ? progress->err() : err);
+      runInOrder(options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes);
   progress.reset();
   if (!options.quiet)
     err << run.summary();

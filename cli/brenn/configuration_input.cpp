@@ -14,6 +14,7 @@
 #include "cli/brenn/progress_line.h"
 #include "config/module_analysis.h"
 #include "config/module_files.h"
+#include "platform/file.h"
 #include "platform/letters.h"
 #include "reader/configuration_modules.h"
 
@@ -126,7 +127,7 @@ bool readSnapshots(const std::vector<std::string>& files, unsigned jobs,
 bool moduleFilesOf(const std::vector<std::string>& operands,
                    const std::vector<std::string>& filesFrom,
                    const std::vector<std::string>& extensions, std::vector<std::string>& files,
-                   std::ostream& err) {
+                   std::ostream& err, std::vector<int64_t>* sizes) {
   std::vector<std::string> all = operands;
   for (const std::string& list : filesFrom) {
     std::string text;
@@ -136,9 +137,21 @@ bool moduleFilesOf(const std::vector<std::string>& operands,
       all.push_back(line);
   }
   platform::ErrorText error;
-  if (!config::collectModuleFiles(all, extensions, files, error)) {
-    err << "brenn: " << platform::utf16ToUtf8(error.text()) << "\n";
-    return false;
+  for (const std::string& operand : all) {
+    // The one look that tells a file from a folder gives the file's size too.
+    const platform::PathKind kind = platform::pathKind(platform::pathFromBytes(operand));
+    if (!kind.isFolder) {
+      files.push_back(operand);
+      if (sizes)
+        sizes->push_back(kind.fileSize);
+      continue;
+    }
+    if (!config::collectModuleFiles({operand}, extensions, files, error)) {
+      err << "brenn: " << platform::utf16ToUtf8(error.text()) << "\n";
+      return false;
+    }
+    if (sizes)
+      sizes->resize(files.size(), -1);
   }
   return true;
 }

@@ -1,7 +1,9 @@
-// Worker threads take the next file index from a shared counter. The file whose turn it is to be
-// printed (the head) writes straight into the output streams; every later file writes into
-// buffers of its own, printed when the head reaches it. A file whose buffers grow past
-// kBufferedBytes waits for its turn, so the memory held does not grow with the reports' length.
+// Worker threads take the next file index from a shared counter, after the few large files near
+// the end that are started early. The file whose turn it is to be printed (the head) writes
+// straight into the output streams; every later file writes into buffers of its own, printed
+// when the head reaches it. A file whose buffers grow past kBufferedBytes (an early one past
+// kEarlyBufferedBytes) waits for its turn, so the memory held does not grow with the reports'
+// length.
 #include "cli/brenn/parallel_runner.h"
 
 #include <algorithm>
@@ -20,6 +22,12 @@ namespace brenn::cli {
 namespace {
 
 constexpr size_t kBufferedBytes = 1 << 20;
+// An early file's report waits for many others: it is kept whole up to this size, and only files
+// of at most half of it start early (a report is about as long as its module, and one longer
+// only makes its thread wait for the turn).
+constexpr size_t kEarlyBufferedBytes = 4 << 20;
+// Only a file this many times the average size is worth starting early.
+constexpr int64_t kEarlyAverages = 4;
 
 enum Stream { kOut, kErr };
 
@@ -29,12 +37,41 @@ struct Slot {
   std::string buffered[2];
   bool done = false;
   bool parsed = false;
+  bool early = false;
+  // Set by the worker that takes the file, whichever way it comes to it.
+  std::atomic<bool> taken{false};
 };
+
+// The files whose analysis would outlast the work after them spread over the threads, largest
+// first: started in their turn, they would be the last ones running, each on a thread alone.
+std::vector<size_t> earlyFiles(const std::vector<int64_t>& sizes, unsigned threads) {
+  int64_t total = 0;
+  for (int64_t size : sizes)
+    total += std::max<int64_t>(size, 0);
+  std::vector<size_t> early;
+  if (threads < 2 || sizes.empty())
+    return early;
+  const int64_t large = kEarlyAverages * total / static_cast<int64_t>(sizes.size());
+  int64_t after = 0;
+  for (size_t i = sizes.size(); i-- > 0;) {
+    const int64_t size = sizes[i];
+    if (size >= large && size * threads > after && size <= int64_t{kEarlyBufferedBytes / 2})
+      early.push_back(i);
+    after += std::max<int64_t>(size, 0);
+  }
+  std::sort(early.begin(), early.end(),
+            [&](size_t a, size_t b) { return sizes[a] != sizes[b] ? sizes[a] > sizes[b] : a < b; });
+  return early;
+}
 
 class OrderedRun {
  public:
-  OrderedRun(size_t count, const FileTask& task, std::ostream& out, std::ostream& err)
-      : task_(task), streams_{&out, &err}, slots_(count) {}
+  OrderedRun(size_t count, const FileTask& task, std::ostream& out, std::ostream& err,
+             std::vector<size_t> early)
+      : task_(task), streams_{&out, &err}, slots_(count), early_(std::move(early)) {
+    for (size_t index : early_)
+      slots_[index].early = true;
+  }
 
   /// Analyses files until none is left.
   void work();
@@ -44,6 +81,8 @@ class OrderedRun {
   bool succeeded() const { return allParsed_ && !outputFailed_; }
 
  private:
+  /// The next file no worker has taken; the count when there is none.
+  size_t take();
   bool analyse(size_t index);
   /// Adds the bytes to the file's buffers; false, keeping nothing, when the buffers would
   /// grow past kBufferedBytes or the memory for them is not there.
@@ -58,12 +97,18 @@ class OrderedRun {
   const FileTask& task_;
   std::ostream* const streams_[2];
   std::vector<Slot> slots_;
+  const std::vector<size_t> early_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> head_{0};
   std::atomic<bool> outputFailed_{false};
   std::mutex mutex_;
   std::condition_variable turn_;
   bool allParsed_ = true;
+  // Under the lock: the workers started, the next early file, and the early files taken but
+  // not finished.
+  size_t workers_ = 0;
+  size_t nextEarly_ = 0;
+  size_t earlyTaken_ = 0;
 };
 
 // One file's out or err, handing every write to the run.
@@ -101,8 +146,32 @@ bool OrderedRun::analyse(size_t index) {
   }
 }
 
-void OrderedRun::work() {
+size_t OrderedRun::take() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // One worker at least stays on the files in their order, so the head is always taken and
+    // the turn moves even while every early file waits for its own.
+    while (nextEarly_ < early_.size() && earlyTaken_ + 1 < workers_) {
+      const size_t index = early_[nextEarly_++];
+      if (!slots_[index].taken.exchange(true)) {
+        ++earlyTaken_;
+        return index;
+      }
+    }
+  }
   for (size_t index = next_++; index < slots_.size(); index = next_++) {
+    if (!slots_[index].taken.exchange(true))
+      return index;
+  }
+  return slots_.size();
+}
+
+void OrderedRun::work() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++workers_;
+  }
+  for (size_t index = take(); index < slots_.size(); index = take()) {
     // Once the output has failed the files are only passed through, so the turn still moves.
     finish(index, !outputFailed_ && analyse(index));
   }
@@ -122,7 +191,8 @@ bool OrderedRun::write(size_t index, Stream stream, const char* bytes, size_t co
 }
 
 bool OrderedRun::keep(Slot& slot, Stream stream, const char* bytes, size_t count) {
-  if (slot.buffered[kOut].size() + slot.buffered[kErr].size() + count > kBufferedBytes)
+  const size_t most = slot.early ? kEarlyBufferedBytes : kBufferedBytes;
+  if (slot.buffered[kOut].size() + slot.buffered[kErr].size() + count > most)
     return false;
   try {
     slot.buffered[stream].append(bytes, count);
@@ -139,6 +209,7 @@ void OrderedRun::finish(size_t index, bool parsed) {
     Slot& slot = slots_[index];
     slot.done = true;
     slot.parsed = parsed;
+    earlyTaken_ -= slot.early ? 1 : 0;
     allParsed_ = parsed && allParsed_;
     if (head_ != index)
       return;
@@ -181,9 +252,10 @@ void OrderedRun::print(Stream stream, const char* bytes, size_t count) {
 }  // namespace
 
 bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const std::vector<int64_t>& sizes) {
   threads = static_cast<unsigned>(std::min<size_t>(threads, count));
-  OrderedRun run(count, task, out, err);
+  OrderedRun run(count, task, out, err,
+                 sizes.size() == count ? earlyFiles(sizes, threads) : std::vector<size_t>());
   std::vector<std::thread> workers;
   try {
     for (unsigned i = 1; i < threads; ++i)

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace brenn::cli {
 
@@ -14,9 +16,12 @@ using FileTask = std::function<bool(size_t index, std::ostream& out, std::ostrea
 
 /// Runs `task` for every index below `count` on up to `threads` threads. Each file's diagnostics
 /// and then its report reach `err` and `out` in index order, as soon as the files before it are
-/// done; with one thread the task writes straight into the streams. True when every task was.
+/// done; with one thread the task writes straight into the streams. `sizes`, where given, holds
+/// each file's bytes (-1 where unknown): a large file near the end starts before its turn, so
+/// that the other threads do not run out of files while it is analysed alone. True when every
+/// task was.
 bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostream& out,
-                std::ostream& err);
+                std::ostream& err, const std::vector<int64_t>& sizes = {});
 
 /// The number of threads to use when none is asked for: the processors, at least one.
 unsigned defaultJobs();

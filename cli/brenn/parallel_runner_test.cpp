@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace brenn::cli {
 namespace {
@@ -52,6 +56,38 @@ TEST(ParallelRunner, ATaskThatThrowsFailsOnlyItsFile) {
   EXPECT_EQ(out.str(), "02");
   EXPECT_EQ(err.str(), "brenn: out of memory\n");
   EXPECT_TRUE(runInOrder(0, 4, task, out, err));
+}
+
+// A large file at the end starts before its turn, while the first file is still running; the
+// reports come out in index order all the same. One thread takes the files in order.
+TEST(ParallelRunner, StartsALargeLastFileEarly) {
+  std::vector<int64_t> sizes(10, 1);
+  sizes.back() = 100;
+  for (unsigned threads : {1u, 2u}) {
+    std::mutex mutex;
+    std::condition_variable lastStarted;
+    std::vector<size_t> started;
+    const FileTask task = [&](size_t index, std::ostream& out, std::ostream&) {
+      std::unique_lock<std::mutex> lock(mutex);
+      started.push_back(index);
+      lastStarted.notify_all();
+      if (threads > 1 && index == 0) {
+        lastStarted.wait(
+            lock, [&] { return std::find(started.begin(), started.end(), 9) != started.end(); });
+      }
+      out << index;
+      return true;
+    };
+    std::ostringstream out, err;
+    EXPECT_TRUE(runInOrder(sizes.size(), threads, task, out, err, sizes)) << threads;
+    EXPECT_EQ(out.str(), "0123456789") << threads;
+    ASSERT_EQ(started.size(), sizes.size()) << threads;
+    if (threads > 1) {
+      EXPECT_TRUE(started[0] == 9 || started[1] == 9) << started[0] << " " << started[1];
+    } else {
+      EXPECT_TRUE(std::is_sorted(started.begin(), started.end()));
+    }
+  }
 }
 
 }  // namespace
