@@ -255,41 +255,58 @@ bool PreprocessorEvaluator::enterBranch() {
   return true;
 }
 
+bool PreprocessorEvaluator::evaluateKnown(TextView condition, ContextSet& result) {
+  for (const KnownCondition& known : knownConditions_) {
+    if (known.text == condition) {
+      result = known.contexts;
+      return known.valid;
+    }
+  }
+  const bool valid = evaluateCondition(condition, result);
+  if (knownConditions_.size() < kKnownConditions)
+    knownConditions_.push_back({Text(condition), valid, result});
+  return valid;
+}
+
+PreprocessorEvaluator::DirectiveKind PreprocessorEvaluator::kindOf(const NameKey& word) const {
+  if (tables_.has(WordList::Else, word))
+    return DirectiveKind::Else;
+  if (tables_.has(WordList::EndIf, word))
+    return DirectiveKind::EndIf;
+  if (tables_.has(WordList::If, word))
+    return DirectiveKind::If;
+  if (tables_.has(WordList::ElseIf, word))
+    return DirectiveKind::ElseIf;
+  return DirectiveKind::Malformed;
+}
+
 // line := "#" word [condition "Тогда"] [comment]
 PreprocessorEvaluator::DirectiveKind PreprocessorEvaluator::parseLine(TextView line,
-                                                                      ContextSet& condition) const {
+                                                                      ContextSet& condition) {
   size_t at = skipWhiteSpace(line, 0);
   if (at == line.size() || line[at] != u'#')
     return DirectiveKind::Malformed;
   at = skipWhiteSpace(line, at + 1);
   if (at == line.size())
     return DirectiveKind::Malformed;
-  size_t comment = line.find(u"//");
-  TextView content = line.substr(0, comment);
   // The word ends at white space only, so a comment glued to it spoils the word.
   size_t wordEnd = skipToWhiteSpace(line, at);
-  TextView word = line.substr(at, wordEnd - at);
+  const DirectiveKind kind = kindOf(NameKey(line.substr(at, wordEnd - at)));
+  // Region lines, the most common, end here without a look at the rest.
+  if (kind == DirectiveKind::Malformed)
+    return kind;
+  size_t comment = line.find(u"//");
+  TextView content = line.substr(0, comment);
   TextView rest = wordEnd < content.size() ? content.substr(wordEnd) : TextView();
-  const NameKey key(word);
-  if (tables_.has(WordList::Else, key) || tables_.has(WordList::EndIf, key)) {
-    if (!onlyWhiteSpace(rest))
-      return DirectiveKind::Malformed;
-    return tables_.has(WordList::Else, key) ? DirectiveKind::Else : DirectiveKind::EndIf;
-  }
-  DirectiveKind kind = DirectiveKind::Malformed;
-  if (tables_.has(WordList::If, key))
-    kind = DirectiveKind::If;
-  else if (tables_.has(WordList::ElseIf, key))
-    kind = DirectiveKind::ElseIf;
-  else
-    return DirectiveKind::Malformed;
+  if (kind == DirectiveKind::Else || kind == DirectiveKind::EndIf)
+    return onlyWhiteSpace(rest) ? kind : DirectiveKind::Malformed;
   size_t lastEnd = rest.find_last_not_of(u" \t\r\n");
   if (lastEnd == TextView::npos)
     return DirectiveKind::Malformed;
   size_t lastBegin = rest.find_last_of(u" \t\r\n", lastEnd);
   TextView between = rest.substr(0, lastBegin);
   if (!tables_.has(WordList::Then, rest.substr(lastBegin + 1, lastEnd - lastBegin)) ||
-      onlyWhiteSpace(between) || !evaluateCondition(between, condition)) {
+      onlyWhiteSpace(between) || !evaluateKnown(between, condition)) {
     return DirectiveKind::Malformed;
   }
   return kind;

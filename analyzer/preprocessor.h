@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analyzer/name_list.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
 
@@ -53,8 +54,13 @@ class PreprocessorEvaluator {
  private:
   enum class DirectiveKind : uint8_t { Malformed, If, ElseIf, Else, EndIf };
 
+  /// The kind a directive's word names; Malformed for any other word.
+  DirectiveKind kindOf(const NameKey& word) const;
   /// Reads the kind of a directive line and, for "#Если" and "#ИначеЕсли", its condition.
-  DirectiveKind parseLine(TextView line, ContextSet& condition) const;
+  DirectiveKind parseLine(TextView line, ContextSet& condition);
+  /// The contexts in which the condition holds, as evaluated when the same text came first;
+  /// false when it is malformed.
+  bool evaluateKnown(TextView condition, ContextSet& result);
   /// Keeps one of the evaluator's fixed messages, which need no formatting; always false.
   bool fail(TextView message);
   /// Computes the effective set of the branch just entered; false when it is empty.
@@ -67,6 +73,15 @@ class PreprocessorEvaluator {
   std::vector<ContextSet> conditions_, taken_, effective_;
   std::vector<DirectiveKind> kinds_;
   int32_t depth_ = 0;
+  /// A module repeats a few conditions many times; the first ones are kept with their outcome,
+  /// at most kKnownConditions of them, so that every search stays short.
+  struct KnownCondition {
+    platform::Text text;
+    bool valid;
+    ContextSet contexts;
+  };
+  static constexpr size_t kKnownConditions = 16;
+  std::vector<KnownCondition> knownConditions_;
 };
 
 /// Stamps every lexem that is not a PreprocessorLine with the mask of its branch under the

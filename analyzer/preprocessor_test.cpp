@@ -153,6 +153,25 @@ TEST(PreprocessorEvaluatorTest, ConditionsHoldAtMost99Tokens) {
   EXPECT_EQ(trace(7, {condition(50, true)}), "31 [Ошибка при разборе строки с директивой]");
 }
 
+// A condition met again gives what it gave first, a malformed one too; past the conditions the
+// evaluator keeps, later ones are evaluated afresh.
+TEST(PreprocessorEvaluatorTest, RepeatedConditionsKeepTheirOutcome) {
+  EXPECT_EQ(trace(7, {u"#Если Сервер Тогда", u"#КонецЕсли", u"#Если Сервер Тогда",
+                      u"#ИначеЕсли Клиент Тогда", u"#КонецЕсли", u"#Если Сервер ИЛИ Тогда",
+                      u"#Если Сервер ИЛИ Тогда", u"#Если Клиент Тогда"}),
+            "6 31 6 17 31 31 [Ошибка при разборе строки с директивой] 31 [Ошибка при разборе "
+            "строки с директивой] 21");
+  std::vector<platform::Text> lines;
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    // The same condition written with a different number of spaces each time, then again.
+    lines.push_back(u"#Если Клиент" + platform::Text(i % 20 + 1, u' ') + u"ИЛИ Сервер Тогда");
+    lines.push_back(u"#КонецЕсли");
+    expected += i == 0 ? "23 31" : " 23 31";
+  }
+  EXPECT_EQ(trace(7, lines), expected);
+}
+
 TEST(PreprocessorEvaluatorTest, FinishWantsEveryBlockClosed) {
   PreprocessorEvaluator evaluator(LanguageTables::shared());
   evaluator.reset(7);
