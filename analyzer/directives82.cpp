@@ -19,8 +19,11 @@ constexpr WordList kDirectiveLists[] = {
 bool CompilationDirectiveChecker::check(const Lexer& lexer, const Lexem& lexem) {
   if (lexem.kind != LexemKind::Directive82Line)
     return true;
-  if (!is82_)
-    return errorText_.fail(u"Встретилась директива препроцессора 8.2");
+  if (!is82_) {
+    // A fixed message, kept without a pass through the formatter: most modules meet it often.
+    errorText_.assign(u"Встретилась директива препроцессора 8.2");
+    return false;
+  }
   TextView text = lexer.textOf(lexem);
   while (!text.empty() && isWhiteSpace(text.back())) {
     text.remove_suffix(1);
