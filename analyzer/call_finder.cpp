@@ -66,6 +66,7 @@ class CallFinder {
         lexer_(lexer),
         vocabulary_(vocabulary),
         tables_(vocabulary.tables()),
+        loopWords_(tables_, listBit(WordList::LoopStarts) | listBit(WordList::LoopEnds)),
         count_(lexer_.count()),
         source_(lexer_.sharedText()),
         units_(lexer_.moduleText().data()) {
@@ -111,6 +112,8 @@ class CallFinder {
   const Lexer& lexer_;
   const Vocabulary& vocabulary_;
   const LanguageTables& tables_;
+  // The words that open and close loops, asked about together.
+  const ListGroup loopWords_;
   const int32_t count_;
   // The loaded module text, which the arguments quote without copying; it lives on after
   // ParseFile while a call record holds it.
@@ -182,11 +185,12 @@ bool CallFinder::visitWord(int32_t i, const Lexem& lexem) {
 
 // loop start word | loop end word; true when the lexem was one of them.
 bool CallFinder::visitLoopWord(const Lexem& lexem, const NameKey& word) {
-  if (tables_.has(WordList::LoopStarts, word)) {
+  const uint64_t lists = loopWords_.listsOf(word);
+  if (lists & listBit(WordList::LoopStarts)) {
     ++loopDepth_;
     return true;
   }
-  if (!tables_.has(WordList::LoopEnds, word)) {
+  if (!(lists & listBit(WordList::LoopEnds))) {
     return false;
   }
   if (loopDepth_ > 0) {

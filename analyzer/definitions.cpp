@@ -16,7 +16,11 @@ namespace {
 class DefinitionWalker {
  public:
   DefinitionWalker(Lexer& lexer, const LanguageTables& tables, ModuleModel& model)
-      : model_(model), lexer_(lexer), tables_(tables), directives_(tables, model.is82) {}
+      : model_(model),
+        lexer_(lexer),
+        tables_(tables),
+        keywords_(tables, kKeywordLists),
+        directives_(tables, model.is82) {}
 
   bool walk();
   // Digests of every definition found, computed together once the walk has ended.
@@ -44,13 +48,24 @@ class DefinitionWalker {
   }
   // A keyword written after a dot is a member name, not a keyword.
   bool followsDot(int32_t i) const { return lexer_.isDotAt(i - 1); }
-  bool isOpeningWord(const NameKey& word) const {
-    return tables_.has(WordList::Procedure, word) || tables_.has(WordList::Function, word);
+  // The keyword lists that hold the word at i: none unless it is a word not after a dot.
+  uint64_t keywordListsAt(int32_t i) const {
+    const Lexem* lexem = lexer_.lexemAt(i);
+    if (lexem == nullptr || lexem->kind != LexemKind::Word || followsDot(i))
+      return 0;
+    return keywords_.listsOf(lexer_.textOf(*lexem));
   }
+
+  static constexpr uint64_t kOpeningLists =
+      listBit(WordList::Procedure) | listBit(WordList::Function);
+  static constexpr uint64_t kKeywordLists =
+      kOpeningLists | listBit(WordList::EndProcedure) | listBit(WordList::EndFunction);
 
   ModuleModel& model_;
   Lexer& lexer_;
   const LanguageTables& tables_;
+  // The words that open and close definitions, asked about together.
+  const ListGroup keywords_;
   // The directive line met last before the next definition.
   CompilationDirectiveChecker directives_;
 };
@@ -65,25 +80,24 @@ bool DefinitionWalker::walk() {
     if (!directives_.check(lexer_, *lexer_.lexemAt(i))) {
       model_.addMessageAt(lexer_.positionOf(i), directives_.errorText().view());
     }
-    // The keyword lists all look at the same word. The misspelt "Не предвиденное" is the
-    // system's own message text, kept on purpose.
-    const NameKey word(textAt(i));
-    if (isWordAt(i) && tables_.has(WordList::EndProcedure, word)) {
+    // The misspelt "Не предвиденное" is the system's own message text, kept on purpose.
+    const uint64_t lists = keywordListsAt(i);
+    if (lists & listBit(WordList::EndProcedure)) {
       return model_.errorText.failAt(lexer_.positionOf(i),
                                      u"Не предвиденное появление КонецПроцедуры в строке %d",
                                      lexer_.lineOf(i));
     }
-    if (isWordAt(i) && tables_.has(WordList::EndFunction, word)) {
+    if (lists & listBit(WordList::EndFunction)) {
       return model_.errorText.failAt(lexer_.positionOf(i),
                                      u"Не предвиденное появление КонецФункции в строке %d",
                                      lexer_.lineOf(i));
     }
-    if (!isWordAt(i) || !isOpeningWord(word)) {
+    if (!(lists & kOpeningLists)) {
       i = nextAt(i);
       continue;
     }
     int32_t closing = 0;
-    if (!parseDefinition(i, tables_.has(WordList::Function, word), closing))
+    if (!parseDefinition(i, (lists & listBit(WordList::Function)) != 0, closing))
       return false;
     i = nextAt(closing);
   }
@@ -239,20 +253,17 @@ bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nam
 
 // The body ends at the first closing keyword of the definition's own sort on its level.
 bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info) {
-  const WordList ownEnd = info.isFunction ? WordList::EndFunction : WordList::EndProcedure;
-  const WordList otherEnd = info.isFunction ? WordList::EndProcedure : WordList::EndFunction;
+  const uint64_t ownEnd = listBit(info.isFunction ? WordList::EndFunction : WordList::EndProcedure);
   for (int32_t i = from; i >= 0 && i < lexer_.count(); i = nextAt(i)) {
-    if (!isWordAt(i) || followsDot(i))
-      continue;
-    const NameKey word(textAt(i));
-    if (tables_.has(otherEnd, word) || isOpeningWord(word)) {
+    const uint64_t lists = keywordListsAt(i);
+    if (lists & ~ownEnd) {
       return model_.errorText.failAt(
           lexer_.positionOf(i),
           u"В строке %d непредвиденное появление %s, ожидается закрытие определения функции "
           u"(процедуры) %s из строки %d",
-          lexer_.lineOf(i), word.name(), info.name, lexer_.lineOf(nameLexem));
+          lexer_.lineOf(i), textAt(i), info.name, lexer_.lineOf(nameLexem));
     }
-    if (tables_.has(ownEnd, word)) {
+    if (lists & ownEnd) {
       info.lexemFinish = i;
       return true;
     }

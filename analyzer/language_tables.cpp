@@ -219,11 +219,21 @@ LanguageTables::LanguageTables() {
   for (const WordRow& row : kWords) {
     for (TextView word : {row.russian, row.english}) {
       words_.add(word, listBit(row.list));
-      Admission& admission = admissions_[static_cast<size_t>(row.list)];
-      admission.lengths |= lengthBit(word.size());
-      admission.firstUnits |= firstUnitBit(word);
+      admissions_[static_cast<size_t>(row.list)][platform::upperUnit(word[0]) & 63] |=
+          lengthBit(word.size());
     }
   }
+}
+
+LanguageTables::Admission LanguageTables::admissionOf(uint64_t lists) const {
+  Admission admission{};
+  for (size_t list = 0; list < admissions_.size(); ++list) {
+    if (lists & (uint64_t{1} << list)) {
+      for (size_t unit = 0; unit < admission.size(); ++unit)
+        admission[unit] |= admissions_[list][unit];
+    }
+  }
+  return admission;
 }
 
 const CallPattern& LanguageTables::pattern(PatternName name) const {

@@ -63,9 +63,9 @@ class LanguageTables {
   LanguageTables(const LanguageTables&) = delete;
   LanguageTables& operator=(const LanguageTables&) = delete;
 
-  /// True when the word is in the built-in list; the host's lists are empty here. The lengths
-  /// and first letters of the list turn most words away before one look-up that answers for
-  /// every list.
+  /// True when the word is in the built-in list; the host's lists are empty here. The first
+  /// letters and lengths of the list's words turn most words away before one look-up that
+  /// answers for every list.
   bool has(WordList list, const NameKey& word) const {
     return admits(list, word.name()) && (words_.tagsOf(word) & listBit(list)) != 0;
   }
@@ -82,24 +82,48 @@ class LanguageTables {
   bool precedesExpression(const Lexer& lexer, const Lexem& lexem) const;
 
  private:
-  /// Bits of the lengths (63 for 63 and more) and of the upper-cased first units (modulo 64) of
-  /// one list's words.
-  struct Admission {
-    uint64_t lengths = 0;
-    uint64_t firstUnits = 0;
-  };
+  friend class ListGroup;
 
-  static uint64_t firstUnitBit(TextView word) {
-    return uint64_t{1} << (platform::upperUnit(word[0]) & 63);
+  /// By the upper-cased first unit of a word modulo 64, the bits of the lengths (63 for 63 and
+  /// more) of the words of one list or of several that begin so.
+  using Admission = std::array<uint64_t, 64>;
+
+  static bool admits(const Admission& admission, TextView word) {
+    return !word.empty() &&
+           (admission[platform::upperUnit(word[0]) & 63] & lengthBit(word.size())) != 0;
   }
   bool admits(WordList list, TextView word) const {
-    const Admission& admission = admissions_[static_cast<size_t>(list)];
-    return !word.empty() && (admission.lengths & lengthBit(word.size())) &&
-           (admission.firstUnits & firstUnitBit(word));
+    return admits(admissions_[static_cast<size_t>(list)], word);
   }
+  /// The admission of the union of `lists` (bits by listBit).
+  Admission admissionOf(uint64_t lists) const;
 
   NameList words_;
-  std::array<Admission, static_cast<size_t>(WordList::Count)> admissions_;
+  std::array<Admission, static_cast<size_t>(WordList::Count)> admissions_{};
+};
+
+/// Built-in lists a pass asks about together: which of them hold a word, with the first letters
+/// and lengths of their words turning most words away and one look-up answering for the rest.
+class ListGroup {
+ public:
+  ListGroup(const LanguageTables& tables, uint64_t lists)
+      : tables_(tables), lists_(lists), admission_(tables.admissionOf(lists)) {}
+
+  /// The group's lists that hold the word, as bits by listBit.
+  uint64_t listsOf(const NameKey& word) const {
+    return LanguageTables::admits(admission_, word.name()) ? tables_.words().tagsOf(word) & lists_
+                                                           : 0;
+  }
+  /// The same for a word not looked up before, which is upper-cased only once admitted.
+  uint64_t listsOf(TextView word) const {
+    return LanguageTables::admits(admission_, word) ? tables_.words().tagsOf(NameKey(word)) & lists_
+                                                    : 0;
+  }
+
+ private:
+  const LanguageTables& tables_;
+  uint64_t lists_;
+  LanguageTables::Admission admission_;
 };
 
 }  // namespace brenn
