@@ -51,24 +51,26 @@ int32_t columnAfter(TextView text, int32_t from, int32_t offset, int32_t column)
   return column;
 }
 
-// The first line feed from `from` on, four units at a time (the first in the low lane, as on the
-// little-endian targets): a lane of `x` is zero where the text has a line feed, and the borrow
-// trick sets the top bit of exactly the first such lane.
-size_t findLineFeed(TextView text, size_t from) {
-  constexpr uint64_t kLineFeeds = 0x000A000A000A000Au;
+// The first unit from `from` on that is `a` or `b`, four units at a time (the first in the low
+// lane, as on the little-endian targets): a lane of `x` is zero where the text has the unit, and
+// the borrow trick sets the top bit of the first such lane, and of later lanes only.
+size_t findEither(TextView text, size_t from, char16_t a, char16_t b) {
   constexpr uint64_t kLowBits = 0x0001000100010001u;
   constexpr uint64_t kHighBits = 0x8000800080008000u;
+  const uint64_t as = kLowBits * a;
+  const uint64_t bs = kLowBits * b;
   size_t at = from;
   for (; at + 4 <= text.size(); at += 4) {
     uint64_t units = 0;
     std::memcpy(&units, text.data() + at, sizeof units);
-    const uint64_t x = units ^ kLineFeeds;
-    const uint64_t found = (x - kLowBits) & ~x & kHighBits;
+    const uint64_t x = units ^ as;
+    const uint64_t y = units ^ bs;
+    const uint64_t found = (((x - kLowBits) & ~x) | ((y - kLowBits) & ~y)) & kHighBits;
     if (found != 0)
       return at + static_cast<size_t>(__builtin_ctzll(found)) / 16;
   }
   for (; at < text.size(); ++at) {
-    if (text[at] == u'\n')
+    if (text[at] == a || text[at] == b)
       return at;
   }
   return TextView::npos;
@@ -120,7 +122,8 @@ class Scanner {
   bool scanCharacters(int32_t line, int32_t first, int32_t& next);
   // The position after the line feed that ends the line holding `from`, or the end of the text.
   int32_t lineEnd(int32_t from) const {
-    const size_t lineFeed = findLineFeed(TextView(units_, size_), static_cast<size_t>(from));
+    const size_t lineFeed =
+        findEither(TextView(units_, size_), static_cast<size_t>(from), u'\n', u'\n');
     return lineFeed == TextView::npos ? size_ : static_cast<int32_t>(lineFeed) + 1;
   }
   // Forced inline: the compiler keeps it out of line for its many callers, and the call would
@@ -251,9 +254,9 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
   for (int32_t p = first;; ++p) {
     if (state_ == State::InString) {
       // Nothing but a quote matters inside a string, and the line feed that ends its line.
-      char16_t unit = units_[p];
-      while (unit != u'"' && unit != u'\n' && p < size_)
-        unit = units_[++p];
+      const size_t stop = findEither(TextView(units_, size_), static_cast<size_t>(p), u'"', u'\n');
+      p = stop == TextView::npos ? size_ : static_cast<int32_t>(stop);
+      const char16_t unit = units_[p];
       if (unit != u'"') {
         next = p < size_ ? p + 1 : size_;
         return true;
@@ -268,8 +271,10 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
     const CharClass kind = classOf(c);
     if (kind == CharClass::Identifier) {
       const int32_t start = p;
-      while (classOf(units_[p + 1]) == CharClass::Identifier)
-        ++p;
+      const char16_t* unit = units_ + p + 1;
+      while (classOf(*unit) == CharClass::Identifier)
+        ++unit;
+      p = static_cast<int32_t>(unit - units_) - 1;
       append(LexemKind::Word, start, p + 1, line, depth_);
     } else if (kind == CharClass::Quote) {
       state_ = State::InString;
@@ -340,7 +345,7 @@ std::vector<int32_t> Lexer::depths() const {
   return depths;
 }
 
-int32_t Lexer::nextSignificant(int32_t i, int32_t bound) const {
+int32_t Lexer::nextSignificantAfterComments(int32_t i, int32_t bound) const {
   bound = std::min(bound, count());
   for (int32_t j = std::max(i + 1, 0); j < bound; ++j) {
     if (lexems_[j].kind != LexemKind::Comment)

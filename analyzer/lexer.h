@@ -75,7 +75,13 @@ class Lexer {
   LexemRange<Lexem> mutableLexems() { return {lexems_.data(), lexems_.data() + lexems_.size()}; }
 
   /// First index j with i < j < bound whose lexem is not a Comment; -1 if none.
-  int32_t nextSignificant(int32_t i, int32_t bound) const;
+  int32_t nextSignificant(int32_t i, int32_t bound) const {
+    // Mostly the very next lexem, which needs no loop.
+    const int32_t next = i + 1;
+    if (next > 0 && next < bound && next < count() && lexems_[next].kind != LexemKind::Comment)
+      return next;
+    return nextSignificantAfterComments(i, bound);
+  }
   bool isDotAt(int32_t i) const {
     const Lexem* lexem = lexemAt(i);
     return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'.';
@@ -109,6 +115,9 @@ class Lexer {
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
+  /// nextSignificant where the next lexem is a comment or out of range.
+  int32_t nextSignificantAfterComments(int32_t i, int32_t bound) const;
+
   /// The place positionOf found last, to count on from.
   struct ColumnCursor {
     int32_t line = 0;
