@@ -59,7 +59,9 @@ class NameList {
   void reserve(size_t count);
   /// True when some entry has the same length and equals `name` upper-cased unit by unit.
   bool contains(TextView name) const { return contains(NameKey(name)); }
-  bool contains(const NameKey& key) const { return find(key) >= 0; }
+  bool contains(const NameKey& key) const {
+    return (lengths_ & lengthBit(key.name().size())) != 0 && find(key) >= 0;
+  }
   /// The tags of all entries equal to the name; 0 when there is none.
   uint64_t tagsOf(const NameKey& key) const;
 

@@ -104,10 +104,11 @@ TextView ReferenceScanner::referenceIn(TextView word) const {
 
 void findStringReferences(const Lexer& lexer, const LanguageTables& tables, ModuleModel& model) {
   ReferenceScanner scanner(tables);
-  for (int32_t k = 0; k < lexer.count(); ++k) {
-    const Lexem& lexem = *lexer.lexemAt(k);
+  const LexemRange<const Lexem> lexems = lexer.lexems();
+  for (const Lexem& lexem : lexems) {
     if (lexem.kind != LexemKind::StringLiteral)
       continue;
+    const auto k = static_cast<int32_t>(&lexem - lexems.first);
     for (Text& reference : scanner.scan(lexer.textOf(lexem))) {
       model.strings.push_back({k, lexem.line, std::move(reference)});
     }
