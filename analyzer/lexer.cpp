@@ -2,12 +2,12 @@
 #include "analyzer/lexer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "analyzer/char_classes.h"
 #include "analyzer/debug_log.h"
 #include "analyzer/module_text.h"
+#include "analyzer/unit_search.h"
 #include "platform/format.h"
 
 namespace brenn {
@@ -49,31 +49,6 @@ int32_t columnAfter(TextView text, int32_t from, int32_t offset, int32_t column)
       ++column;
   }
   return column;
-}
-
-// The first unit from `from` on that is `a` or `b`, four units at a time (the first in the low
-// lane, as on the little-endian targets): a lane of `x` is zero where the text has the unit, and
-// the borrow trick sets the top bit of the first such lane, and of later lanes only.
-size_t findEither(TextView text, size_t from, char16_t a, char16_t b) {
-  constexpr uint64_t kLowBits = 0x0001000100010001u;
-  constexpr uint64_t kHighBits = 0x8000800080008000u;
-  const uint64_t as = kLowBits * a;
-  const uint64_t bs = kLowBits * b;
-  size_t at = from;
-  for (; at + 4 <= text.size(); at += 4) {
-    uint64_t units = 0;
-    std::memcpy(&units, text.data() + at, sizeof units);
-    const uint64_t x = units ^ as;
-    const uint64_t y = units ^ bs;
-    const uint64_t found = (((x - kLowBits) & ~x) | ((y - kLowBits) & ~y)) & kHighBits;
-    if (found != 0)
-      return at + static_cast<size_t>(__builtin_ctzll(found)) / 16;
-  }
-  for (; at < text.size(); ++at) {
-    if (text[at] == a || text[at] == b)
-      return at;
-  }
-  return TextView::npos;
 }
 
 // Moves `depth` past the delimiter `c` and gives the depth the delimiter stands at: an opening

@@ -10,6 +10,7 @@
 #include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
+#include "analyzer/unit_search.h"
 #include "platform/letters.h"
 
 namespace brenn {
@@ -55,16 +56,21 @@ std::vector<Text> ReferenceScanner::scan(TextView literal) const {
   // first reference, never regrows under the views the set keeps.
   Text uppers;
   std::unordered_set<TextView> seen;
+  // Only a word with a dot can hold a reference: the scan goes from dot to dot and reads the
+  // word around each, which it passes whole.
   for (size_t at = 0; at < literal.size();) {
-    if (separatesWords(literal[at])) {
-      ++at;
-      continue;
+    const size_t dot = findEither(literal, at, u'.', u'.');
+    if (dot == TextView::npos)
+      break;
+    size_t begin = dot;
+    while (begin > at && !separatesWords(literal[begin - 1])) {
+      --begin;
     }
-    size_t end = at;
+    size_t end = dot + 1;
     while (end < literal.size() && !separatesWords(literal[end])) {
       ++end;
     }
-    TextView reference = referenceIn(literal.substr(at, end - at));
+    TextView reference = referenceIn(literal.substr(begin, end - begin));
     if (!reference.empty()) {
       uppers.reserve(literal.size());
       const size_t start = uppers.size();
