@@ -51,9 +51,11 @@ class DefinitionWalker {
   // The keyword lists that hold the word at i: none unless it is a word not after a dot.
   uint64_t keywordListsAt(int32_t i) const {
     const Lexem* lexem = lexer_.lexemAt(i);
-    if (lexem == nullptr || lexem->kind != LexemKind::Word || followsDot(i))
+    if (lexem == nullptr || lexem->kind != LexemKind::Word)
       return 0;
-    return keywords_.listsOf(lexer_.textOf(*lexem));
+    // The look-up turns most words away by their length alone, before the dot is looked at.
+    const uint64_t lists = keywords_.listsOf(lexer_.textOf(*lexem));
+    return lists != 0 && !followsDot(i) ? lists : 0;
   }
 
   static constexpr uint64_t kOpeningLists =

@@ -107,7 +107,10 @@ class LanguageTables {
 class ListGroup {
  public:
   ListGroup(const LanguageTables& tables, uint64_t lists)
-      : tables_(tables), lists_(lists), admission_(tables.admissionOf(lists)) {}
+      : tables_(tables), lists_(lists), admission_(tables.admissionOf(lists)) {
+    for (uint64_t lengths : admission_)
+      lengths_ |= lengths;
+  }
 
   /// The group's lists that hold the word, as bits by listBit.
   uint64_t listsOf(const NameKey& word) const {
@@ -116,14 +119,17 @@ class ListGroup {
   }
   /// The same for a word not looked up before, which is upper-cased only once admitted.
   uint64_t listsOf(TextView word) const {
-    return LanguageTables::admits(admission_, word) ? tables_.words().tagsOf(NameKey(word)) & lists_
-                                                    : 0;
+    if (!(lengths_ & lengthBit(word.size())) || !LanguageTables::admits(admission_, word))
+      return 0;
+    return tables_.words().tagsOf(NameKey(word)) & lists_;
   }
 
  private:
   const LanguageTables& tables_;
   uint64_t lists_;
   LanguageTables::Admission admission_;
+  /// The lengths of all the group's words, for the cheapest first test.
+  uint64_t lengths_ = 0;
 };
 
 }  // namespace brenn
