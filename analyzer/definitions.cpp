@@ -184,6 +184,12 @@ void DefinitionWalker::digestDefinitions() {
 // parameters := [parameter {"," parameter}]
 bool DefinitionWalker::parseParameters(int32_t open, int32_t nameLexem, FunctionInfo& info,
                                        int32_t& close) {
+  // Room for every slot at once: the commas are counted along the links first.
+  size_t slots = 1;
+  for (int32_t comma = nextAt(open); isDelimiterAt(comma, u','); comma = nextAt(comma))
+    ++slots;
+  if (slots > 1)
+    info.parameters.reserve(slots);
   int32_t previous = open;
   for (int32_t separator = nextAt(open);; separator = nextAt(separator)) {
     bool isComma = isDelimiterAt(separator, u',');
