@@ -95,6 +95,9 @@ class Scanner {
   // Scans the line from `begin`; `next` becomes the first position of the next line.
   bool scanLine(int32_t line, int32_t begin, int32_t& next);
   bool scanCharacters(int32_t line, int32_t first, int32_t& next);
+  // Goes on with the string the scan is inside from `p`: true with `p` at its closing quote
+  // once it is appended, false with `next` set when its line ends first.
+  bool scanString(int32_t& p, int32_t& next);
   // The position after the line feed that ends the line holding `from`, or the end of the text.
   int32_t lineEnd(int32_t from) const {
     const size_t lineFeed =
@@ -226,22 +229,13 @@ bool Scanner::scanLine(int32_t line, int32_t begin, int32_t& next) {
 }
 
 bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
-  for (int32_t p = first;; ++p) {
-    if (state_ == State::InString) {
-      // Nothing but a quote matters inside a string, and the line feed that ends its line.
-      const size_t stop = findEither(TextView(units_, size_), static_cast<size_t>(p), u'"', u'\n');
-      p = stop == TextView::npos ? size_ : static_cast<int32_t>(stop);
-      const char16_t unit = units_[p];
-      if (unit != u'"') {
-        next = p < size_ ? p + 1 : size_;
-        return true;
-      }
-      if (units_[p + 1] == u'"')
-        ++p;
-      else
-        appendPending(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
-      continue;
-    }
+  int32_t p = first;
+  if (state_ == State::InString) {
+    if (!scanString(p, next))
+      return true;
+    ++p;
+  }
+  for (;; ++p) {
     const char16_t c = units_[p];
     const CharClass kind = classOf(c);
     if (kind == CharClass::Identifier) {
@@ -255,6 +249,9 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
       state_ = State::InString;
       tokenStart_ = p;
       stringLine_ = line;
+      ++p;
+      if (!scanString(p, next))
+        return true;
     } else if (kind == CharClass::WhiteSpace) {
       if (c == u'\n') {
         next = p + 1;
@@ -273,6 +270,23 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
       return error_.failAt(positionIn(TextView(units_, size_), p, line), kUnexpectedCharMessage,
                            line, c, static_cast<int32_t>(c));
     }
+  }
+}
+
+bool Scanner::scanString(int32_t& p, int32_t& next) {
+  for (;;) {
+    // Nothing but a quote matters inside a string, and the line feed that ends its line.
+    const size_t stop = findEither(TextView(units_, size_), static_cast<size_t>(p), u'"', u'\n');
+    p = stop == TextView::npos ? size_ : static_cast<int32_t>(stop);
+    if (units_[p] != u'"') {
+      next = p < size_ ? p + 1 : size_;
+      return false;
+    }
+    if (units_[p + 1] != u'"') {
+      appendPending(LexemKind::StringLiteral, tokenStart_, p + 1, stringLine_);
+      return true;
+    }
+    p += 2;
   }
 }
 
