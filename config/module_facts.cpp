@@ -102,8 +102,10 @@ std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
   uint64_t before = roles.of(lexer.lexemAt(function.lexemDeclarationFinish));
   bool first = true;
   bool inVariables = false;
+  // The definition's lexems all lie in the list.
+  const Lexem* const lexems = lexer.lexems().begin();
   for (int32_t i = function.lexemDeclarationFinish + 1; i < function.lexemFinish; ++i) {
-    const Lexem& lexem = *lexer.lexemAt(i);
+    const Lexem& lexem = lexems[i];
     if (lexem.kind == LexemKind::Comment)
       continue;
     const uint64_t role = roles.of(&lexem);
