@@ -85,7 +85,8 @@ class OrderedRun {
   size_t take();
   bool analyse(size_t index);
   /// Adds the bytes to the file's buffers; false, keeping nothing, when the buffers would
-  /// grow past kBufferedBytes or the memory for them is not there.
+  /// grow past kBufferedBytes (kEarlyBufferedBytes for an early file) or the memory for them is
+  /// not there.
   bool keep(Slot& slot, Stream stream, const char* bytes, size_t count);
   void finish(size_t index, bool parsed);
   /// Prints the files from the head on that are done, and passes the turn to the first one that
