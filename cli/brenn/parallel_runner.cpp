@@ -93,6 +93,9 @@ class OrderedRun {
   /// is not.
   void advance();
   void printBuffered(Slot& slot);
+  /// Frees the buffers of the files in `finished` that the head has passed, and keeps the
+  /// others in the list.
+  void release(std::vector<size_t>& finished);
   void print(Stream stream, const char* bytes, size_t count);
 
   const FileTask& task_;
@@ -135,6 +138,14 @@ class SlotBuffer : public std::streambuf {
   const Stream stream_;
 };
 
+// Out of memory for the list, the file's buffers are freed with the run instead.
+void keepToRelease(std::vector<size_t>& finished, size_t index) {
+  try {
+    finished.push_back(index);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 bool OrderedRun::analyse(size_t index) {
   SlotBuffer outBuffer(*this, index, kOut), errBuffer(*this, index, kErr);
   std::ostream out(&outBuffer), err(&errBuffer);
@@ -172,10 +183,21 @@ void OrderedRun::work() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++workers_;
   }
+  // This worker's files whose buffers it has still to free.
+  std::vector<size_t> finished;
   for (size_t index = take(); index < slots_.size(); index = take()) {
     // Once the output has failed the files are only passed through, so the turn still moves.
     finish(index, !outputFailed_ && analyse(index));
+    keepToRelease(finished, index);
+    release(finished);
   }
+  // This worker's last files are printed after it runs out of files to take: it frees their
+  // buffers once they are, rather than leave all of them to one thread at the end.
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    turn_.wait(lock, [&] { return head_ == slots_.size(); });
+  }
+  release(finished);
 }
 
 bool OrderedRun::write(size_t index, Stream stream, const char* bytes, size_t count) {
@@ -239,8 +261,25 @@ void OrderedRun::printBuffered(Slot& slot) {
     if (buffered.empty())
       continue;
     print(stream, buffered.data(), buffered.size());
-    std::string().swap(buffered);
+    // Emptied, not freed: the worker that filled the buffer frees it (release).
+    buffered.clear();
   }
+}
+
+// A buffer goes back to the heap of the thread that allocated it at little cost; the thread that
+// prints the files in turn, on which the whole run waits, would pay for every other thread's.
+void OrderedRun::release(std::vector<size_t>& finished) {
+  const size_t head = head_;
+  size_t kept = 0;
+  for (size_t index : finished) {
+    if (index >= head) {
+      finished[kept++] = index;
+      continue;
+    }
+    for (std::string& buffered : slots_[index].buffered)
+      std::string().swap(buffered);
+  }
+  finished.resize(kept);
 }
 
 void OrderedRun::print(Stream stream, const char* bytes, size_t count) {
