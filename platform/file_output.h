@@ -28,7 +28,8 @@ class FileOutput : public std::streambuf {
   int sync() override;
 
  private:
-  static constexpr size_t kBufferBytes = 64 << 10;
+  // Large writes: each one costs a system call, which matters when a report is printed.
+  static constexpr size_t kBufferBytes = 1 << 20;
 
   /// Writes `count` bytes to the file; false, keeping the first failure, when they did not all go.
   bool put(const char* bytes, size_t count);
