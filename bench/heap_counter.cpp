@@ -72,3 +72,27 @@ void operator delete(void* block) noexcept {
 }
 
 void operator delete(void* block, size_t) noexcept { operator delete(block); }
+
+// The other forms go through the two above, so that every block is counted once and freed by the
+// allocator that made it: the sanitizer's own forms would pair its allocation with our free.
+void* operator new[](size_t size) { return operator new(size); }
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](size_t size, const std::nothrow_t& nothrow) noexcept {
+  return operator new(size, nothrow);
+}
+
+void operator delete[](void* block) noexcept { operator delete(block); }
+
+void operator delete[](void* block, size_t) noexcept { operator delete(block); }
+
+void operator delete(void* block, const std::nothrow_t&) noexcept { operator delete(block); }
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept { operator delete(block); }
