@@ -235,10 +235,8 @@ std::vector<size_t> longestFirst(const std::vector<JoinedStretch>& stretches) {
   std::vector<size_t> order(stretches.size());
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = i;
-  // Not stable_sort: its buffer is returned to the heap in a way the address sanitizer rejects.
-  std::sort(order.begin(), order.end(), [&](size_t left, size_t right) {
-    const size_t leftLength = lengthOf(stretches[left]), rightLength = lengthOf(stretches[right]);
-    return leftLength != rightLength ? leftLength > rightLength : left < right;
+  std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
+    return lengthOf(stretches[left]) > lengthOf(stretches[right]);
   });
   return order;
 }
