@@ -100,8 +100,7 @@ class Scanner {
   bool scanString(int32_t& p, int32_t& next);
   // The position after the line feed that ends the line holding `from`, or the end of the text.
   int32_t lineEnd(int32_t from) const {
-    const size_t lineFeed =
-        findEither(TextView(units_, size_), static_cast<size_t>(from), u'\n', u'\n');
+    const size_t lineFeed = findUnit(TextView(units_, size_), static_cast<size_t>(from), u'\n');
     return lineFeed == TextView::npos ? size_ : static_cast<int32_t>(lineFeed) + 1;
   }
   // Forced inline: the compiler keeps it out of line for its many callers, and the call would

@@ -59,7 +59,7 @@ std::vector<Text> ReferenceScanner::scan(TextView literal) const {
   // Only a word with a dot can hold a reference: the scan goes from dot to dot and reads the
   // word around each, which it passes whole.
   for (size_t at = 0; at < literal.size();) {
-    const size_t dot = findEither(literal, at, u'.', u'.');
+    const size_t dot = findUnit(literal, at, u'.');
     if (dot == TextView::npos)
       break;
     size_t begin = dot;

@@ -1,4 +1,4 @@
-// A search of a text for either of two units, four units at a time.
+// A search of a text for a unit or either of two, four units at a time.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,11 @@ inline size_t findEither(TextView text, size_t from, char16_t a, char16_t b) {
       return at;
   }
   return TextView::npos;
+}
+
+/// The first position from `from` on that holds `unit`, or npos; four units at a time.
+inline size_t findUnit(TextView text, size_t from, char16_t unit) {
+  return findEither(text, from, unit, unit);
 }
 
 }  // namespace brenn
