@@ -19,6 +19,7 @@
 #include "bench/module_corpus.h"
 #include "bench/module_file.h"
 #include "bench/module_generator.h"
+#include "platform/heap_reuse.h"
 #include "platform/text.h"
 
 namespace {
@@ -261,6 +262,11 @@ BENCHMARK(BM_CorpusJsonLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusParseFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  // The heap keeps what each run frees, as it does for brenn's serial run. Left to its own
+  // policy, it handed back a parse's working set (past its threshold of twice the largest block)
+  // and ParseFile faulted it in again on every run, about 2 000 pages per megabyte of module,
+  // while the limit's smaller working set stayed: the two would be measured unalike.
+  platform::keepFreedMemory();
   registerHostile("nested_brackets", 25000);
   registerHostile("only_brackets", 250000);
   registerHostile("long_line_kb", 3200);
