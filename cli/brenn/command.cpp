@@ -104,9 +104,11 @@ bool Run::report(const std::string& path, platform::TextView message, std::ostre
 
 // Folders and lists of operands become module files, with their sizes as far as they are known;
 // the common modules under --common-modules-from join the registered names.
-bool expandOperands(Options& options, std::vector<int64_t>& sizes, std::ostream& err) {
+bool expandOperands(Options& options, unsigned jobs, std::vector<int64_t>& sizes,
+                    std::ostream& err) {
   std::vector<std::string> files;
-  if (!moduleFilesOf(options.files, options.filesFrom, options.extensions, files, err, &sizes) ||
+  if (!moduleFilesOf(options.files, options.filesFrom, options.extensions, jobs, files, err,
+                     &sizes) ||
       !commonModuleNamesOf({}, options.commonModulesFrom, options.extensions, options.commonModules,
                            err))
     return false;
@@ -283,8 +285,10 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << kVersion;
     return kAllParsed;
   }
+  // Analyzers that share a debug log take turns in it, in file order.
+  const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();
   std::vector<int64_t> sizes;
-  if (!expandOperands(options, sizes, err))
+  if (!expandOperands(options, jobs, sizes, err))
     return kUsageError;
   std::string input;
   if (debugLogIsAnInput(options, input)) {
@@ -296,8 +300,6 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (errIsTerminal && !options.quiet)
     progress.emplace(err, options.files.size());
   Run run(options, progress ? &*progress : nullptr);
-  // Analyzers that share a debug log take turns in it, in file order.
-  const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();
   // One thread reuses the same heap file after file. Several keep a heap each at the peak of
   // their largest file, and the exit, which hands all of it back on one thread, would cost
   // more than the page faults saved.

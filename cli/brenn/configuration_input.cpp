@@ -122,12 +122,26 @@ bool readSnapshots(const std::vector<std::string>& files, unsigned jobs,
   return true;
 }
 
+// What each path names. Every look is a system call of its own, and a command line of thousands
+// of files would have them made one after another before the first file is analysed.
+std::vector<platform::PathKind> pathKinds(const std::vector<std::string>& paths, unsigned jobs) {
+  std::vector<platform::PathKind> kinds(paths.size());
+  const FileTask look = [&](size_t index, std::ostream&, std::ostream&) {
+    kinds[index] = platform::pathKind(platform::pathFromBytes(paths[index]));
+    return true;
+  };
+  std::ostream none(nullptr);
+  runInOrder(paths.size(), jobs ? jobs : defaultJobs(), look, none, none);
+  return kinds;
+}
+
 }  // namespace
 
 bool moduleFilesOf(const std::vector<std::string>& operands,
                    const std::vector<std::string>& filesFrom,
-                   const std::vector<std::string>& extensions, std::vector<std::string>& files,
-                   std::ostream& err, std::vector<int64_t>* sizes) {
+                   const std::vector<std::string>& extensions, unsigned jobs,
+                   std::vector<std::string>& files, std::ostream& err,
+                   std::vector<int64_t>* sizes) {
   std::vector<std::string> all = operands;
   for (const std::string& list : filesFrom) {
     std::string text;
@@ -137,9 +151,11 @@ bool moduleFilesOf(const std::vector<std::string>& operands,
       all.push_back(line);
   }
   platform::ErrorText error;
-  for (const std::string& operand : all) {
-    // The one look that tells a file from a folder gives the file's size too.
-    const platform::PathKind kind = platform::pathKind(platform::pathFromBytes(operand));
+  // The one look that tells a file from a folder gives the file's size too.
+  const std::vector<platform::PathKind> kinds = pathKinds(all, jobs);
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::string& operand = all[i];
+    const platform::PathKind& kind = kinds[i];
     if (!kind.isFolder) {
       files.push_back(operand);
       if (sizes)
@@ -190,7 +206,7 @@ bool loadConfiguration(const std::vector<std::string>& operands,
                        const ConfigurationOptions& options, bool showProgress,
                        std::vector<config::ModuleSummary>& modules, std::ostream& err) {
   std::vector<std::string> files;
-  if (!moduleFilesOf(operands, options.filesFrom, options.extensions, files, err))
+  if (!moduleFilesOf(operands, options.filesFrom, options.extensions, options.jobs, files, err))
     return false;
   if (options.fromJson || (!files.empty() && isSnapshotName(files.front())))
     return readSnapshots(files, options.jobs, modules, err);

@@ -15,11 +15,13 @@ namespace brenn::cli {
 /// The module files named by `operands` and by the lists `filesFrom` (one a line, "-" the
 /// standard input), folders walked for their modules and for files ending in `extensions`;
 /// false after telling `err` of an operand that cannot be read. `sizes`, where given, gets the
-/// size of each file, -1 where it is not known.
+/// size of each file, -1 where it is not known. The operands are looked at on up to `jobs`
+/// threads (0: one per processor).
 bool moduleFilesOf(const std::vector<std::string>& operands,
                    const std::vector<std::string>& filesFrom,
-                   const std::vector<std::string>& extensions, std::vector<std::string>& files,
-                   std::ostream& err, std::vector<int64_t>* sizes = nullptr);
+                   const std::vector<std::string>& extensions, unsigned jobs,
+                   std::vector<std::string>& files, std::ostream& err,
+                   std::vector<int64_t>* sizes = nullptr);
 
 /// Appends to `names` the common modules among `files` and those of each of `commonModulesFrom`:
 /// the common modules found under a folder, or the names listed one a line in a file.
