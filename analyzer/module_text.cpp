@@ -29,6 +29,9 @@ bool ModuleText::load(TextView path) {
   FileHandle file(platform::openFile(path, "rb"));
   if (!file)
     return failRead();
+  // The text is read whole into storage of its own: the runtime's buffer would only add a look
+  // at the file and a read of a block at a time, each a system call.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
   return read(file.get());
 }
 
