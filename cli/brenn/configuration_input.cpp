@@ -2,6 +2,7 @@
 // threads, each module's summary in its own slot.
 #include "cli/brenn/configuration_input.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "cli/brenn/json_snapshot.h"
+#include "cli/brenn/parallel_for.h"
 #include "cli/brenn/parallel_runner.h"
 #include "cli/brenn/progress_line.h"
 #include "config/module_analysis.h"
@@ -122,16 +124,21 @@ bool readSnapshots(const std::vector<std::string>& files, unsigned jobs,
   return true;
 }
 
+// Looks at the paths of one folder contend in the file system past a few threads, and a thread
+// costs more to start than a hundred looks: 3 000 looks took 5.4 ms on one thread, about 2 on
+// four or eight, and 3.4 on fifteen.
+constexpr unsigned kLookingThreads = 4;
+constexpr size_t kLooksPerThread = 256;
+
 // What each path names. Every look is a system call of its own, and a command line of thousands
 // of files would have them made one after another before the first file is analysed.
 std::vector<platform::PathKind> pathKinds(const std::vector<std::string>& paths, unsigned jobs) {
   std::vector<platform::PathKind> kinds(paths.size());
-  const FileTask look = [&](size_t index, std::ostream&, std::ostream&) {
+  const size_t threads = std::min<size_t>(
+      {jobs ? jobs : defaultJobs(), kLookingThreads, paths.size() / kLooksPerThread + 1});
+  forEachIndex(paths.size(), static_cast<unsigned>(threads), [&](size_t index) {
     kinds[index] = platform::pathKind(platform::pathFromBytes(paths[index]));
-    return true;
-  };
-  std::ostream none(nullptr);
-  runInOrder(paths.size(), jobs ? jobs : defaultJobs(), look, none, none);
+  });
   return kinds;
 }
 
