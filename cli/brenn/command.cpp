@@ -300,11 +300,11 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (errIsTerminal && !options.quiet)
     progress.emplace(err, options.files.size());
   Run run(options, progress ? &*progress : nullptr);
-  // One thread reuses the same heap file after file. Several keep a heap each at the peak of
-  // their largest file, and the exit, which hands all of it back on one thread, would cost
-  // more than the page faults saved.
-  if (jobs == 1)
-    platform::keepFreedMemory();
+  // Each thread reuses its heap file after file. With several, each heap stays at the peak of
+  // its thread's largest file and the exit hands all of them back on one thread, which costs
+  // less than the page faults saved: over 3 000 modules on 15 threads, the analysis 100 -> 85 ms
+  // and the exit 4 -> 13 ms.
+  platform::keepFreedMemory();
   const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
     return run.analyse(options.files[index], fileOut, fileErr);
   };
