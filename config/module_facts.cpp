@@ -2,6 +2,8 @@
 // the variables of each definition.
 #include "config/module_facts.h"
 
+#include <array>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "analyzer/name_list.h"
 #include "config/layout_free_text.h"
 #include "config/module_kinds.h"
+#include "platform/letters.h"
 
 namespace brenn::config {
 namespace {
@@ -28,19 +31,40 @@ enum Role : uint64_t {
   kNamesLoopVariable = 16,
 };
 
-// The words with a role, in one list so that each word is looked up once.
-const NameList& roleWords() {
-  static const NameList words = [] {
-    NameList list;
-    for (TextView word : {u"Тогда", u"Then", u"Иначе", u"Else", u"Цикл", u"Do", u"Попытка", u"Try",
-                          u"Исключение", u"Except", u"Для", u"For"})
-      list.add(word, kOpensStatement);
-    for (TextView word : {u"Каждого", u"Each"})
-      list.add(word, kNamesLoopVariable);
-    for (TextView word : {u"Перем", u"Var"})
-      list.add(word, kDeclares);
-    return list;
-  }();
+// The words with a role, in one list so that each word is looked up once; a word whose length
+// no role word starting with its letter has is told to have none without the lookup.
+class RoleWords {
+ public:
+  RoleWords() {
+    add({u"Тогда", u"Then", u"Иначе", u"Else", u"Цикл", u"Do", u"Попытка", u"Try", u"Исключение",
+         u"Except", u"Для", u"For"},
+        kOpensStatement);
+    add({u"Каждого", u"Each"}, kNamesLoopVariable);
+    add({u"Перем", u"Var"}, kDeclares);
+  }
+
+  uint64_t of(TextView word) const {
+    if (!(lengthsByFirstUnit_[firstUnitSlot(word)] & lengthBit(word.size())))
+      return 0;
+    return list_.tagsOf(NameKey(word));
+  }
+
+ private:
+  static size_t firstUnitSlot(TextView word) { return platform::upperUnit(word[0]) & 63; }
+  void add(std::initializer_list<TextView> words, uint64_t role) {
+    for (TextView word : words) {
+      list_.add(word, role);
+      lengthsByFirstUnit_[firstUnitSlot(word)] |= lengthBit(word.size());
+    }
+  }
+
+  NameList list_;
+  /// By upper-cased first unit modulo 64, the lengths of the words starting with it.
+  std::array<uint64_t, 64> lengthsByFirstUnit_{};
+};
+
+const RoleWords& roleWords() {
+  static const RoleWords words;
   return words;
 }
 
@@ -54,7 +78,7 @@ class Roles {
       return 0;
     switch (lexem->kind) {
     case LexemKind::Word:
-      return words_.tagsOf(NameKey(TextView(text_ + lexem->begin, lexem->end - lexem->begin)));
+      return words_.of(TextView(text_ + lexem->begin, lexem->end - lexem->begin));
     case LexemKind::Delimiter:
       return delimiterRoles(text_[lexem->begin]);
     case LexemKind::PreprocessorLine:
@@ -83,7 +107,7 @@ class Roles {
   }
 
   const char16_t* text_;
-  const NameList& words_;
+  const RoleWords& words_;
 };
 
 void addLocal(std::vector<Text>& locals, TextView name) {

@@ -34,6 +34,10 @@ TEST(ModuleFacts, LocalsAreDeclaredAssignedOrLoopVariables) {
       {"#Если Сервер Тогда\nИтог = 1;\n#КонецЕсли\n~Метка: Шаг = 2;\n", "Итог Шаг"},
       {"Попытка Итог = 1; Исключение Ошибка = 2; КонецПопытки;\n", "Итог Ошибка"},
       {"Перем А; Б = 1; В, Г;\n", "А Б"},
+      // The words with a role are known in any letter case.
+      {"перем а;\nДЛЯ каждого Строка Из Т ЦИКЛ КонецЦикла;\nЕсли Х Тогда Итог = 2; КонецЕсли;\n",
+       "а Строка Итог"},
+      {"var total; for EACH row in table DO enddo;\n", "total row"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("Процедура П(Параметр)\n") + c.body + "КонецПроцедуры\n";
