@@ -40,21 +40,36 @@ char16_t* copyWithoutCarriageReturns(TextView text, char16_t* out) {
   return std::copy(text.begin() + copied, text.end(), out);
 }
 
-// Copies the lexem's layout-free text to `out`; returns the end of the copy. Words and
-// delimiters end at white space, so only the other kinds can hold a line break.
-char16_t* copyLayoutFree(const Lexem& lexem, TextView text, char16_t* out) {
+// Words are copied kWordChunk units at a time, which may copy up to kWordChunk - 1 units of the
+// module after the word: short copies of a fixed size cost less than a call that copies exactly.
+constexpr size_t kWordChunk = 8;
+
+// Copies the lexem's layout-free text to `out`; returns the end of the copy, after which up to
+// kWordChunk - 1 units may have been overwritten. Words and delimiters end at white space, so
+// only the other kinds can hold a line break.
+char16_t* copyLayoutFree(const Lexem& lexem, TextView module, char16_t* out) {
+  const char16_t* const text = module.data() + lexem.begin;
+  const size_t length = lexem.end - lexem.begin;
   switch (lexem.kind) {
   case LexemKind::Delimiter:
-    *out = text[0];
+    *out = *text;
     return out + 1;
   case LexemKind::Word:
-    return std::copy(text.begin(), text.end(), out);
+    // The chunks must not read past the module's end.
+    if (module.size() - lexem.begin >= length + kWordChunk) {
+      for (size_t copied = 0; copied < length; copied += kWordChunk)
+        std::memcpy(out + copied, text + copied, kWordChunk * sizeof(char16_t));
+      return out + length;
+    }
+    return std::copy(text, text + length, out);
   case LexemKind::Comment: {
-    const size_t last = text.find_last_not_of(u" \t\r\n");
-    return copyWithoutCarriageReturns(text.substr(0, last == TextView::npos ? 0 : last + 1), out);
+    const TextView comment(text, length);
+    const size_t last = comment.find_last_not_of(u" \t\r\n");
+    return copyWithoutCarriageReturns(comment.substr(0, last == TextView::npos ? 0 : last + 1),
+                                      out);
   }
   default:
-    return copyWithoutCarriageReturns(text, out);
+    return copyWithoutCarriageReturns(TextView(text, length), out);
   }
 }
 
@@ -62,17 +77,16 @@ char16_t* copyLayoutFree(const Lexem& lexem, TextView text, char16_t* out) {
 
 LayoutFreeText::LayoutFreeText(const Lexer& lexer)
     : count_(lexer.count()), starts_(new size_t[count_ + 1]) {
-  size_t capacity = 0;
-  for (const Lexem& lexem : lexer.lexems())
-    capacity += lexem.end - lexem.begin + 1;
-  text_.reset(new char16_t[capacity]);
-  const char16_t* const module = lexer.moduleText().data();
+  // The lexems are disjoint stretches of the module text, so their texts with a space after each
+  // take at most one unit more a lexem than the module; the last word's chunks may overrun.
+  const TextView module = lexer.moduleText();
+  text_.reset(new char16_t[module.size() + count_ + kWordChunk]);
   char16_t* const first = text_.get();
   char16_t* out = first;
   size_t* start = starts_.get();
   for (const Lexem& lexem : lexer.lexems()) {
     *start++ = out - first;
-    out = copyLayoutFree(lexem, TextView(module + lexem.begin, lexem.end - lexem.begin), out);
+    out = copyLayoutFree(lexem, module, out);
     *out++ = u' ';
   }
   *start = out - first;
