@@ -61,9 +61,91 @@ char* writeStringPiece(std::string_view utf8, char* out) {
   return out;
 }
 
-char* writeStringPiece(platform::TextView text, char* out) {
+char* writeStringUnits(platform::TextView text, char* out) {
   return platform::encodeUtf8(text, out,
                               [](char* at, char byte) { return writeStringByte(at, byte); });
+}
+
+// Four units read as one little-endian word, a unit a 16-bit lane, where all four are ASCII that
+// stands as itself or all four take two bytes (Cyrillic does): such a group is written with a few
+// operations on the whole word rather than unit by unit.
+constexpr uint64_t inEveryLane(uint64_t unit) { return unit * 0x0001000100010001; }
+constexpr size_t kGroupUnits = 4;
+
+// Exact for lanes below 0x8000: a zero lane borrows into its own top bit and no other does first.
+bool hasZeroLane(uint64_t units) {
+  return ((units - inEveryLane(1)) & ~units & inEveryLane(0x8000)) != 0;
+}
+
+bool isPlainAscii(uint64_t units) {
+  if (units & inEveryLane(0xFF80))
+    return false;
+  // Below 0x80, adding 0x60 reaches bit 7 exactly from 0x20 on.
+  return ((units + inEveryLane(0x60)) & inEveryLane(0x80)) == inEveryLane(0x80) &&
+         !hasZeroLane(units ^ inEveryLane('"')) && !hasZeroLane(units ^ inEveryLane('\\'));
+}
+
+// Units 0x80..0x7FF: adding 0x7F80 reaches bit 15 exactly from 0x80 on.
+bool isTwoByteGroup(uint64_t units) {
+  return (units & inEveryLane(0xF800)) == 0 &&
+         ((units + inEveryLane(0x7F80)) & inEveryLane(0x8000)) == inEveryLane(0x8000);
+}
+
+char* writePlainAscii(uint64_t units, char* out) {
+  const uint64_t pairs = (units | (units >> 8)) & 0x0000FFFF0000FFFF;
+  const auto bytes = static_cast<uint32_t>(pairs | (pairs >> 16));
+  std::memcpy(out, &bytes, sizeof bytes);
+  return out + sizeof bytes;
+}
+
+// Each lane becomes its lead byte 110xxxxx and then its trail byte 10xxxxxx.
+char* writeTwoByteGroup(uint64_t units, char* out) {
+  const uint64_t bytes =
+      ((units >> 6) & inEveryLane(0x1F)) | ((units & inEveryLane(0x3F)) << 8) | inEveryLane(0x80C0);
+  std::memcpy(out, &bytes, sizeof bytes);
+  return out + sizeof bytes;
+}
+
+// Writes the unit at `in`, or the surrogate pair starting there, and moves `in` past it.
+[[gnu::always_inline]] inline char* writeOneUnit(const char16_t*& in, const char16_t* end,
+                                                 char* out) {
+  const char16_t unit = *in;
+  if (unit < 0x80) {
+    ++in;
+    return writeStringByte(out, static_cast<char>(unit));
+  }
+  if (unit < 0x800) {
+    ++in;
+    out[0] = static_cast<char>(0xC0 | (unit >> 6));
+    out[1] = static_cast<char>(0x80 | (unit & 0x3F));
+    return out + 2;
+  }
+  const size_t count = unit >= 0xD800 && unit <= 0xDBFF && end - in > 1 ? 2 : 1;
+  out = writeStringUnits(platform::TextView(in, count), out);
+  in += count;
+  return out;
+}
+
+char* writeStringPiece(platform::TextView text, char* out) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first lane is its first unit");
+  const char16_t* in = text.data();
+  const char16_t* const end = in + text.size();
+  while (static_cast<size_t>(end - in) >= kGroupUnits) {
+    uint64_t units;
+    std::memcpy(&units, in, sizeof units);
+    if (isPlainAscii(units)) {
+      out = writePlainAscii(units, out);
+      in += kGroupUnits;
+    } else if (isTwoByteGroup(units)) {
+      out = writeTwoByteGroup(units, out);
+      in += kGroupUnits;
+    } else {
+      out = writeOneUnit(in, end, out);
+    }
+  }
+  while (in != end)
+    out = writeOneUnit(in, end, out);
+  return out;
 }
 
 // A piece of a long text must not end between the two units of a surrogate pair.
@@ -138,7 +220,7 @@ class JsonWriter {
   // A longer text is written in pieces of this many units, so that its bytes never need more
   // than kFlushBytes of buffer.
   static constexpr size_t kPieceUnits = 8 << 10;
-  static_assert(kPieceUnits * kEscapedBytesPerUnit + 1 <= kFlushBytes);
+  static_assert(kPieceUnits * kEscapedBytesPerUnit + 3 <= kFlushBytes);
 
   void open(char bracket) {
     reserve(2);
@@ -162,10 +244,20 @@ class JsonWriter {
   }
   template <class Char>
   void string(std::basic_string_view<Char> text) {
-    // The separator, the opening quote and the closing one of an empty text.
-    reserve(3);
+    // The separator, both quotes and a text of one piece, which is most texts.
+    reserve(std::min(text.size(), kPieceUnits) * kEscapedBytesPerUnit + 3);
     separate();
     *cursor_++ = '"';
+    if (text.size() <= kPieceUnits)
+      cursor_ = writeStringPiece(text, cursor_);
+    else
+      longString(text);
+    *cursor_++ = '"';
+    comma_ = true;
+  }
+  // Each piece makes its own room, and one byte more for the closing quote.
+  template <class Char>
+  void longString(std::basic_string_view<Char> text) {
     for (size_t at = 0; at < text.size();) {
       std::basic_string_view<Char> piece = text.substr(at, kPieceUnits);
       if (at + piece.size() < text.size() && endsInPair(piece))
@@ -174,8 +266,6 @@ class JsonWriter {
       cursor_ = writeStringPiece(piece, cursor_);
       at += piece.size();
     }
-    *cursor_++ = '"';
-    comma_ = true;
   }
   void makeRoom(size_t bytes);
   void flush() {

@@ -90,5 +90,50 @@ TEST(JsonReport, LongTextKeepsItsPairsAcrossPieces) {
             std::string::npos);
 }
 
+// Texts are written four units at a time where the four are all plain ASCII or all two-byte
+// units, and unit by unit elsewhere: every kind of unit at every place of a group, and the limits
+// of each kind, must come out as they would one by one.
+TEST(JsonReport, TextsOfEveryKindOfUnitAnywhereInAGroup) {
+  struct Case {
+    std::u16string text;
+    std::string json;
+  };
+  const Case cases[] = {
+      {u"", ""},
+      {u"abcdefgh", "abcdefgh"},
+      {u"\"bcdefgh", "\\\"bcdefgh"},
+      {u"abc\\efgh", "abc\\\\efgh"},
+      {u"abcd\x1F", "abcd\\u001f"},
+      {u"ab\tde\x7F\x20!", "ab\\u0009de\x7F !"},
+      {u"Заказ.Склад", "Заказ.Склад"},
+      {u"АБВГДЕЁЖ", "АБВГДЕЁЖ"},
+      {u"\x80\x7FF\x80\x7FF", "\xC2\x80\xDF\xBF\xC2\x80\xDF\xBF"},
+      {u"ААА\x800", "ААА\xE0\xA0\x80"},
+      {u"€€€€а", "€€€€а"},
+      {u"\U0001F600abcd",
+       "\xF0\x9F\x98\x80"
+       "abcd"},
+      {u"abc\U0001F600", "abc\xF0\x9F\x98\x80"},
+      {u"abcd\U0001F600", "abcd\xF0\x9F\x98\x80"},
+      {u"ЖЖЖ\U0001F600ЖЖЖЖ", "ЖЖЖ\xF0\x9F\x98\x80ЖЖЖЖ"},
+      {std::u16string(u"abc") + char16_t(0xD83D) + u"defg",
+       "abc\xEF\xBF\xBD"
+       "defg"},
+      {std::u16string(u"ab") + char16_t(0xDE00) + u"cdef",
+       "ab\xEF\xBF\xBD"
+       "cdef"},
+      {std::u16string(u"abcdefg") + char16_t(0xD83D), "abcdefg\xEF\xBF\xBD"},
+  };
+  const ModuleAnalyzer analyzer;
+  for (const Case& c : cases) {
+    ModuleModel model(false);
+    model.strings.push_back({7, 8, c.text});
+    const std::string report = jsonReport("m.txt", true, analyzer, &model);
+    EXPECT_NE(report.find("\"strings\":[{\"value\":\"" + c.json + "\",\"lexem\""),
+              std::string::npos)
+        << c.json;
+  }
+}
+
 }  // namespace
 }  // namespace brenn::cli
