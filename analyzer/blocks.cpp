@@ -33,19 +33,25 @@ BlockInfo findBlock(const Lexer& lexer, int32_t from, int32_t to) {
   return block;
 }
 
-void describeBlock(const Lexer& lexer, BlockInfo& block) {
+void describeBlock(const Lexer& lexer, BlockInfo& block, DigestBatch& digests) {
   if (!block.exists)
     return;
   block.firstLine = lexer.lineOf(block.firstLexem);
   block.lastLine = lexer.lineOf(block.lastLexem);
   int32_t begin = lexer.lexemAt(block.firstLexem)->begin;
   int32_t end = lexer.lexemAt(block.lastLexem)->end;
-  block.digest = digest(lexer.moduleText().substr(begin, end - begin));
+  digests.add(lexer.moduleText().substr(begin, end - begin), block.digest);
 }
 
 }  // namespace
 
 void findBlocks(const Lexer& lexer, ModuleModel& model) {
+  DigestBatch digests;
+  findBlocks(lexer, model, digests);
+  digests.run();
+}
+
+void findBlocks(const Lexer& lexer, ModuleModel& model, DigestBatch& digests) {
   // Code between two definitions belongs to neither block.
   if (model.functions.empty()) {
     model.startBlock = BlockInfo();
@@ -54,8 +60,8 @@ void findBlocks(const Lexer& lexer, ModuleModel& model) {
     model.startBlock = findBlock(lexer, 0, model.functions.front().lexemStart);
     model.endBlock = findBlock(lexer, model.functions.back().lexemFinish + 1, lexer.count());
   }
-  describeBlock(lexer, model.startBlock);
-  describeBlock(lexer, model.endBlock);
+  describeBlock(lexer, model.startBlock, digests);
+  describeBlock(lexer, model.endBlock, digests);
 }
 
 }  // namespace brenn

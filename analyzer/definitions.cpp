@@ -23,8 +23,8 @@ class DefinitionWalker {
         directives_(tables, model.is82) {}
 
   bool walk();
-  // Digests of every definition found, computed together once the walk has ended.
-  void digestDefinitions();
+  // Digests of every definition found, asked for once the walk has ended.
+  void digestDefinitions(DigestBatch& digests);
 
  private:
   bool parseDefinition(int32_t keyword, bool isFunction, int32_t& closing);
@@ -168,17 +168,12 @@ void DefinitionWalker::appendRecord(FunctionInfo& info) {
   model_.functions.push_back(std::move(info));
 }
 
-void DefinitionWalker::digestDefinitions() {
-  std::vector<TextView> stretches;
-  stretches.reserve(model_.functions.size());
-  for (const FunctionInfo& info : model_.functions) {
+void DefinitionWalker::digestDefinitions(DigestBatch& digests) {
+  for (FunctionInfo& info : model_.functions) {
     const int32_t begin = lexer_.lexemAt(info.lexemStart)->begin;
     const int32_t end = lexer_.lexemAt(info.lexemFinish)->end;
-    stretches.push_back(lexer_.moduleText().substr(begin, end - begin));
+    digests.add(lexer_.moduleText().substr(begin, end - begin), info.md5);
   }
-  std::vector<DigestText> digests = brenn::digests(stretches);
-  for (size_t i = 0; i < digests.size(); ++i)
-    model_.functions[i].md5 = std::move(digests[i]);
 }
 
 // parameters := [parameter {"," parameter}]
@@ -284,10 +279,18 @@ bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo
 }  // namespace
 
 bool findDefinitions(Lexer& lexer, const LanguageTables& tables, ModuleModel& model) {
+  DigestBatch digests;
+  const bool found = findDefinitions(lexer, tables, model, digests);
+  digests.run();
+  return found;
+}
+
+bool findDefinitions(Lexer& lexer, const LanguageTables& tables, ModuleModel& model,
+                     DigestBatch& digests) {
   DefinitionWalker walker(lexer, tables, model);
   // The definitions found before a failure keep their digests too.
   const bool found = walker.walk();
-  walker.digestDefinitions();
+  walker.digestDefinitions(digests);
   return found;
 }
 

@@ -4,6 +4,7 @@
 
 namespace brenn {
 
+class DigestBatch;
 class LanguageTables;
 class Lexer;
 class ModuleModel;
@@ -12,5 +13,8 @@ class ModuleModel;
 /// error, whose message is then the model's `errorText`. Definitions found before the error stay
 /// in the model.
 bool findDefinitions(Lexer& lexer, const LanguageTables& tables, ModuleModel& model);
+/// The same, the definitions' digests left to `digests`, which computes them when it runs.
+bool findDefinitions(Lexer& lexer, const LanguageTables& tables, ModuleModel& model,
+                     DigestBatch& digests);
 
 }  // namespace brenn

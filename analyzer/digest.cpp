@@ -328,4 +328,17 @@ std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches) {
   return results;
 }
 
+void DigestBatch::add(JoinedStretch stretch, DigestText& result) {
+  stretches_.push_back(stretch);
+  results_.push_back(&result);
+}
+
+void DigestBatch::run() {
+  std::vector<DigestText> found = digests(stretches_);
+  for (size_t i = 0; i < found.size(); ++i)
+    *results_[i] = std::move(found[i]);
+  stretches_.clear();
+  results_.clear();
+}
+
 }  // namespace brenn

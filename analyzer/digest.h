@@ -29,4 +29,19 @@ struct JoinedStretch {
 std::vector<DigestText> digests(const std::vector<platform::TextView>& stretches);
 std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches);
 
+/// Stretches gathered from several places to be digested in one call of `digests`, so that all
+/// of them share the lanes; each digest goes where its stretch asked. The texts and the results
+/// must stay where they are until the batch runs.
+class DigestBatch {
+ public:
+  void add(JoinedStretch stretch, DigestText& result);
+  void add(platform::TextView stretch, DigestText& result) { add({stretch, {}}, result); }
+  /// Digests the stretches added since the last run, and forgets them.
+  void run();
+
+ private:
+  std::vector<JoinedStretch> stretches_;
+  std::vector<DigestText*> results_;
+};
+
 }  // namespace brenn

@@ -77,5 +77,21 @@ TEST(Digest, JoinedStretchesMatchTheirJoinedCopy) {
   }
 }
 
+// A batch leaves each digest where its stretch asked, and a second run has nothing left to do.
+TEST(Digest, BatchPutsEachDigestInItsPlace) {
+  const platform::Text text(100, u'ж');
+  std::vector<DigestText> results(6);
+  DigestBatch batch;
+  for (size_t i = 0; i < results.size(); ++i)
+    batch.add({platform::TextView(text).substr(0, 20 * i), platform::TextView(text).substr(i)},
+              results[i]);
+  batch.run();
+  for (size_t i = 0; i < results.size(); ++i)
+    EXPECT_EQ(results[i], digest(text.substr(0, 20 * i) + text.substr(i))) << i;
+  results[0].clear();
+  batch.run();
+  EXPECT_EQ(results[0], u"");
+}
+
 }  // namespace
 }  // namespace brenn

@@ -17,12 +17,13 @@
 namespace brenn {
 namespace {
 
-DigestText moduleDigestOf(const Lexer& lexer) {
+// The module digest covers its first to its last lexem; a module without any has none.
+void digestModule(const Lexer& lexer, ModuleModel& model, DigestBatch& digests) {
   if (lexer.count() == 0)
-    return {};
+    return;
   const int32_t begin = lexer.lexemAt(0)->begin;
   const int32_t end = lexer.lexemAt(lexer.count() - 1)->end;
-  return digest(lexer.moduleText().substr(begin, end - begin));
+  digests.add(lexer.moduleText().substr(begin, end - begin), model.moduleDigest);
 }
 
 }  // namespace
@@ -80,27 +81,32 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
   selection_ = Selection();
   model_ = std::make_unique<ModuleModel>(is82_);
   ++modelsCreated_;
-  const bool parsed = runPasses(lexer, contexts, findStringsAndCalls);
+  // The passes ask for the model's digests, which are computed together at the end, with those
+  // a lexem reader asks for when it runs them itself.
+  DigestBatch digests;
+  const bool parsed = runPasses(lexer, contexts, findStringsAndCalls, digests);
   if (lexemReader_)
-    lexemReader_(lexer, *model_);
+    lexemReader_(lexer, *model_, digests);
+  digests.run();
   return parsed;
 }
 
-bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls) {
+bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls,
+                               DigestBatch& digests) {
   ModuleModel& model = *model_;
   const LanguageTables& tables = vocabulary_.tables();
-  model.moduleDigest = moduleDigestOf(lexer);
+  digestModule(lexer, model, digests);
   log(u"Вычислен хэш\n");
   if (!is82_) {
     runPreprocessorPass(lexer, tables, contexts, model);
     log(u"Разобраны директивы\n");
   }
-  if (!findDefinitions(lexer, tables, model)) {
+  if (!findDefinitions(lexer, tables, model, digests)) {
     errorText_ = model.errorText;
     return false;
   }
   log(u"Найдены функции\n");
-  findBlocks(lexer, model);
+  findBlocks(lexer, model, digests);
   log(u"Найдены начальный и конечный блоки\n");
   if (!findStringsAndCalls)
     return true;

@@ -79,7 +79,9 @@ class ModuleAnalyzer {
   const Vocabulary& vocabulary() const { return vocabulary_; }
   /// Called at the end of every ParseFile that created a model, while its lexems still exist:
   /// how a tool reads what the model does not keep without lexing the module a second time.
-  using LexemReader = std::function<void(const Lexer&, const ModuleModel&)>;
+  /// The model's digests are still in `digests`: a reader that digests stretches of its own adds
+  /// them and runs the batch, so that all share the lanes; the rest runs after the reader.
+  using LexemReader = std::function<void(const Lexer&, const ModuleModel&, DigestBatch& digests)>;
   void setLexemReader(LexemReader reader) { lexemReader_ = std::move(reader); }
 
  private:
@@ -87,8 +89,9 @@ class ModuleAnalyzer {
   template <class Load>
   bool runGuarded(TextView name, int32_t contexts, bool findStringsAndCalls, Load load);
   bool runPipeline(ModuleText& text, int32_t contexts, bool findStringsAndCalls);
-  /// The passes over the model just created, from the module digest on.
-  bool runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls);
+  /// The passes over the model just created, from the module digest on; they leave the model's
+  /// digests to `digests`.
+  bool runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls, DigestBatch& digests);
   /// Writes `text` to the debug log when debugging is on.
   void log(TextView text);
 

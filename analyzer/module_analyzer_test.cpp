@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "analyzer/lexer.h"
 #include "platform/file.h"
 #include "platform/test_files.h"
 
@@ -68,6 +69,31 @@ TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
   EXPECT_EQ(analyzer.moduleMD5(), digest(u"Б = 2;"));
   EXPECT_EQ(analyzer.selection().function, -1);
   EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
+}
+
+// A lexem reader gets the model's digests still to be computed: they are there once it runs the
+// batch, and what it adds without running it is digested after it returns.
+TEST(ModuleAnalyzer, LexemReaderSharesTheModelsDigests) {
+  const Text path = platform::writeTestFile("reader.txt", "Процедура П()\r\nКонецПроцедуры\r\n");
+  const DigestText expected = digest(u"Процедура П()\r\nКонецПроцедуры");
+  for (bool runsTheBatch : {false, true}) {
+    ModuleAnalyzer analyzer;
+    DigestText before, after, added;
+    analyzer.setLexemReader(
+        [&](const Lexer& lexer, const ModuleModel& model, DigestBatch& digests) {
+          before = model.functions.at(0).md5 + model.moduleDigest;
+          digests.add(lexer.moduleText(), added);
+          if (runsTheBatch)
+            digests.run();
+          after = model.functions.at(0).md5;
+        });
+    ASSERT_TRUE(analyzer.parseFile(path, kAllContexts, true));
+    EXPECT_EQ(before, u"") << runsTheBatch;
+    EXPECT_EQ(after, runsTheBatch ? expected : DigestText()) << runsTheBatch;
+    EXPECT_EQ(added, digest(u"Процедура П()\r\nКонецПроцедуры\r\n")) << runsTheBatch;
+    EXPECT_EQ(analyzer.moduleMD5(), expected) << runsTheBatch;
+    EXPECT_EQ(analyzer.model()->functions.at(0).md5, expected) << runsTheBatch;
+  }
 }
 
 TEST(ModuleAnalyzer, WithoutStringsAndCallsFindsNeither) {

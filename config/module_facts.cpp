@@ -169,30 +169,31 @@ std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const L
   return stretches;
 }
 
-ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model) {
-  ModuleFacts facts;
-  // The layout-free digests are computed all at once, so that the lanes share the work.
+void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
+               ModuleFacts& facts) {
+  facts = ModuleFacts();
+  facts.definitions.resize(model.functions.size());
+  for (size_t i = 0; i < model.functions.size(); ++i)
+    facts.definitions[i].locals = localsOf(lexer, model.functions[i]);
   const LayoutFreeText text(lexer);
-  std::vector<DigestText> digests = brenn::digests(digestedStretches(text, lexer, model));
-  auto next = digests.begin();
-  facts.bodyMD5 = std::move(*next++);
+  const std::vector<JoinedStretch> stretches = digestedStretches(text, lexer, model);
+  auto next = stretches.begin();
+  digests.add(*next++, facts.bodyMD5);
   for (auto [block, result] : {std::pair{&model.startBlock, &facts.startBodyMD5},
                                std::pair{&model.endBlock, &facts.endBodyMD5}}) {
     if (block->exists)
-      *result = std::move(*next++);
+      digests.add(*next++, *result);
   }
-  facts.definitions.resize(model.functions.size());
-  for (size_t i = 0; i < model.functions.size(); ++i) {
-    facts.definitions[i].bodyMD5 = std::move(*next++);
-    facts.definitions[i].locals = localsOf(lexer, model.functions[i]);
-  }
-  return facts;
+  for (DefinitionFacts& definition : facts.definitions)
+    digests.add(*next++, definition.bodyMD5);
+  digests.run();
 }
 
 void collectFacts(ModuleAnalyzer& analyzer, ModuleFacts& facts) {
-  analyzer.setLexemReader([&facts](const Lexer& lexer, const ModuleModel& model) {
-    facts = moduleFacts(lexer, model);
-  });
+  analyzer.setLexemReader(
+      [&facts](const Lexer& lexer, const ModuleModel& model, DigestBatch& digests) {
+        readFacts(lexer, model, digests, facts);
+      });
 }
 
 }  // namespace brenn::config

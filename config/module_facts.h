@@ -40,8 +40,11 @@ class LayoutFreeText;
 std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const Lexer& lexer,
                                              const ModuleModel& model);
 
-/// The facts of `model` from `lexer`, which holds the lexems the model was built from.
-ModuleFacts moduleFacts(const Lexer& lexer, const ModuleModel& model);
+/// Leaves in `facts` the facts of `model` from `lexer`, which holds the lexems the model was
+/// built from. The layout-free digests join `digests` (those of the model's own not computed
+/// yet, if any), which it runs while the text they are read from exists.
+void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
+               ModuleFacts& facts);
 
 /// Has `analyzer` leave in `facts` the facts of each module it parses from then on, read from
 /// the lexems of that parse; `facts` must outlive the analyzer's parses.
