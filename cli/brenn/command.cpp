@@ -300,10 +300,9 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (errIsTerminal && !options.quiet)
     progress.emplace(err, options.files.size());
   Run run(options, progress ? &*progress : nullptr);
-  // Each thread reuses its heap file after file. With several, each heap stays at the peak of
-  // its thread's largest file and the exit hands all of them back on one thread, which costs
-  // less than the page faults saved: over 3 000 modules on 15 threads, the analysis 100 -> 85 ms
-  // and the exit 4 -> 13 ms.
+  // Each thread reuses its heap file after file. With several, the exit hands back on one
+  // thread what each heap kept, which costs less than the page faults saved: over 3 000 modules
+  // on 15 threads, the analysis took 94 -> 81 ms and the exit 3 -> 6 ms.
   platform::keepFreedMemory();
   const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
     return run.analyse(options.files[index], fileOut, fileErr);
