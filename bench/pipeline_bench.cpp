@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int64_t kMegabyte = 1 << 20;
+// More than the largest working set measured here (16 MB of module, about 85 MB).
+constexpr int kKeptHeapBytes = 256 << 20;
 
 using bench::ModuleFile;
 
@@ -262,11 +264,11 @@ BENCHMARK(BM_CorpusJsonLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorpusParseFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  // The heap keeps what each run frees, as it does for brenn's serial run. Left to its own
-  // policy, it handed back a parse's working set (past its threshold of twice the largest block)
-  // and ParseFile faulted it in again on every run, about 2 000 pages per megabyte of module,
-  // while the limit's smaller working set stayed: the two would be measured unalike.
-  platform::keepFreedMemory();
+  // The heap keeps what each run frees, as brenn's does file after file. Left to its own policy,
+  // it handed back a parse's working set (past its threshold of twice the largest block) and
+  // ParseFile faulted it in again on every run, about 2 000 pages per megabyte of module, while
+  // the limit's smaller working set stayed: the two would be measured unalike.
+  platform::keepFreedMemory(kKeptHeapBytes);
   registerHostile("nested_brackets", 25000);
   registerHostile("only_brackets", 250000);
   registerHostile("long_line_kb", 3200);

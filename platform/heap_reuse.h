@@ -6,7 +6,8 @@ namespace platform {
 
 /// Has the heap keep the large blocks that are freed for the next allocations instead of
 /// handing them back to the system, so that each file does not fault in fresh pages for what
-/// the one before it released. Called once, before any file is read.
-void keepFreedMemory();
+/// the one before it released; it gives back only what is free beyond `keptBytes`. Called once,
+/// before any file is read.
+void keepFreedMemory(int keptBytes);
 
 }  // namespace platform

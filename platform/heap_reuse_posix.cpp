@@ -10,18 +10,12 @@ namespace {
 
 // The largest threshold the heap accepts on 64-bit systems: blocks up to it come from the heap.
 constexpr int kMappedFrom = 32 << 20;
-// The free memory the heap keeps at its top before it gives any back: more than the analysis of
-// a large module holds (about 9 MB for a module of 1 MB), so that one file after another reuses
-// it, and little enough that a thread's last frees hand the rest back on that thread rather
-// than leave all of it to the exit. Over 3 000 modules on 15 threads, 8 MB against 64 took the
-// exit from 11.9 to 6.4 ms with the same page faults.
-constexpr int kKeptBytes = 8 << 20;
 
 }  // namespace
 
-void keepFreedMemory() {
+void keepFreedMemory(int keptBytes) {
   mallopt(M_MMAP_THRESHOLD, kMappedFrom);
-  mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+  mallopt(M_TRIM_THRESHOLD, keptBytes);
 }
 
 }  // namespace platform

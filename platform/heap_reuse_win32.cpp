@@ -3,6 +3,6 @@
 
 namespace platform {
 
-void keepFreedMemory() {}
+void keepFreedMemory(int) {}
 
 }  // namespace platform

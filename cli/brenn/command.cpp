@@ -40,6 +40,12 @@ constexpr std::string_view kStandardInput = "-";
 
 constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 
+// The free heap each thread keeps for its next files: more than the analysis of a large module
+// holds (about 9 MB for a module of 1 MB), and little enough that a thread's last frees hand the
+// rest back on that thread rather than leave all of it to the exit. Over 3 000 modules on 15
+// threads, 8 MB against 64 took the exit from 11.9 to 6.4 ms with the same page faults.
+constexpr int kKeptHeapBytes = 8 << 20;
+
 class Run {
  public:
   Run(const Options& options, ProgressLine* progress) : options_(options), progress_(progress) {}
@@ -303,7 +309,7 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
   // Each thread reuses its heap file after file. With several, the exit hands back on one
   // thread what each heap kept, which costs less than the page faults saved: over 3 000 modules
   // on 15 threads, the analysis took 94 -> 81 ms and the exit 3 -> 6 ms.
-  platform::keepFreedMemory();
+  platform::keepFreedMemory(kKeptHeapBytes);
   const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
     return run.analyse(options.files[index], fileOut, fileErr);
   };
