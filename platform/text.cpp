@@ -1,6 +1,7 @@
 // UTF-8, UTF-16 and Windows-1251 conversions written once for both targets.
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -10,6 +11,8 @@ namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// The units utf8ToUtf16 decodes at a time: small enough to stay in the nearest cache.
+constexpr size_t kDecodedChunk = 4096;
 // A byte of a path that is not UTF-8 stands in the text as this plus the byte: lone low
 // surrogates, which no valid UTF-8 decodes to.
 constexpr char16_t kEscapedByte = 0xDC00;
@@ -85,53 +88,63 @@ bool toCp1251(char16_t unit, char& byte) {
 }  // namespace
 
 Text utf8ToUtf16(std::string_view bytes) {
-  // One unit per byte at most: the units are written in place and the rest cut off at the end.
-  Text out(bytes.size(), u'\0');
-  char16_t* const first = out.data();
-  char16_t* unit = first;
+  // The units go through a small buffer into room reserved for one unit per byte, the most
+  // there can be: a text sized at once would be filled with zeros first, and a large one spends
+  // more on that than on decoding, above all in fresh pages, while reserved room that the text
+  // leaves unused is never touched.
+  Text out;
+  out.reserve(bytes.size());
+  std::array<char16_t, kDecodedChunk> buffer;
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
-    // ASCII and the two-byte sequences of Cyrillic text directly; everything else through the
-    // general rules below. (Testing eight bytes at once for ASCII loses more to mispredicted
-    // branches on mixed text than it gains on long runs.)
-    const unsigned char lead = in[i];
-    if (lead < 0x80) {
-      *unit++ = lead;
-      ++i;
-      continue;
+    // A sequence begun before `stop` ends at most three bytes after it, and no byte gives more
+    // than one unit, so the chunk fits the buffer.
+    const size_t stop = std::min(n, i + buffer.size() - 3);
+    char16_t* const first = buffer.data();
+    char16_t* unit = first;
+    while (i < stop) {
+      // ASCII and the two-byte sequences of Cyrillic text directly; everything else through the
+      // general rules below. (Testing eight bytes at once for ASCII loses more to mispredicted
+      // branches on mixed text than it gains on long runs.)
+      const unsigned char lead = in[i];
+      if (lead < 0x80) {
+        *unit++ = lead;
+        ++i;
+        continue;
+      }
+      if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && isContinuation(in[i + 1])) {
+        *unit++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (in[i + 1] & 0x3F));
+        i += 2;
+        continue;
+      }
+      const SequenceShape shape = shapeOf(lead);
+      if (shape.length == 0) {
+        *unit++ = kReplacement;
+        ++i;
+        continue;
+      }
+      // Consume the longest valid prefix; an incomplete sequence is one replacement character.
+      uint32_t cp = lead & (0xFF >> (shape.length + 1));
+      int taken = 1;
+      for (; taken < shape.length && i + taken < n; ++taken) {
+        const unsigned char next = in[i + taken];
+        const bool fits =
+            taken == 1 ? next >= shape.secondMin && next <= shape.secondMax : isContinuation(next);
+        if (!fits)
+          break;
+        cp = (cp << 6) | (next & 0x3F);
+      }
+      if (taken == shape.length) {
+        unit = appendCodePoint(unit, cp);
+      } else {
+        *unit++ = kReplacement;
+      }
+      i += taken;
     }
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && isContinuation(in[i + 1])) {
-      *unit++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (in[i + 1] & 0x3F));
-      i += 2;
-      continue;
-    }
-    const SequenceShape shape = shapeOf(lead);
-    if (shape.length == 0) {
-      *unit++ = kReplacement;
-      ++i;
-      continue;
-    }
-    // Consume the longest valid prefix; an incomplete sequence is one replacement character.
-    uint32_t cp = lead & (0xFF >> (shape.length + 1));
-    int taken = 1;
-    for (; taken < shape.length && i + taken < n; ++taken) {
-      const unsigned char next = in[i + taken];
-      const bool fits =
-          taken == 1 ? next >= shape.secondMin && next <= shape.secondMax : isContinuation(next);
-      if (!fits)
-        break;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (taken == shape.length) {
-      unit = appendCodePoint(unit, cp);
-    } else {
-      *unit++ = kReplacement;
-    }
-    i += taken;
+    out.append(first, static_cast<size_t>(unit - first));
   }
-  out.resize(static_cast<size_t>(unit - first));
   return out;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -29,6 +32,28 @@ TEST(Utf8ToUtf16, DecodesAndReplacesInvalidSequences) {
   for (const auto& c : cases) {
     EXPECT_EQ(utf8ToUtf16(c.bytes), c.expected) << c.bytes;
   }
+}
+
+// A long text decodes as its pieces do one by one, wherever a sequence falls in it: pieces of
+// different lengths in turn put every kind of sequence at every offset.
+TEST(Utf8ToUtf16, DecodesLongTextsAsTheirPieces) {
+  const Utf8Case pieces[] = {
+      {"\xD0\x9F-", u"П-"},
+      {"\xF0\x9F\x98\x80!", u"\U0001F600!"},
+      {"\xE2\x82x", u"\uFFFDx"},
+      {"\xC0\xAFy", u"\uFFFD\uFFFDy"},
+      {"\xE2\x82\xACz", u"€z"},
+      {"\xF0\x9Fw", u"\uFFFDw"},
+      {"q", u"q"},
+  };
+  std::string bytes;
+  Text expected;
+  for (size_t i = 0; bytes.size() < 40000; ++i) {
+    const Utf8Case& piece = pieces[(i * i + i / 7) % std::size(pieces)];
+    bytes += piece.bytes;
+    expected += piece.expected;
+  }
+  EXPECT_EQ(utf8ToUtf16(bytes), expected);
 }
 
 TEST(Utf16ToUtf8, RoundTripsAndReplacesLoneSurrogates) {
