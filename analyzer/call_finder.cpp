@@ -2,8 +2,6 @@
 // checks the nesting of loops.
 #include "analyzer/call_finder.h"
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -97,8 +95,9 @@ class CallFinder {
   SourceText argumentText(int32_t from, int32_t to);
   // The value is used when an operator follows the call, or one precedes it.
   bool valueIsUsed(int32_t first, int32_t last) const;
-  // The definition from whose keyword to whose closing word lexem i lies, or -1.
-  int32_t definitionAt(int32_t i) const;
+  // The definition from whose keyword to whose closing word lexem i lies, or -1; asked about
+  // lexems in their order.
+  int32_t definitionAt(int32_t i);
   bool isDelimiter(const Lexem& lexem, char16_t symbol) const {
     return lexem.kind == LexemKind::Delimiter && units_[lexem.begin] == symbol;
   }
@@ -125,6 +124,8 @@ class CallFinder {
   NameList ownFunctions_;
   // How many loops enclose the current lexem.
   uint32_t loopDepth_ = 0;
+  // How many definitions begin at or before the lexem definitionAt was asked about last.
+  size_t definitionsBefore_ = 0;
 };
 
 bool CallFinder::run() {
@@ -332,16 +333,16 @@ bool CallFinder::valueIsUsed(int32_t first, int32_t last) const {
   return before >= 0 && tables_.precedesExpression(lexer_, *lexer_.lexemAt(before));
 }
 
-int32_t CallFinder::definitionAt(int32_t i) const {
-  // The definitions follow one another in the order of their lexems.
+int32_t CallFinder::definitionAt(int32_t i) {
+  // The definitions follow one another in the order of their lexems, and the walk asks about
+  // its lexems in order too: the count goes on from the lexem asked about last.
   const std::vector<FunctionInfo>& functions = model_.functions;
-  const auto after = std::upper_bound(
-      functions.begin(), functions.end(), i,
-      [](int32_t lexem, const FunctionInfo& function) { return lexem < function.lexemStart; });
-  if (after == functions.begin() || std::prev(after)->lexemFinish < i) {
+  while (definitionsBefore_ < functions.size() && functions[definitionsBefore_].lexemStart <= i)
+    ++definitionsBefore_;
+  if (definitionsBefore_ == 0 || functions[definitionsBefore_ - 1].lexemFinish < i) {
     return -1;
   }
-  return static_cast<int32_t>(std::prev(after) - functions.begin());
+  return static_cast<int32_t>(definitionsBefore_ - 1);
 }
 
 }  // namespace
