@@ -31,8 +31,8 @@ enum Role : uint64_t {
   kNamesLoopVariable = 16,
 };
 
-// The words with a role, in one list so that each word is looked up once; a word whose length
-// no role word starting with its letter has is told to have none without the lookup.
+// The words with a role. A word is compared only with those of its length that start with its
+// letter, as upper-cased, so most words are told to have no role at the first test.
 class RoleWords {
  public:
   RoleWords() {
@@ -44,22 +44,32 @@ class RoleWords {
   }
 
   uint64_t of(TextView word) const {
-    if (!(lengthsByFirstUnit_[firstUnitSlot(word)] & lengthBit(word.size())))
+    const size_t slot = firstUnitSlot(word);
+    if (!(lengthsByFirstUnit_[slot] & lengthBit(word.size())))
       return 0;
-    return list_.tagsOf(NameKey(word));
+    for (const Entry& entry : byFirstUnit_[slot]) {
+      if (sameName(entry.word, word))
+        return entry.role;
+    }
+    return 0;
   }
 
  private:
+  struct Entry {
+    TextView word;
+    uint64_t role;
+  };
+
   static size_t firstUnitSlot(TextView word) { return platform::upperUnit(word[0]) & 63; }
   void add(std::initializer_list<TextView> words, uint64_t role) {
     for (TextView word : words) {
-      list_.add(word, role);
+      byFirstUnit_[firstUnitSlot(word)].push_back({word, role});
       lengthsByFirstUnit_[firstUnitSlot(word)] |= lengthBit(word.size());
     }
   }
 
-  NameList list_;
-  /// By upper-cased first unit modulo 64, the lengths of the words starting with it.
+  /// By upper-cased first unit modulo 64, the words starting with it and their lengths.
+  std::array<std::vector<Entry>, 64> byFirstUnit_;
   std::array<uint64_t, 64> lengthsByFirstUnit_{};
 };
 
