@@ -66,44 +66,45 @@ char* writeStringUnits(platform::TextView text, char* out) {
                               [](char* at, char byte) { return writeStringByte(at, byte); });
 }
 
-// Four units read as one little-endian word, a unit a 16-bit lane, where all four are ASCII that
-// stands as itself or all four take two bytes (Cyrillic does): such a group is written with a few
-// operations on the whole word rather than unit by unit.
-constexpr uint64_t inEveryLane(uint64_t unit) { return unit * 0x0001000100010001; }
-constexpr size_t kGroupUnits = 4;
+// Eight units at a time, one a 16-bit lane of a vector, where the first lanes are ASCII that
+// stands as itself or units that take two bytes (Cyrillic does): the kind of every lane is told at
+// once, and a run of one kind is written with a few vector operations. The block function of the
+// digests uses the same vectors.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using UnitLanes = uint16_t __attribute__((vector_size(16)));
+using ByteLanes = uint8_t __attribute__((vector_size(8)));
+// What a comparison of lanes gives: all ones in a lane where it holds, zeros elsewhere.
+using LaneMask = decltype(UnitLanes() < 0);
+constexpr size_t kLaneCount = 8;
 
-// Exact for lanes below 0x8000: a zero lane borrows into its own top bit and no other does first.
-bool hasZeroLane(uint64_t units) {
-  return ((units - inEveryLane(1)) & ~units & inEveryLane(0x8000)) != 0;
+// How many lanes from the first on hold in `lanes`.
+size_t leadingLanes(LaneMask lanes) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest bits");
+  uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  if (~halves[0])
+    return static_cast<size_t>(__builtin_ctzll(~halves[0])) / 16;
+  if (~halves[1])
+    return 4 + static_cast<size_t>(__builtin_ctzll(~halves[1])) / 16;
+  return kLaneCount;
 }
 
-bool isPlainAscii(uint64_t units) {
-  if (units & inEveryLane(0xFF80))
-    return false;
-  // Below 0x80, adding 0x60 reaches bit 7 exactly from 0x20 on.
-  return ((units + inEveryLane(0x60)) & inEveryLane(0x80)) == inEveryLane(0x80) &&
-         !hasZeroLane(units ^ inEveryLane('"')) && !hasZeroLane(units ^ inEveryLane('\\'));
+LaneMask plainAsciiLanes(UnitLanes units) {
+  return (units - 0x20 < 0x60) & (units != '"') & (units != '\\');
 }
 
-// Units 0x80..0x7FF: adding 0x7F80 reaches bit 15 exactly from 0x80 on.
-bool isTwoByteGroup(uint64_t units) {
-  return (units & inEveryLane(0xF800)) == 0 &&
-         ((units + inEveryLane(0x7F80)) & inEveryLane(0x8000)) == inEveryLane(0x8000);
-}
+LaneMask twoByteLanes(UnitLanes units) { return units - 0x80 < 0x780; }
 
-char* writePlainAscii(uint64_t units, char* out) {
-  const uint64_t pairs = (units | (units >> 8)) & 0x0000FFFF0000FFFF;
-  const auto bytes = static_cast<uint32_t>(pairs | (pairs >> 16));
+// Writes every lane as its byte; the caller keeps as many as it takes.
+void writeAsciiLanes(UnitLanes units, char* out) {
+  const ByteLanes bytes = __builtin_convertvector(units, ByteLanes);
   std::memcpy(out, &bytes, sizeof bytes);
-  return out + sizeof bytes;
 }
 
-// Each lane becomes its lead byte 110xxxxx and then its trail byte 10xxxxxx.
-char* writeTwoByteGroup(uint64_t units, char* out) {
-  const uint64_t bytes =
-      ((units >> 6) & inEveryLane(0x1F)) | ((units & inEveryLane(0x3F)) << 8) | inEveryLane(0x80C0);
+// Writes every lane as its lead byte 110xxxxx and then its trail byte 10xxxxxx.
+void writeTwoByteLanes(UnitLanes units, char* out) {
+  const UnitLanes bytes = ((units >> 6) | 0xC0) | (((units & 0x3F) | 0x80) << 8);
   std::memcpy(out, &bytes, sizeof bytes);
-  return out + sizeof bytes;
 }
 
 // Writes the unit at `in`, or the surrogate pair starting there, and moves `in` past it.
@@ -126,19 +127,23 @@ char* writeTwoByteGroup(uint64_t units, char* out) {
   return out;
 }
 
+// The lane writers write up to two bytes a lane for all eight lanes, within the room made for
+// the units left.
 char* writeStringPiece(platform::TextView text, char* out) {
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first lane is its first unit");
+  static_assert(2 * kLaneCount <= kLaneCount * kEscapedBytesPerUnit);
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
-  while (static_cast<size_t>(end - in) >= kGroupUnits) {
-    uint64_t units;
+  while (static_cast<size_t>(end - in) >= kLaneCount) {
+    UnitLanes units;
     std::memcpy(&units, in, sizeof units);
-    if (isPlainAscii(units)) {
-      out = writePlainAscii(units, out);
-      in += kGroupUnits;
-    } else if (isTwoByteGroup(units)) {
-      out = writeTwoByteGroup(units, out);
-      in += kGroupUnits;
+    if (const size_t ascii = leadingLanes(plainAsciiLanes(units))) {
+      writeAsciiLanes(units, out);
+      out += ascii;
+      in += ascii;
+    } else if (const size_t twoByte = leadingLanes(twoByteLanes(units))) {
+      writeTwoByteLanes(units, out);
+      out += 2 * twoByte;
+      in += twoByte;
     } else {
       out = writeOneUnit(in, end, out);
     }

@@ -90,39 +90,43 @@ TEST(JsonReport, LongTextKeepsItsPairsAcrossPieces) {
             std::string::npos);
 }
 
-// Texts are written four units at a time where the four are all plain ASCII or all two-byte
-// units, and unit by unit elsewhere: every kind of unit at every place of a group, and the limits
-// of each kind, must come out as they would one by one.
-TEST(JsonReport, TextsOfEveryKindOfUnitAnywhereInAGroup) {
+// Texts are written eight units at a time where the first of the eight are plain ASCII or
+// two-byte units, and unit by unit elsewhere and in the last few: every kind of unit at the
+// first, a middle and the last place of the eight, and the limits of each kind, must come out as
+// they would one by one.
+TEST(JsonReport, TextsOfEveryKindOfUnitAnywhereInTheirGroup) {
   struct Case {
     std::u16string text;
     std::string json;
   };
   const Case cases[] = {
       {u"", ""},
-      {u"abcdefgh", "abcdefgh"},
-      {u"\"bcdefgh", "\\\"bcdefgh"},
-      {u"abc\\efgh", "abc\\\\efgh"},
-      {u"abcd\x1F", "abcd\\u001f"},
-      {u"ab\tde\x7F\x20!", "ab\\u0009de\x7F !"},
-      {u"Заказ.Склад", "Заказ.Склад"},
-      {u"АБВГДЕЁЖ", "АБВГДЕЁЖ"},
-      {u"\x80\x7FF\x80\x7FF", "\xC2\x80\xDF\xBF\xC2\x80\xDF\xBF"},
-      {u"ААА\x800", "ААА\xE0\xA0\x80"},
-      {u"€€€€а", "€€€€а"},
-      {u"\U0001F600abcd",
+      {u"abcdefghijklmnopq", "abcdefghijklmnopq"},
+      {u"\"bcdefghij", "\\\"bcdefghij"},
+      {u"abc\\efghij", "abc\\\\efghij"},
+      {u"abcdefg\x1Fij", "abcdefg\\u001fij"},
+      {u"ab\tde\x7F\x20!ab\x1F", "ab\\u0009de\x7F !ab\\u001f"},
+      {u"Заказ.Склад.Товары", "Заказ.Склад.Товары"},
+      {u"АБВГДЕЁЖЗИ", "АБВГДЕЁЖЗИ"},
+      {u"\x80\x7FF\x80\x7FF\x80\x7FF\x80\x7FF\x80",
+       "\xC2\x80\xDF\xBF\xC2\x80\xDF\xBF\xC2\x80\xDF\xBF\xC2\x80\xDF\xBF\xC2\x80"},
+      {u"ААААААА\x800Б", "ААААААА\xE0\xA0\x80Б"},
+      {u"€€€€€€€€а", "€€€€€€€€а"},
+      {u"\U0001F600abcdefgh",
        "\xF0\x9F\x98\x80"
-       "abcd"},
-      {u"abc\U0001F600", "abc\xF0\x9F\x98\x80"},
-      {u"abcd\U0001F600", "abcd\xF0\x9F\x98\x80"},
-      {u"ЖЖЖ\U0001F600ЖЖЖЖ", "ЖЖЖ\xF0\x9F\x98\x80ЖЖЖЖ"},
-      {std::u16string(u"abc") + char16_t(0xD83D) + u"defg",
+       "abcdefgh"},
+      {u"abcdefg\U0001F600xyz", "abcdefg\xF0\x9F\x98\x80xyz"},
+      {u"ЖЖЖ\U0001F600ЖЖЖЖЖЖ", "ЖЖЖ\xF0\x9F\x98\x80ЖЖЖЖЖЖ"},
+      {std::u16string(u"abc") + char16_t(0xD83D) + u"defghij",
        "abc\xEF\xBF\xBD"
-       "defg"},
-      {std::u16string(u"ab") + char16_t(0xDE00) + u"cdef",
+       "defghij"},
+      {std::u16string(u"ab") + char16_t(0xDE00) + u"cdefghi",
        "ab\xEF\xBF\xBD"
-       "cdef"},
-      {std::u16string(u"abcdefg") + char16_t(0xD83D), "abcdefg\xEF\xBF\xBD"},
+       "cdefghi"},
+      {std::u16string(u"abcdefghij") + char16_t(0xD83D), "abcdefghij\xEF\xBF\xBD"},
+      // Shorter than a group.
+      {u"Цена", "Цена"},
+      {u"a\"ж\U0001F600", "a\\\"ж\xF0\x9F\x98\x80"},
   };
   const ModuleAnalyzer analyzer;
   for (const Case& c : cases) {
