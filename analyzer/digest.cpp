@@ -120,18 +120,27 @@ size_t paddingBlocks(const char16_t* rest, size_t restCount, size_t count,
   return used / 64;
 }
 
+// Where the two digits of each of the 16 bytes go in the 8-4-4-4-12 form.
+constexpr std::array<uint8_t, 16> kDigitPlaces = {0,  2,  4,  6,  9,  11, 14, 16,
+                                                  19, 21, 24, 26, 28, 30, 32, 34};
+
+// The two digits of every byte, as the units stand in the text.
+constexpr std::array<std::array<char16_t, 2>, 256> kDigitPairs = [] {
+  constexpr char16_t kHex[] = u"0123456789abcdef";
+  std::array<std::array<char16_t, 2>, 256> pairs{};
+  for (size_t byte = 0; byte < pairs.size(); ++byte)
+    pairs[byte] = {kHex[byte >> 4], kHex[byte & 15]};
+  return pairs;
+}();
+
 DigestText textOf(const std::array<uint32_t, 4>& state) {
-  static constexpr char16_t kHex[] = u"0123456789abcdef";
-  std::array<char16_t, 36> text;
-  char16_t* out = text.data();
+  DigestText text(36, u'-');
+  char16_t* const out = text.data();
   for (size_t i = 0; i < 16; ++i) {
     const auto byte = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
-    *out++ = kHex[byte >> 4];
-    *out++ = kHex[byte & 15];
-    if (i == 3 || i == 5 || i == 7 || i == 9)
-      *out++ = u'-';
+    std::memcpy(out + kDigitPlaces[i], kDigitPairs[byte].data(), sizeof kDigitPairs[byte]);
   }
-  return DigestText(text.data(), text.size());
+  return text;
 }
 
 constexpr std::array<uint32_t, 4> kInitialState = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
