@@ -120,8 +120,8 @@ class Roles {
   const RoleWords& words_;
 };
 
-void addLocal(std::vector<Text>& locals, TextView name) {
-  for (const Text& known : locals) {
+void addLocal(std::vector<TextView>& locals, TextView name) {
+  for (TextView known : locals) {
     if (sameName(known, name))
       return;
   }
@@ -129,8 +129,8 @@ void addLocal(std::vector<Text>& locals, TextView name) {
 }
 
 // Names declared with Перем, assigned at the start of a statement, or made loop variables.
-std::vector<Text> localsOf(const Lexer& lexer, const FunctionInfo& function) {
-  std::vector<Text> locals;
+std::vector<TextView> localsOf(const Lexer& lexer, const FunctionInfo& function) {
+  std::vector<TextView> locals;
   const Roles roles(lexer);
   // The role of the lexem before, comments aside.
   uint64_t before = roles.of(lexer.lexemAt(function.lexemDeclarationFinish));
@@ -182,6 +182,7 @@ std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const L
 void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
                ModuleFacts& facts) {
   facts = ModuleFacts();
+  facts.text = lexer.sharedText();
   facts.definitions.resize(model.functions.size());
   for (size_t i = 0; i < model.functions.size(); ++i)
     facts.definitions[i].locals = localsOf(lexer, model.functions[i]);

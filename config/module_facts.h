@@ -2,6 +2,7 @@
 // of layout and the variables of each definition.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,17 @@ class ModuleModel;
 namespace brenn::config {
 
 using platform::Text;
+using platform::TextView;
 
 struct DefinitionFacts {
   DigestText bodyMD5;
-  std::vector<Text> locals;
+  /// Stretches of the module text the facts keep.
+  std::vector<TextView> locals;
 };
 
 struct ModuleFacts {
+  /// The module text, which the facts keep while they point into it.
+  std::shared_ptr<const Text> text;
   /// One per definition of the model, in its order.
   std::vector<DefinitionFacts> definitions;
   /// The layout-free digest of the whole module.
