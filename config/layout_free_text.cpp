@@ -56,7 +56,7 @@ char16_t* copyLayoutFree(const Lexem& lexem, TextView module, char16_t* out) {
     return out + 1;
   case LexemKind::Word:
     // The chunks must not read past the module's end.
-    if (module.size() - lexem.begin >= length + kWordChunk) {
+    if (static_cast<size_t>(lexem.end) + kWordChunk <= module.size()) {
       for (size_t copied = 0; copied < length; copied += kWordChunk)
         std::memcpy(out + copied, text + copied, kWordChunk * sizeof(char16_t));
       return out + length;
@@ -76,20 +76,19 @@ char16_t* copyLayoutFree(const Lexem& lexem, TextView module, char16_t* out) {
 }  // namespace
 
 LayoutFreeText::LayoutFreeText(const Lexer& lexer)
-    : count_(lexer.count()), starts_(new size_t[count_ + 1]) {
+    : count_(lexer.count()), starts_(new const char16_t*[count_ + 1]) {
   // The lexems are disjoint stretches of the module text, so their texts with a space after each
   // take at most one unit more a lexem than the module; the last word's chunks may overrun.
   const TextView module = lexer.moduleText();
   text_.reset(new char16_t[module.size() + count_ + kWordChunk]);
-  char16_t* const first = text_.get();
-  char16_t* out = first;
-  size_t* start = starts_.get();
+  char16_t* out = text_.get();
+  const char16_t** start = starts_.get();
   for (const Lexem& lexem : lexer.lexems()) {
-    *start++ = out - first;
+    *start++ = out;
     out = copyLayoutFree(lexem, module, out);
     *out++ = u' ';
   }
-  *start = out - first;
+  *start = out;
 }
 
 JoinedStretch LayoutFreeText::lexems(int32_t first, int32_t last, int32_t skip) const {
@@ -97,9 +96,8 @@ JoinedStretch LayoutFreeText::lexems(int32_t first, int32_t last, int32_t skip) 
   last = std::min(last, count_ - 1);
   if (first > last)
     return {};
-  const TextView text(text_.get(), startOf(count_));
   auto range = [&](int32_t from, int32_t to) {
-    return text.substr(startOf(from), startOf(to + 1) - startOf(from));
+    return TextView(startOf(from), startOf(to + 1) - startOf(from));
   };
   if (skip < first || skip > last)
     return {range(first, last), TextView()};

@@ -26,13 +26,13 @@ class LayoutFreeText {
 
  private:
   /// Where lexem i's text starts, for every lexem and then the end.
-  size_t startOf(int32_t i) const { return starts_[i]; }
+  const char16_t* startOf(int32_t i) const { return starts_[i]; }
 
   int32_t count_;
   // Filled by the constructor, which writes every unit and every start, so neither is initialised
   // first.
   std::unique_ptr<char16_t[]> text_;
-  std::unique_ptr<size_t[]> starts_;
+  std::unique_ptr<const char16_t*[]> starts_;
 };
 
 }  // namespace brenn::config
