@@ -24,12 +24,15 @@ uint32_t hashOf(TextView upper) {
 void NameList::add(TextView name, uint64_t tags) {
   if (2 * (entries_.size() + 1) > slots_.size())
     growIndex(2 * (entries_.size() + 1));
-  entries_.push_back({Text(name), platform::upperText(name)});
+  entries_.push_back({Text(name)});
   tags_.push_back(0);
   lengths_ |= lengthBit(name.size());
   if (!name.empty())
     lengthsByFirstUnit_[firstUnitSlot(name)] |= lengthBit(name.size());
-  tags_[index(entries_.size() - 1)] |= tags;
+  const size_t upperAt = uppers_.size();
+  for (char16_t unit : name)
+    uppers_.push_back(platform::upperUnit(unit));
+  tags_[index(entries_.size() - 1, upperAt)] |= tags;
 }
 
 void NameList::reserve(size_t count) {
@@ -75,27 +78,40 @@ size_t NameList::slotOf(TextView upper, uint32_t hash) const {
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& candidate = slots_[slot];
     if (candidate.entry < 0 ||
-        (candidate.hash == hash && entries_[candidate.entry].upperText == upper))
+        (candidate.hash == hash && candidate.length == upper.size() && upperOf(candidate) == upper))
       return slot;
   }
 }
 
-size_t NameList::index(size_t entry) {
-  const Text& upper = entries_[entry].upperText;
+size_t NameList::index(size_t entry, size_t upperAt) {
+  const TextView upper = TextView(uppers_).substr(upperAt);
   const uint32_t hash = hashOf(upper);
   Slot& slot = slots_[slotOf(upper, hash)];
-  if (slot.entry < 0)
-    slot = {static_cast<int32_t>(entry), hash};
-  return static_cast<size_t>(slot.entry);
+  if (slot.entry >= 0) {
+    uppers_.resize(upperAt);
+    return static_cast<size_t>(slot.entry);
+  }
+  slot = {static_cast<int32_t>(entry), hash, static_cast<uint32_t>(upperAt),
+          static_cast<uint32_t>(upper.size())};
+  return entry;
 }
 
 void NameList::growIndex(size_t least) {
   size_t size = slots_.empty() ? 8 : 2 * slots_.size();
   while (size < least)
     size *= 2;
-  slots_.assign(size, Slot());
-  for (size_t i = 0; i < entries_.size(); ++i)
-    index(i);
+  std::vector<Slot> old(size, Slot());
+  old.swap(slots_);
+  // The names are distinct, so each goes to the first free slot from its hash.
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& moved : old) {
+    if (moved.entry < 0)
+      continue;
+    size_t slot = moved.hash & mask;
+    while (slots_[slot].entry >= 0)
+      slot = (slot + 1) & mask;
+    slots_[slot] = moved;
+  }
 }
 
 }  // namespace brenn

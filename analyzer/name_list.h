@@ -48,8 +48,6 @@ class NameList {
  public:
   struct Entry {
     Text text;
-    /// Upper-cased unit by unit when the name was added.
-    Text upperText;
   };
 
   /// Appends a copy of `name` with the tags it has besides those of its equal entries; a name
@@ -68,10 +66,14 @@ class NameList {
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
+  /// A distinct upper-cased name: its first entry and where it lies in `uppers_`, so that a
+  /// comparison reads the slot and the one buffer of names only.
   struct Slot {
     /// -1 for an empty slot.
     int32_t entry = -1;
     uint32_t hash = 0;
+    uint32_t upperAt = 0;
+    uint32_t length = 0;
   };
 
   /// The first entry equal to the name, or -1.
@@ -79,13 +81,19 @@ class NameList {
   /// The slot of `upper` in the index: the one holding an equal entry, or the empty one
   /// where it would go.
   size_t slotOf(TextView upper, uint32_t hash) const;
-  /// Enters an entry into the index unless an equal one is there already.
-  size_t index(size_t entry);
+  /// Enters the entry whose upper-cased name ends `uppers_` into the index unless an equal one
+  /// is there already, which keeps the buffer from holding it twice; gives the first equal entry.
+  size_t index(size_t entry, size_t upperAt);
   /// Rebuilds the index with room for at least `least` slots.
   void growIndex(size_t least);
+  TextView upperOf(const Slot& slot) const {
+    return TextView(uppers_).substr(slot.upperAt, slot.length);
+  }
   static size_t firstUnitSlot(TextView name) { return platform::upperUnit(name[0]) & 63; }
 
   std::vector<Entry> entries_;
+  /// The distinct names upper-cased unit by unit, side by side.
+  Text uppers_;
   /// By entry; only the first of equal entries holds the tags of all.
   std::vector<uint64_t> tags_;
   /// Bit n set when some entry has n units (bit 63: 63 or more), so most candidates are

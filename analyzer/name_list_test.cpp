@@ -33,7 +33,6 @@ TEST(NameList, DuplicatesAndGrowthKeepLookups) {
   list.add(u"имя");
   EXPECT_EQ(list.entries().size(), 2u);
   EXPECT_EQ(list.entries()[1].text, u"имя");
-  EXPECT_EQ(list.entries()[1].upperText, u"ИМЯ");
   // Enough names to regrow the index several times, and one longer than a keyword buffer.
   for (int i = 0; i < 200; ++i)
     list.add(u"Модуль" + Text(i % 40 + 1, u'x'));
@@ -85,7 +84,7 @@ TEST(NameList, AgreesWithLinearScan) {
     const Text upper = platform::upperText(candidate);
     bool linear = false;
     for (const NameList::Entry& entry : list.entries())
-      linear = linear || entry.upperText == upper;
+      linear = linear || platform::upperText(entry.text) == upper;
     ASSERT_EQ(list.contains(candidate), linear) << platform::utf16ToUtf8(candidate);
   }
 }
