@@ -10,4 +10,9 @@ namespace platform {
 /// before any file is read.
 void keepFreedMemory(int keptBytes);
 
+/// Has the heap hand back, from now on, the freed memory it keeps beyond the C library's usual
+/// margin. Called once the last file is under way: each thread then gives back its memory as it
+/// frees it, the threads all at once, rather than the exit doing it for all on one thread.
+void handBackFreedMemory();
+
 }  // namespace platform

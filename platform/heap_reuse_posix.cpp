@@ -10,6 +10,8 @@ namespace {
 
 // The largest threshold the heap accepts on 64-bit systems: blocks up to it come from the heap.
 constexpr int kMappedFrom = 32 << 20;
+// The free memory at its top the heap keeps by default.
+constexpr int kUsualKeptBytes = 128 << 10;
 
 }  // namespace
 
@@ -17,5 +19,7 @@ void keepFreedMemory(int keptBytes) {
   mallopt(M_MMAP_THRESHOLD, kMappedFrom);
   mallopt(M_TRIM_THRESHOLD, keptBytes);
 }
+
+void handBackFreedMemory() { mallopt(M_TRIM_THRESHOLD, kUsualKeptBytes); }
 
 }  // namespace platform

@@ -5,4 +5,6 @@ namespace platform {
 
 void keepFreedMemory(int) {}
 
+void handBackFreedMemory() {}
+
 }  // namespace platform

@@ -41,9 +41,8 @@ constexpr std::string_view kStandardInput = "-";
 constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 
 // The free heap each thread keeps for its next files: more than the analysis of a large module
-// holds (about 9 MB for a module of 1 MB), and little enough that a thread's last frees hand the
-// rest back on that thread rather than leave all of it to the exit. Over 3 000 modules on 15
-// threads, 8 MB against 64 took the exit from 11.9 to 6.4 ms with the same page faults.
+// holds (about 9 MB for a module of 1 MB), so that the next file reuses it, and no more, so that a
+// heap gives back what an outsized file made it take.
 constexpr int kKeptHeapBytes = 8 << 20;
 
 class Run {
@@ -313,8 +312,12 @@ int runOptions(const std::vector<std::string>& args, std::ostream& out, std::ost
   const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
     return run.analyse(options.files[index], fileOut, fileErr);
   };
+  // What the heaps keep is of no more use once the last file is under way: the threads hand it
+  // back as they free it, all at once, instead of the exit on one (over 3 000 modules on 15
+  // threads, the exit took 8.7 -> 1.6 ms).
   const bool allParsed =
-      runInOrder(options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes);
+      runInOrder(options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes,
+                 [] { platform::handBackFreedMemory(); });
   progress.reset();
   if (!options.quiet)
     err << run.summary();

@@ -67,8 +67,12 @@ std::vector<size_t> earlyFiles(const std::vector<int64_t>& sizes, unsigned threa
 class OrderedRun {
  public:
   OrderedRun(size_t count, const FileTask& task, std::ostream& out, std::ostream& err,
-             std::vector<size_t> early)
-      : task_(task), streams_{&out, &err}, slots_(count), early_(std::move(early)) {
+             std::vector<size_t> early, const std::function<void()>& allTaken)
+      : task_(task),
+        streams_{&out, &err},
+        slots_(count),
+        early_(std::move(early)),
+        allTaken_(allTaken) {
     for (size_t index : early_)
       slots_[index].early = true;
   }
@@ -102,6 +106,8 @@ class OrderedRun {
   std::ostream* const streams_[2];
   std::vector<Slot> slots_;
   const std::vector<size_t> early_;
+  const std::function<void()>& allTaken_;
+  std::once_flag allTakenCalled_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> head_{0};
   std::atomic<bool> outputFailed_{false};
@@ -191,6 +197,8 @@ void OrderedRun::work() {
     keepToRelease(finished, index);
     release(finished);
   }
+  if (allTaken_)
+    std::call_once(allTakenCalled_, allTaken_);
   // This worker's last files are printed after it runs out of files to take: it frees their
   // buffers once they are, rather than leave all of them to one thread at the end.
   {
@@ -292,10 +300,12 @@ void OrderedRun::print(Stream stream, const char* bytes, size_t count) {
 }  // namespace
 
 bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostream& out,
-                std::ostream& err, const std::vector<int64_t>& sizes) {
+                std::ostream& err, const std::vector<int64_t>& sizes,
+                const std::function<void()>& allTaken) {
   threads = static_cast<unsigned>(std::min<size_t>(threads, count));
   OrderedRun run(count, task, out, err,
-                 sizes.size() == count ? earlyFiles(sizes, threads) : std::vector<size_t>());
+                 sizes.size() == count ? earlyFiles(sizes, threads) : std::vector<size_t>(),
+                 allTaken);
   std::vector<std::thread> workers;
   try {
     for (unsigned i = 1; i < threads; ++i)

@@ -90,5 +90,18 @@ TEST(ParallelRunner, StartsALargeLastFileEarly) {
   }
 }
 
+// The hook for the end of the files is called once whatever the threads, and with no files too.
+TEST(ParallelRunner, TellsOnceWhenNoFileIsLeftToTake) {
+  const FileTask task = [](size_t, std::ostream&, std::ostream&) { return true; };
+  for (unsigned threads : {1u, 8u}) {
+    for (size_t count : {size_t{0}, kFiles}) {
+      std::atomic<int> calls{0};
+      std::ostringstream out, err;
+      EXPECT_TRUE(runInOrder(count, threads, task, out, err, {}, [&] { ++calls; }));
+      EXPECT_EQ(calls, 1) << threads << " threads, " << count << " files";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brenn::cli
