@@ -201,7 +201,11 @@ class JsonWriter {
   void value(int32_t number) {
     reserve(12);
     separate();
-    cursor_ = std::to_chars(cursor_, limit_, number).ptr;
+    // A third of the report's numbers have one digit.
+    if (static_cast<uint32_t>(number) < 10)
+      *cursor_++ = static_cast<char>('0' + number);
+    else
+      cursor_ = std::to_chars(cursor_, limit_, number).ptr;
     comma_ = true;
   }
   void null() {
