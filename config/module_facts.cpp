@@ -136,9 +136,12 @@ std::vector<TextView> localsOf(const Lexer& lexer, const FunctionInfo& function)
   uint64_t before = roles.of(lexer.lexemAt(function.lexemDeclarationFinish));
   bool first = true;
   bool inVariables = false;
-  // The definition's lexems all lie in the list.
+  // The definition's lexems all lie in the list. The bounds are copied, as adding a local could
+  // change them for all the compiler knows.
   const Lexem* const lexems = lexer.lexems().begin();
-  for (int32_t i = function.lexemDeclarationFinish + 1; i < function.lexemFinish; ++i) {
+  const int32_t finish = function.lexemFinish;
+  const int32_t count = lexer.count();
+  for (int32_t i = function.lexemDeclarationFinish + 1; i < finish; ++i) {
     const Lexem& lexem = lexems[i];
     if (lexem.kind == LexemKind::Comment)
       continue;
@@ -154,8 +157,7 @@ std::vector<TextView> localsOf(const Lexer& lexer, const FunctionInfo& function)
       continue;
     }
     const bool assigned =
-        statementStart &&
-        roles.isEqualsSign(lexer.lexemAt(lexer.nextSignificant(i, lexer.count())));
+        statementStart && roles.isEqualsSign(lexer.lexemAt(lexer.nextSignificant(i, count)));
     const bool declared = inVariables && (previous & (kDeclares | kSeparates));
     if (assigned || declared || (previous & kNamesLoopVariable))
       addLocal(locals, lexer.textOf(lexem));
