@@ -111,7 +111,7 @@ bool DefinitionWalker::parseDefinition(int32_t keyword, bool isFunction, int32_t
   FunctionInfo info;
   info.isFunction = isFunction;
   info.lexemStart = keyword;
-  info.contextMask = lexer_.lexemAt(keyword)->contextMask;
+  info.contextMask = lexer_.contextMaskOf(keyword);
   info.directive82 = directives_.code();
   directives_.clear();
 

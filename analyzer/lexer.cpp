@@ -76,10 +76,13 @@ class Scanner {
  public:
   // The unit after `text` must be a zero unit, as it is after the text of a ModuleText: it
   // ends every run of the scan without a bound check.
-  Scanner(TextView text, std::vector<Lexem>& lexems, size_t& requested, platform::ErrorText& error)
+  Scanner(TextView text, std::vector<Lexem>& lexems, std::vector<int32_t>& preprocessorLines,
+          std::vector<int32_t>& stringLiterals, size_t& requested, platform::ErrorText& error)
       : units_(text.data()),
         size_(static_cast<int32_t>(text.size())),
         lexems_(lexems),
+        preprocessorLines_(preprocessorLines),
+        stringLiterals_(stringLiterals),
         requested_(requested),
         error_(error) {}
 
@@ -132,8 +135,9 @@ class Scanner {
     requested_ = grownCapacity(lexems_.size(), scanned, size_);
     lexems_.reserve(requested_);
   }
-  // The same for the lexems that are no word or delimiter, and far fewer: out of line, so
-  // that the word and delimiter paths keep theirs inline.
+  // The same for the lexems that are no word or delimiter, and far fewer, with the indexes of
+  // the preprocessor lines and strings: out of line, so that the word and delimiter paths keep
+  // theirs inline.
   void appendOther(LexemKind kind, int32_t begin, int32_t end, int32_t line);
   // Appends the string or comment run the scan was inside and leaves it.
   void appendPending(LexemKind kind, int32_t begin, int32_t end, int32_t line) {
@@ -161,6 +165,8 @@ class Scanner {
   const char16_t* units_;
   int32_t size_;
   std::vector<Lexem>& lexems_;
+  std::vector<int32_t>& preprocessorLines_;
+  std::vector<int32_t>& stringLiterals_;
   // The capacity last asked for, for the message when it cannot be had.
   size_t& requested_;
   platform::ErrorText& error_;
@@ -176,6 +182,11 @@ class Scanner {
 
 [[gnu::noinline]] void Scanner::appendOther(LexemKind kind, int32_t begin, int32_t end,
                                             int32_t line) {
+  const auto index = static_cast<int32_t>(lexems_.size());
+  if (kind == LexemKind::PreprocessorLine)
+    preprocessorLines_.push_back(index);
+  else if (kind == LexemKind::StringLiteral)
+    stringLiterals_.push_back(index);
   append(kind, begin, end, line, depth_);
 }
 
@@ -302,11 +313,14 @@ bool Lexer::lex(const ModuleText& text) {
   text_ = text.text();
   sharedText_ = text.sharedText();
   lexems_.clear();
+  preprocessorLines_.clear();
+  stringLiterals_.clear();
+  contextMasks_.clear();
   column_ = ColumnCursor();
   size_t requested = text_.size() / kUnitsPerLexemEstimate + 16;
   try {
     lexems_.reserve(requested);
-    Scanner scanner(text_, lexems_, requested, errorText_);
+    Scanner scanner(text_, lexems_, preprocessorLines_, stringLiterals_, requested, errorText_);
     if (!scanner.scan())
       return false;
     if (const Lexem* stray = lexemAt(scanner.strayBracket())) {

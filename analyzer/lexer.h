@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/context_masks.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
 
@@ -34,8 +35,6 @@ struct Lexem {
   LexemKind kind;
   /// Set by the definitions pass on the name of a procedure or function.
   bool declaredName = false;
-  /// Execution contexts (five bits) set by the preprocessor pass; 0 until then.
-  uint8_t contextMask = 0;
   int32_t begin;
   int32_t end;
   int32_t line;
@@ -65,14 +64,23 @@ class Lexer {
 
   /// The lexem, or null when `i` is outside the list.
   const Lexem* lexemAt(int32_t i) const { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
-  /// Passes may set `declaredName` and `contextMask`, never add, remove or reorder lexems.
+  /// Passes may set `declaredName`, never add, remove or reorder lexems.
   Lexem* mutableLexemAt(int32_t i) { return i >= 0 && i < count() ? &lexems_[i] : nullptr; }
   /// Every lexem in order.
   LexemRange<const Lexem> lexems() const {
     return {lexems_.data(), lexems_.data() + lexems_.size()};
   }
-  /// The same, for a pass that sets `declaredName` or `contextMask`.
-  LexemRange<Lexem> mutableLexems() { return {lexems_.data(), lexems_.data() + lexems_.size()}; }
+  /// The indexes of the PreprocessorLine lexems, in order, so that a pass over them alone does
+  /// not walk the whole list.
+  const std::vector<int32_t>& preprocessorLines() const { return preprocessorLines_; }
+  /// The indexes of the StringLiteral lexems, in order.
+  const std::vector<int32_t>& stringLiterals() const { return stringLiterals_; }
+
+  /// The execution contexts (five bits) of lexem i as the preprocessor pass set them; 0 until
+  /// then, and for a preprocessor line, which belongs to no branch.
+  uint8_t contextMaskOf(int32_t i) const { return contextMasks_.maskOf(i); }
+  /// For the preprocessor pass, which sets the masks.
+  ContextMasks& contextMasks() { return contextMasks_; }
 
   /// First index j with i < j < bound whose lexem is not a Comment; -1 if none.
   int32_t nextSignificant(int32_t i, int32_t bound) const {
@@ -128,6 +136,9 @@ class Lexer {
   platform::ErrorText errorText_;
   mutable ColumnCursor column_;
   std::vector<Lexem> lexems_;
+  std::vector<int32_t> preprocessorLines_;
+  std::vector<int32_t> stringLiterals_;
+  ContextMasks contextMasks_;
   TextView text_;
   std::shared_ptr<const Text> sharedText_;
 };

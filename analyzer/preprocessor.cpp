@@ -318,16 +318,16 @@ void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t con
     return;
   PreprocessorEvaluator evaluator(tables);
   evaluator.reset(contexts);
-  // The mask changes only at directive lines.
-  auto mask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
-  for (Lexem& lexem : lexer.mutableLexems()) {
-    if (lexem.kind != LexemKind::PreprocessorLine) {
-      lexem.contextMask = mask;
-      continue;
-    }
+  // The mask changes only at directive lines, which belong to no branch themselves.
+  ContextMasks& masks = lexer.contextMasks();
+  masks.clear();
+  masks.setFrom(0, static_cast<uint8_t>(evaluator.currentEffectiveSet().mask()));
+  for (const int32_t line : lexer.preprocessorLines()) {
+    const Lexem& lexem = *lexer.lexemAt(line);
     if (!evaluator.processLine(lexer.textOf(lexem)))
       model.addMessageAt(lexer.positionOf(lexem), evaluator.errorText().view());
-    mask = static_cast<uint8_t>(evaluator.currentEffectiveSet().mask());
+    masks.setFrom(line, 0);
+    masks.setFrom(line + 1, static_cast<uint8_t>(evaluator.currentEffectiveSet().mask()));
   }
   if (!evaluator.finish())
     model.addMessageAt({}, evaluator.errorText().view());

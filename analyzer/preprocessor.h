@@ -1,5 +1,5 @@
-// Preprocessor directives: the evaluator of "#Если" lines and the pass that stamps every
-// lexem with the execution contexts in which it is compiled.
+// Preprocessor directives: the evaluator of "#Если" lines and the pass that gives every
+// lexem the execution contexts in which it is compiled.
 #pragma once
 
 #include <array>
@@ -84,8 +84,9 @@ class PreprocessorEvaluator {
   std::vector<KnownCondition> knownConditions_;
 };
 
-/// Stamps every lexem that is not a PreprocessorLine with the mask of its branch under the
-/// host's selection `contexts`; problems become warnings of the model. Does nothing in 8.2 mode.
+/// Gives every lexem that is not a PreprocessorLine the mask of its branch under the host's
+/// selection `contexts` (Lexer::contextMaskOf); problems become warnings of the model. Does
+/// nothing in 8.2 mode.
 void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t contexts,
                          ModuleModel& model);
 

@@ -199,7 +199,7 @@ std::string maskedLines(const std::string& source, int32_t contexts, bool is82 =
       continue;
     out += lexem.line == line ? " " : (line == 0 ? "" : "\n") + std::to_string(lexem.line) + ":";
     line = lexem.line;
-    out += std::to_string(lexem.contextMask);
+    out += std::to_string(module.lexer.contextMaskOf(i));
   }
   return out + "\n" + dumpWarnings(*module.model);
 }

@@ -110,11 +110,9 @@ TextView ReferenceScanner::referenceIn(TextView word) const {
 
 void findStringReferences(const Lexer& lexer, const LanguageTables& tables, ModuleModel& model) {
   ReferenceScanner scanner(tables);
-  const LexemRange<const Lexem> lexems = lexer.lexems();
-  for (const Lexem& lexem : lexems) {
-    if (lexem.kind != LexemKind::StringLiteral)
-      continue;
-    const auto k = static_cast<int32_t>(&lexem - lexems.first);
+  const Lexem* const lexems = lexer.lexems().begin();
+  for (const int32_t k : lexer.stringLiterals()) {
+    const Lexem& lexem = lexems[k];
     for (Text& reference : scanner.scan(lexer.textOf(lexem))) {
       model.strings.push_back({k, lexem.line, std::move(reference)});
     }
