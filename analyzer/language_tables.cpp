@@ -219,19 +219,16 @@ LanguageTables::LanguageTables() {
   for (const WordRow& row : kWords) {
     for (TextView word : {row.russian, row.english}) {
       words_.add(word, listBit(row.list));
-      admissions_[static_cast<size_t>(row.list)][platform::upperUnit(word[0]) & 63] |=
-          lengthBit(word.size());
+      admissions_[static_cast<size_t>(row.list)].add(word);
     }
   }
 }
 
-LanguageTables::Admission LanguageTables::admissionOf(uint64_t lists) const {
-  Admission admission{};
+FirstUnitLengths LanguageTables::admissionOf(uint64_t lists) const {
+  FirstUnitLengths admission;
   for (size_t list = 0; list < admissions_.size(); ++list) {
-    if (lists & (uint64_t{1} << list)) {
-      for (size_t unit = 0; unit < admission.size(); ++unit)
-        admission[unit] |= admissions_[list][unit];
-    }
+    if (lists & (uint64_t{1} << list))
+      admission.add(admissions_[list]);
   }
   return admission;
 }

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "analyzer/call_pattern.h"
+#include "analyzer/first_unit_lengths.h"
 #include "analyzer/name_list.h"
 #include "analyzer/vocabulary.h"
-#include "platform/letters.h"
 
 namespace brenn {
 
@@ -84,22 +84,15 @@ class LanguageTables {
  private:
   friend class ListGroup;
 
-  /// By the upper-cased first unit of a word modulo 64, the bits of the lengths (63 for 63 and
-  /// more) of the words of one list or of several that begin so.
-  using Admission = std::array<uint64_t, 64>;
-
-  static bool admits(const Admission& admission, TextView word) {
-    return !word.empty() &&
-           (admission[platform::upperUnit(word[0]) & 63] & lengthBit(word.size())) != 0;
-  }
   bool admits(WordList list, TextView word) const {
-    return admits(admissions_[static_cast<size_t>(list)], word);
+    return admissions_[static_cast<size_t>(list)].admits(word);
   }
-  /// The admission of the union of `lists` (bits by listBit).
-  Admission admissionOf(uint64_t lists) const;
+  /// The first units and lengths of the words of all of `lists` (bits by listBit).
+  FirstUnitLengths admissionOf(uint64_t lists) const;
 
   NameList words_;
-  std::array<Admission, static_cast<size_t>(WordList::Count)> admissions_{};
+  /// By list, the first units and lengths of its words.
+  std::array<FirstUnitLengths, static_cast<size_t>(WordList::Count)> admissions_;
 };
 
 /// Built-in lists a pass asks about together: which of them hold a word, with the first letters
@@ -107,19 +100,18 @@ class LanguageTables {
 class ListGroup {
  public:
   ListGroup(const LanguageTables& tables, uint64_t lists)
-      : tables_(tables), lists_(lists), admission_(tables.admissionOf(lists)) {
-    for (uint64_t lengths : admission_)
-      lengths_ |= lengths;
-  }
+      : tables_(tables),
+        lists_(lists),
+        admission_(tables.admissionOf(lists)),
+        lengths_(admission_.lengths()) {}
 
   /// The group's lists that hold the word, as bits by listBit.
   uint64_t listsOf(const NameKey& word) const {
-    return LanguageTables::admits(admission_, word.name()) ? tables_.words().tagsOf(word) & lists_
-                                                           : 0;
+    return admission_.admits(word.name()) ? tables_.words().tagsOf(word) & lists_ : 0;
   }
   /// The same for a word not looked up before, which is upper-cased only once admitted.
   uint64_t listsOf(TextView word) const {
-    if (!(lengths_ & lengthBit(word.size())) || !LanguageTables::admits(admission_, word))
+    if (!(lengths_ & lengthBit(word.size())) || !admission_.admits(word))
       return 0;
     return tables_.words().tagsOf(NameKey(word)) & lists_;
   }
@@ -127,9 +119,9 @@ class ListGroup {
  private:
   const LanguageTables& tables_;
   uint64_t lists_;
-  LanguageTables::Admission admission_;
+  FirstUnitLengths admission_;
   /// The lengths of all the group's words, for the cheapest first test.
-  uint64_t lengths_ = 0;
+  uint64_t lengths_;
 };
 
 }  // namespace brenn

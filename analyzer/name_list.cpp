@@ -27,8 +27,7 @@ void NameList::add(TextView name, uint64_t tags) {
   entries_.push_back({Text(name)});
   tags_.push_back(0);
   lengths_ |= lengthBit(name.size());
-  if (!name.empty())
-    lengthsByFirstUnit_[firstUnitSlot(name)] |= lengthBit(name.size());
+  lengthsByFirstUnit_.add(name);
   const size_t upperAt = uppers_.size();
   for (char16_t unit : name)
     uppers_.push_back(platform::upperUnit(unit));
@@ -45,9 +44,7 @@ void NameList::reserve(size_t count) {
 
 int32_t NameList::find(const NameKey& key) const {
   const TextView name = key.name_;
-  const uint64_t length = lengthBit(name.size());
-  if (!(lengths_ & length) ||
-      (!name.empty() && !(lengthsByFirstUnit_[firstUnitSlot(name)] & length)))
+  if (!(lengths_ & lengthBit(name.size())) || (!name.empty() && !lengthsByFirstUnit_.admits(name)))
     return -1;
   if (name.size() > NameKey::kShortName) {
     const Text upperName = platform::upperText(name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analyzer/first_unit_lengths.h"
 #include "platform/letters.h"
 #include "platform/text.h"
 
@@ -14,9 +15,6 @@ using platform::Text;
 using platform::TextView;
 
 class NameList;
-
-/// The bit of a length in a set of lengths: bit n for n units, bit 63 for 63 units and more.
-constexpr uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
 
 /// A candidate name looked up in several lists: upper-cased and hashed once, by the first list
 /// whose lengths admit it; the tags it has in a list are kept for the next question to that list.
@@ -31,8 +29,6 @@ class NameKey {
  private:
   friend class NameList;
 
-  /// The bit of a length in a set of lengths: bit n for n units, bit 63 for 63 units and more.
-  constexpr uint64_t lengthBit(size_t length) { return uint64_t{1} << (length < 63 ? length : 63); }
   /// Longer names are upper-cased afresh by each list.
   static constexpr size_t kShortName = 64;
 
@@ -89,7 +85,6 @@ class NameList {
   TextView upperOf(const Slot& slot) const {
     return TextView(uppers_).substr(slot.upperAt, slot.length);
   }
-  static size_t firstUnitSlot(TextView name) { return platform::upperUnit(name[0]) & 63; }
 
   std::vector<Entry> entries_;
   /// The distinct names upper-cased unit by unit, side by side.
@@ -99,9 +94,9 @@ class NameList {
   /// Bit n set when some entry has n units (bit 63: 63 or more), so most candidates are
   /// rejected before they are upper-cased.
   uint64_t lengths_ = 0;
-  /// The same lengths, by the entries' upper-cased first unit modulo 64: a candidate of a known
-  /// length whose first letter no entry of that length has is rejected as cheaply.
-  std::array<uint64_t, 64> lengthsByFirstUnit_{};
+  /// The same lengths by the entries' first units: a candidate of a known length whose first
+  /// letter no entry of that length has is rejected as cheaply.
+  FirstUnitLengths lengthsByFirstUnit_;
   /// Open-addressing hash index over the distinct upper texts.
   std::vector<Slot> slots_;
 };

@@ -7,13 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "analyzer/first_unit_lengths.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_model.h"
-#include "analyzer/name_list.h"
 #include "config/layout_free_text.h"
 #include "config/module_kinds.h"
-#include "platform/letters.h"
 
 namespace brenn::config {
 namespace {
@@ -44,10 +43,9 @@ class RoleWords {
   }
 
   uint64_t of(TextView word) const {
-    const size_t slot = firstUnitSlot(word);
-    if (!(lengthsByFirstUnit_[slot] & lengthBit(word.size())))
+    if (!admission_.admits(word))
       return 0;
-    for (const Entry& entry : byFirstUnit_[slot]) {
+    for (const Entry& entry : byFirstUnit_[FirstUnitLengths::slotOf(word)]) {
       if (sameName(entry.word, word))
         return entry.role;
     }
@@ -60,17 +58,16 @@ class RoleWords {
     uint64_t role;
   };
 
-  static size_t firstUnitSlot(TextView word) { return platform::upperUnit(word[0]) & 63; }
   void add(std::initializer_list<TextView> words, uint64_t role) {
     for (TextView word : words) {
-      byFirstUnit_[firstUnitSlot(word)].push_back({word, role});
-      lengthsByFirstUnit_[firstUnitSlot(word)] |= lengthBit(word.size());
+      byFirstUnit_[FirstUnitLengths::slotOf(word)].push_back({word, role});
+      admission_.add(word);
     }
   }
 
-  /// By upper-cased first unit modulo 64, the words starting with it and their lengths.
+  /// By FirstUnitLengths::slotOf, the words starting so.
   std::array<std::vector<Entry>, 64> byFirstUnit_;
-  std::array<uint64_t, 64> lengthsByFirstUnit_{};
+  FirstUnitLengths admission_;
 };
 
 const RoleWords& roleWords() {
