@@ -107,7 +107,9 @@ void writeTwoByteLanes(UnitLanes units, char* out) {
   std::memcpy(out, &bytes, sizeof bytes);
 }
 
-// Writes the unit at `in`, or the surrogate pair starting there, and moves `in` past it.
+// Writes the unit at `in`, or the surrogate pair starting there, and moves `in` past it. ASCII
+// and two-byte units are written here rather than through the encoder's loop for one unit, which
+// cost 1.5% more instructions over the whole report.
 [[gnu::always_inline]] inline char* writeOneUnit(const char16_t*& in, const char16_t* end,
                                                  char* out) {
   const char16_t unit = *in;
