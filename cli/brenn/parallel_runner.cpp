@@ -14,9 +14,10 @@
 #include <new>
 #include <streambuf>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "cli/brenn/parallel_for.h"
 
 namespace brenn::cli {
 namespace {
@@ -306,17 +307,7 @@ bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostre
   OrderedRun run(count, task, out, err,
                  sizes.size() == count ? earlyFiles(sizes, threads) : std::vector<size_t>(),
                  allTaken);
-  std::vector<std::thread> workers;
-  try {
-    for (unsigned i = 1; i < threads; ++i)
-      workers.emplace_back([&run] { run.work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for still get through every file.
-  } catch (const std::bad_alloc&) {
-  }
-  run.work();
-  for (std::thread& worker : workers)
-    worker.join();
+  runOnThreads(threads, [&run] { run.work(); });
   return run.succeeded();
 }
 
