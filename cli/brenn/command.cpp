@@ -40,9 +40,9 @@ constexpr std::string_view kStandardInput = "-";
 
 constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 
-// The free heap each thread keeps for its next files: more than the analysis of a large module
-// holds (about 9 MB for a module of 1 MB), so that the next file reuses it, and no more, so that a
-// heap gives back what an outsized file made it take.
+// The free heap each thread keeps for its next files: more than a large module's analysis and
+// report hold (6.5 MB for a module of 1 MB), so that the next file reuses it, and no more, so
+// that a heap gives back what an outsized file made it take.
 constexpr int kKeptHeapBytes = 8 << 20;
 
 class Run {
