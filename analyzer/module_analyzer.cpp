@@ -84,7 +84,15 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
   // The passes ask for the model's digests, which are computed together at the end, with those
   // a lexem reader asks for when it runs them itself.
   DigestBatch digests;
-  const bool parsed = runPasses(lexer, contexts, findStringsAndCalls, digests);
+  bool parsed = false;
+  try {
+    parsed = runPasses(lexer, contexts, findStringsAndCalls, digests);
+  } catch (...) {
+    // A model whose pass ran out of memory keeps the digests asked for before, as the host reads
+    // it afterwards; their stretches lie in the module text, which is still there.
+    digests.run();
+    throw;
+  }
   if (lexemReader_)
     lexemReader_(lexer, *model_, digests);
   digests.run();
