@@ -2,6 +2,7 @@
 // the variables of each definition.
 #include "config/module_facts.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -30,20 +31,23 @@ enum Role : uint64_t {
   kNamesLoopVariable = 16,
 };
 
-// The words with a role. A word is compared only with those of its length that start with its
-// letter, as upper-cased, so most words are told to have no role at the first test.
+// The words with a role, or those of them whose role is among `roles`. A word is compared only
+// with those of its length that start with its letter, as upper-cased, so most words are told to
+// have no role at the first test; a word of a length none of them has is told so before its
+// letter is looked at.
 class RoleWords {
  public:
-  RoleWords() {
+  explicit RoleWords(uint64_t roles) {
     add({u"Тогда", u"Then", u"Иначе", u"Else", u"Цикл", u"Do", u"Попытка", u"Try", u"Исключение",
          u"Except", u"Для", u"For"},
-        kOpensStatement);
-    add({u"Каждого", u"Each"}, kNamesLoopVariable);
-    add({u"Перем", u"Var"}, kDeclares);
+        kOpensStatement & roles);
+    add({u"Каждого", u"Each"}, kNamesLoopVariable & roles);
+    add({u"Перем", u"Var"}, kDeclares & roles);
+    lengths_ = admission_.lengths();
   }
 
   uint64_t of(TextView word) const {
-    if (!admission_.admits(word))
+    if (!(lengths_ & lengthBit(word.size())) || !admission_.admits(word))
       return 0;
     for (const Entry& entry : byFirstUnit_[FirstUnitLengths::slotOf(word)]) {
       if (sameName(entry.word, word))
@@ -59,6 +63,8 @@ class RoleWords {
   };
 
   void add(std::initializer_list<TextView> words, uint64_t role) {
+    if (role == 0)
+      return;
     for (TextView word : words) {
       byFirstUnit_[FirstUnitLengths::slotOf(word)].push_back({word, role});
       admission_.add(word);
@@ -68,10 +74,17 @@ class RoleWords {
   /// By FirstUnitLengths::slotOf, the words starting so.
   std::array<std::vector<Entry>, 64> byFirstUnit_;
   FirstUnitLengths admission_;
+  uint64_t lengths_;
 };
 
 const RoleWords& roleWords() {
-  static const RoleWords words;
+  static const RoleWords words(~uint64_t{0});
+  return words;
+}
+
+// The words whose role the walk over a definition looks at in every word: Перем and Каждого.
+const RoleWords& walkWords() {
+  static const RoleWords words(kDeclares | kNamesLoopVariable);
   return words;
 }
 
@@ -95,9 +108,6 @@ class Roles {
       return 0;
     }
   }
-  bool isEqualsSign(const Lexem* lexem) const {
-    return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'=';
-  }
 
  private:
   static uint64_t delimiterRoles(char16_t delimiter) {
@@ -117,49 +127,127 @@ class Roles {
   const RoleWords& words_;
 };
 
-void addLocal(std::vector<TextView>& locals, TextView name) {
-  for (TextView known : locals) {
-    if (sameName(known, name))
-      return;
-  }
-  locals.emplace_back(name);
-}
+// The variables of one definition: names declared with Перем, assigned at the start of a
+// statement, or made loop variables, in the order they first appear. The walk looks at each
+// lexem's kind, and at a word only for Перем and Каждого; the roles of the lexems before an "="
+// are read only there, where an assignment can be.
+class LocalsWalk {
+ public:
+  LocalsWalk(const Lexer& lexer, const FunctionInfo& function)
+      : lexer_(lexer),
+        lexems_(lexer.lexems().begin()),
+        text_(lexer.moduleText().data()),
+        roles_(lexer),
+        declarationFinish_(function.lexemDeclarationFinish),
+        finish_(function.lexemFinish) {}
 
-// Names declared with Перем, assigned at the start of a statement, or made loop variables.
-std::vector<TextView> localsOf(const Lexer& lexer, const FunctionInfo& function) {
-  std::vector<TextView> locals;
-  const Roles roles(lexer);
-  // The role of the lexem before, comments aside.
-  uint64_t before = roles.of(lexer.lexemAt(function.lexemDeclarationFinish));
-  bool first = true;
+  std::vector<TextView> locals() {
+    walk();
+    // An "=" after the body, comments between, still makes its last word assigned.
+    const int32_t last = previousSignificant(finish_);
+    const int32_t next = lexer_.nextSignificant(last, lexer_.count());
+    if (last > declarationFinish_ && next >= finish_ && isDelimiter(next, u'='))
+      addIfAssigned(last);
+    return std::move(locals_);
+  }
+
+ private:
+  void walk();
+  /// Adds the word at `word`, whose next significant lexem is an "=", where it starts a
+  /// statement.
+  void addIfAssigned(int32_t word);
+  /// The last lexem before `i` that is not a comment, or declarationFinish_ when the body has
+  /// none before it.
+  int32_t previousSignificant(int32_t i) const {
+    while (--i > declarationFinish_ && lexems_[i].kind == LexemKind::Comment) {
+    }
+    return std::max(i, declarationFinish_);
+  }
+  bool isDelimiter(int32_t i, char16_t delimiter) const {
+    const Lexem* lexem = lexer_.lexemAt(i);
+    return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == delimiter;
+  }
+  TextView textOf(const Lexem& lexem) const {
+    return TextView(text_ + lexem.begin, lexem.end - lexem.begin);
+  }
+  void add(TextView name) {
+    for (TextView known : locals_) {
+      if (sameName(known, name))
+        return;
+    }
+    locals_.emplace_back(name);
+  }
+
+  const Lexer& lexer_;
+  const Lexem* const lexems_;
+  const char16_t* const text_;
+  const Roles roles_;
+  const int32_t declarationFinish_;
+  const int32_t finish_;
+  std::vector<TextView> locals_;
+};
+
+// Kept out of line, so that the loop has the registers to itself.
+[[gnu::noinline]] void LocalsWalk::walk() {
+  const RoleWords& words = walkWords();
+  const char16_t* const text = text_;
+  // What the last lexem that is not a comment was: Каждого, or Перем or a ",".
+  const uint64_t before = roles_.of(lexer_.lexemAt(declarationFinish_));
+  bool afterLoopWord = before & kNamesLoopVariable;
+  bool afterListing = before & (kDeclares | kSeparates);
+  // Between Перем and the next ";".
   bool inVariables = false;
-  // The definition's lexems all lie in the list. The bounds are copied, as adding a local could
-  // change them for all the compiler knows.
-  const Lexem* const lexems = lexer.lexems().begin();
-  const int32_t finish = function.lexemFinish;
-  const int32_t count = lexer.count();
-  for (int32_t i = function.lexemDeclarationFinish + 1; i < finish; ++i) {
-    const Lexem& lexem = lexems[i];
-    if (lexem.kind == LexemKind::Comment)
+  const Lexem* const end = lexems_ + finish_;
+  for (const Lexem* lexem = lexems_ + declarationFinish_ + 1; lexem < end; ++lexem) {
+    switch (lexem->kind) {
+    case LexemKind::Comment:
       continue;
-    const uint64_t role = roles.of(&lexem);
-    const uint64_t previous = std::exchange(before, role);
-    const bool statementStart = std::exchange(first, false) || (previous & kOpensStatement);
-    if (role & kEndsDeclaration)
-      inVariables = false;
-    if (lexem.kind != LexemKind::Word)
-      continue;
-    if (role & kDeclares) {
-      inVariables = true;
+    case LexemKind::Word: {
+      const TextView word(text + lexem->begin, lexem->end - lexem->begin);
+      const uint64_t role = words.of(word);
+      if (role & kDeclares) {
+        inVariables = true;
+        afterListing = true;
+        afterLoopWord = false;
+        continue;
+      }
+      if (afterLoopWord || (inVariables && afterListing))
+        add(word);
+      afterLoopWord = role & kNamesLoopVariable;
+      afterListing = false;
       continue;
     }
-    const bool assigned =
-        statementStart && roles.isEqualsSign(lexer.lexemAt(lexer.nextSignificant(i, count)));
-    const bool declared = inVariables && (previous & (kDeclares | kSeparates));
-    if (assigned || declared || (previous & kNamesLoopVariable))
-      addLocal(locals, lexer.textOf(lexem));
+    case LexemKind::Delimiter: {
+      const char16_t delimiter = text[lexem->begin];
+      if (delimiter == u'=')
+        addIfAssigned(previousSignificant(static_cast<int32_t>(lexem - lexems_)));
+      else if (delimiter == u';')
+        inVariables = false;
+      afterListing = delimiter == u',';
+      afterLoopWord = false;
+      continue;
+    }
+    default:
+      afterListing = false;
+      afterLoopWord = false;
+      continue;
+    }
   }
-  return locals;
+}
+
+void LocalsWalk::addIfAssigned(int32_t word) {
+  if (word <= declarationFinish_)
+    return;
+  const Lexem& lexem = lexems_[word];
+  if (lexem.kind != LexemKind::Word || (walkWords().of(textOf(lexem)) & kDeclares))
+    return;
+  const int32_t before = previousSignificant(word);
+  if (before == declarationFinish_ || (roles_.of(&lexems_[before]) & kOpensStatement))
+    add(textOf(lexem));
+}
+
+std::vector<TextView> localsOf(const Lexer& lexer, const FunctionInfo& function) {
+  return LocalsWalk(lexer, function).locals();
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ TEST(ModuleFacts, LocalsAreDeclaredAssignedOrLoopVariables) {
       {"перем а;\nДЛЯ каждого Строка Из Т ЦИКЛ КонецЦикла;\nЕсли Х Тогда Итог = 2; КонецЕсли;\n",
        "а Строка Итог"},
       {"var total; for EACH row in table DO enddo;\n", "total row"},
+      // Comments between the words change nothing: the first statement, the word before its
+      // "=", the loop variable.
+      {"// начало\nИтог // сумма\n= 1;\nДля Каждого // строка\nСтрока Из Т Цикл КонецЦикла;\n",
+       "Итог Строка"},
+      // Only the first "=" of a statement assigns; a name counts once, where it first appears.
+      {"Г = Д = 3; Б = 1; Г = 2; Массив[0] = 4;\n", "Г Б"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("Процедура П(Параметр)\n") + c.body + "КонецПроцедуры\n";
