@@ -9,58 +9,71 @@
 namespace brenn::config {
 namespace {
 
-// The first CR of `text` from unit `from` on, or npos. The bytes are searched for the byte 0x0D
-// with memchr, which is much faster than a loop over the units; a unit holding that byte is not
-// always a CR, so each find is checked.
-size_t findCarriageReturn(TextView text, size_t from) {
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t size = 2 * text.size();
-  for (size_t at = 2 * from; at < size;) {
-    const auto* found = static_cast<const unsigned char*>(std::memchr(bytes + at, 0x0D, size - at));
-    if (!found)
-      break;
-    const size_t unit = (found - bytes) / 2;
-    if (text[unit] == u'\r')
-      return unit;
-    at = found - bytes + 1;
-  }
-  return TextView::npos;
+// Eight units at a time, one a 16-bit lane of a vector: a stretch of eight units without a CR,
+// which most stretches of strings and comments are, is told by one comparison and copied whole.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using UnitLanes = uint16_t __attribute__((vector_size(16)));
+constexpr size_t kLaneCount = 8;
+
+// The number of units before the first CR among the eight at `in`; kLaneCount when there is none.
+size_t unitsBeforeCarriageReturn(const char16_t* in) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest bits");
+  UnitLanes units;
+  std::memcpy(&units, in, sizeof units);
+  const auto found = units == u'\r';
+  uint64_t halves[2];
+  std::memcpy(halves, &found, sizeof halves);
+  if (halves[0])
+    return static_cast<size_t>(__builtin_ctzll(halves[0])) / 16;
+  if (halves[1])
+    return 4 + static_cast<size_t>(__builtin_ctzll(halves[1])) / 16;
+  return kLaneCount;
 }
 
-// Copies the units of `text` to `out` with CR LF as LF; returns the end of the copy.
+// Copies the units of `text` to `out` with CR LF as LF; returns the end of the copy, after which
+// up to kLaneCount - 1 units may have been overwritten.
 char16_t* copyWithoutCarriageReturns(TextView text, char16_t* out) {
-  size_t copied = 0;
-  for (size_t cr = findCarriageReturn(text, 0); cr != TextView::npos;
-       cr = findCarriageReturn(text, cr + 1)) {
-    if (cr + 1 < text.size() && text[cr + 1] == u'\n') {
-      out = std::copy(text.begin() + copied, text.begin() + cr, out);
-      copied = cr + 1;
+  const char16_t* in = text.data();
+  const char16_t* const end = in + text.size();
+  while (in != end) {
+    if (static_cast<size_t>(end - in) >= kLaneCount) {
+      // All eight are copied; those up to the CR are kept.
+      std::memcpy(out, in, kLaneCount * sizeof(char16_t));
+      const size_t plain = unitsBeforeCarriageReturn(in);
+      in += plain;
+      out += plain;
+      if (plain == kLaneCount)
+        continue;
     }
+    const char16_t unit = *in++;
+    if (unit != u'\r' || in == end || *in != u'\n')
+      *out++ = unit;
   }
-  return std::copy(text.begin() + copied, text.end(), out);
+  return out;
 }
 
-// Words are copied kWordChunk units at a time, which may copy up to kWordChunk - 1 units of the
-// module after the word: short copies of a fixed size cost less than a call that copies exactly.
-constexpr size_t kWordChunk = 8;
+// Words and delimiters are copied kChunk units at a time, which may copy units of the module
+// after the lexem: short copies of a fixed size cost less than a call that copies exactly.
+constexpr size_t kChunk = 16;
 
-// Copies the lexem's layout-free text to `out`; returns the end of the copy, after which up to
-// kWordChunk - 1 units may have been overwritten. Words and delimiters end at white space, so
-// only the other kinds can hold a line break.
+// Copies a word or a delimiter, which ends at white space and so holds no line break, to `out`;
+// returns the end of the copy, after which up to kChunk - 1 units may have been overwritten. The
+// chunks read at most kChunk - 1 units past the lexem.
+char16_t* copyInChunks(const char16_t* text, size_t length, char16_t* out) {
+  std::memcpy(out, text, kChunk * sizeof(char16_t));
+  for (size_t copied = kChunk; copied < length; copied += kChunk)
+    std::memcpy(out + copied, text + copied, kChunk * sizeof(char16_t));
+  return out + length;
+}
+
+// Copies the lexem's layout-free text to `out` without reading past it; returns the end of the
+// copy, after which up to kLaneCount - 1 units may have been overwritten.
 char16_t* copyLayoutFree(const Lexem& lexem, TextView module, char16_t* out) {
   const char16_t* const text = module.data() + lexem.begin;
   const size_t length = lexem.end - lexem.begin;
   switch (lexem.kind) {
   case LexemKind::Delimiter:
-    *out = *text;
-    return out + 1;
   case LexemKind::Word:
-    // The chunks must not read past the module's end.
-    if (static_cast<size_t>(lexem.end) + kWordChunk <= module.size()) {
-      for (size_t copied = 0; copied < length; copied += kWordChunk)
-        std::memcpy(out + copied, text + copied, kWordChunk * sizeof(char16_t));
-      return out + length;
-    }
     return std::copy(text, text + length, out);
   case LexemKind::Comment: {
     const TextView comment(text, length);
@@ -73,19 +86,38 @@ char16_t* copyLayoutFree(const Lexem& lexem, TextView module, char16_t* out) {
   }
 }
 
+bool isWordOrDelimiter(LexemKind kind) {
+  return kind == LexemKind::Word || kind == LexemKind::Delimiter;
+}
+
 }  // namespace
 
 LayoutFreeText::LayoutFreeText(const Lexer& lexer)
     : count_(lexer.count()), starts_(new const char16_t*[count_ + 1]) {
   // The lexems are disjoint stretches of the module text, so their texts with a space after each
-  // take at most one unit more a lexem than the module; the last word's chunks may overrun.
+  // take at most one unit more a lexem than the module; the last chunk may overrun.
   const TextView module = lexer.moduleText();
-  text_.reset(new char16_t[module.size() + count_ + kWordChunk]);
+  text_.reset(new char16_t[module.size() + count_ + kChunk]);
   char16_t* out = text_.get();
   const char16_t** start = starts_.get();
-  for (const Lexem& lexem : lexer.lexems()) {
+  const Lexem* lexem = lexer.lexems().begin();
+  const Lexem* const end = lexer.lexems().end();
+  // The lexems whose chunks stay inside the module come first, as they end in the order they
+  // stand: only the last few are not.
+  const Lexem* chunked = end;
+  while (chunked != lexem && chunked[-1].end + kChunk > module.size())
+    --chunked;
+  for (; lexem != chunked; ++lexem) {
     *start++ = out;
-    out = copyLayoutFree(lexem, module, out);
+    if (isWordOrDelimiter(lexem->kind))
+      out = copyInChunks(module.data() + lexem->begin, lexem->end - lexem->begin, out);
+    else
+      out = copyLayoutFree(*lexem, module, out);
+    *out++ = u' ';
+  }
+  for (; lexem != end; ++lexem) {
+    *start++ = out;
+    out = copyLayoutFree(*lexem, module, out);
     *out++ = u' ';
   }
   *start = out;

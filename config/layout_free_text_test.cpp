@@ -45,6 +45,19 @@ TEST(LayoutFreeText, LexemsWithOneSpaceEachAndLineBreaksAsLf) {
         << c.first << ".." << c.last;
 }
 
+// Words are copied in chunks and strings and comments eight units at a time: long ones, with
+// line breaks in their later stretches, and the module's last lexems, near its end.
+TEST(LayoutFreeText, LongLexemsAndTheLastOnesAreCopiedWhole) {
+  const LexedModule module(
+      "ОченьДлинноеИмяПеременнойВМодуле = \"первая строка запроса\r\n|вторая\r\n|третья\";"
+      "\r\n// комментарий в две\r\n// строки    \r\nА=Б");
+  ASSERT_TRUE(module.ok());
+  const LayoutFreeText text(module.lexer);
+  EXPECT_EQ(joined(text.lexems(0, module.lexer.count() - 1)),
+            "ОченьДлинноеИмяПеременнойВМодуле = \"первая строка запроса\n|вторая\n|третья\" ; "
+            "// комментарий в две\n// строки А = Б ");
+}
+
 // The line breaks are looked for byte by byte: units whose low or high byte is that of CR, here
 // U+040D and U+0D15, are no line break.
 TEST(LayoutFreeText, UnitsSharingAByteWithCrStay) {
