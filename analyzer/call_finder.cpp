@@ -9,6 +9,7 @@
 #include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
+#include "analyzer/string_refs.h"
 
 namespace brenn {
 
@@ -59,7 +60,8 @@ constexpr CallRule kCallRules[] = {
 
 class CallFinder {
  public:
-  CallFinder(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model)
+  CallFinder(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model,
+             StringReferenceFinder* strings)
       : model_(model),
         lexer_(lexer),
         vocabulary_(vocabulary),
@@ -67,7 +69,8 @@ class CallFinder {
         loopWords_(tables_, listBit(WordList::LoopStarts) | listBit(WordList::LoopEnds)),
         count_(lexer_.count()),
         source_(lexer_.sharedText()),
-        units_(lexer_.moduleText().data()) {
+        units_(lexer_.moduleText().data()),
+        strings_(strings) {
     for (const CallRule& rule : kCallRules)
       ruleStartLists_ |= tables_.pattern(rule.pattern).startLists();
   }
@@ -118,6 +121,8 @@ class CallFinder {
   // ParseFile while a call record holds it.
   std::shared_ptr<const Text> source_;
   const char16_t* units_;
+  // Takes each literal the walk meets, if the walk finds string references too.
+  StringReferenceFinder* strings_;
   // The lists some rule's pattern begins with: a word in none of them matches no rule.
   uint64_t ruleStartLists_ = 0;
   // The names of the module's own definitions.
@@ -136,6 +141,10 @@ bool CallFinder::run() {
   const LexemRange<const Lexem> lexems = lexer_.lexems();
   for (int32_t i = 0; i < count_; ++i) {
     const Lexem& lexem = lexems.first[i];
+    if (lexem.kind == LexemKind::StringLiteral && strings_) {
+      strings_->takeThrough(i);
+      continue;
+    }
     // A word after "." is a member of something else; only the "." itself hides it, so a
     // comment in between does not.
     if (lexem.kind != LexemKind::Word || lexem.declaredName ||
@@ -348,7 +357,23 @@ int32_t CallFinder::definitionAt(int32_t i) {
 }  // namespace
 
 bool findCalls(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model) {
-  return CallFinder(lexer, vocabulary, model).run();
+  return CallFinder(lexer, vocabulary, model, nullptr).run();
+}
+
+bool findStringReferencesAndCalls(const Lexer& lexer, const Vocabulary& vocabulary,
+                                  ModuleModel& model) {
+  StringReferenceFinder strings(lexer, vocabulary.tables(), model);
+  bool found = false;
+  try {
+    found = CallFinder(lexer, vocabulary, model, &strings).run();
+  } catch (...) {
+    // Out of memory in the calls: the references are all there, as when they were found first.
+    strings.finish();
+    throw;
+  }
+  // The literals after a call whose arguments do not close count as well.
+  strings.finish();
+  return found;
 }
 
 }  // namespace brenn

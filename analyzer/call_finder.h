@@ -21,5 +21,10 @@ constexpr int32_t kMetadataReference = 5;
 /// Scans every lexem once; false when an argument list cannot be closed, with the message
 /// in the model's `errorText`. Calls recorded before the error stay in the model.
 bool findCalls(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model);
+/// findStringReferences and findCalls in one walk: each literal is read as the walk meets it,
+/// not in a walk of its own that finds it gone from the cache. The references are complete
+/// whatever findCalls returns.
+bool findStringReferencesAndCalls(const Lexer& lexer, const Vocabulary& vocabulary,
+                                  ModuleModel& model);
 
 }  // namespace brenn

@@ -236,5 +236,19 @@ TEST(CallFinderTest, UnclosedArgumentListFailsTheParseOnlyForSearchedAndModuleCa
   }
 }
 
+// The string references are found in the same walk as the calls, and a failing call does not
+// cut them short.
+TEST(CallFinderTest, UnclosedArgumentListKeepsTheReferencesAfterIt) {
+  ModuleAnalyzer analyzer;
+  EXPECT_FALSE(analyzer.parseFile(
+      writeModuleFile("А = \"Справочник.Товары\";\nВыполнить(1];\nБ = \"Документ.Заказ\";"),
+      kAllContexts, true));
+  ASSERT_NE(analyzer.model(), nullptr);
+  std::string references;
+  for (const StringInfo& reference : analyzer.model()->strings)
+    references += std::to_string(reference.lexem) + " " + utf8(reference.value) + "\n";
+  EXPECT_EQ(references, "2 Справочник.Товары\n11 Документ.Заказ\n");
+}
+
 }  // namespace
 }  // namespace brenn

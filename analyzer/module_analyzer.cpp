@@ -11,7 +11,6 @@
 #include "analyzer/lexer.h"
 #include "analyzer/module_text.h"
 #include "analyzer/preprocessor.h"
-#include "analyzer/string_refs.h"
 #include "platform/format.h"
 
 namespace brenn {
@@ -118,9 +117,9 @@ bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsA
   log(u"Найдены начальный и конечный блоки\n");
   if (!findStringsAndCalls)
     return true;
-  findStringReferences(lexer, tables, model);
+  const bool callsFound = findStringReferencesAndCalls(lexer, vocabulary_, model);
   log(u"Найдены строки\n");
-  if (!findCalls(lexer, vocabulary_, model)) {
+  if (!callsFound) {
     errorText_ = model.errorText;
     return false;
   }

@@ -108,15 +108,23 @@ TextView ReferenceScanner::referenceIn(TextView word) const {
 
 }  // namespace
 
-void findStringReferences(const Lexer& lexer, const LanguageTables& tables, ModuleModel& model) {
-  ReferenceScanner scanner(tables);
-  const Lexem* const lexems = lexer.lexems().begin();
-  for (const int32_t k : lexer.stringLiterals()) {
+void StringReferenceFinder::takeThrough(int32_t last) {
+  const ReferenceScanner scanner(tables_);
+  const std::vector<int32_t>& literals = lexer_.stringLiterals();
+  const Lexem* const lexems = lexer_.lexems().begin();
+  for (; taken_ < literals.size() && literals[taken_] <= last; ++taken_) {
+    const int32_t k = literals[taken_];
     const Lexem& lexem = lexems[k];
-    for (Text& reference : scanner.scan(lexer.textOf(lexem))) {
-      model.strings.push_back({k, lexem.line, std::move(reference)});
+    for (Text& reference : scanner.scan(lexer_.textOf(lexem))) {
+      model_.strings.push_back({k, lexem.line, std::move(reference)});
     }
   }
+}
+
+void StringReferenceFinder::finish() { takeThrough(lexer_.count()); }
+
+void findStringReferences(const Lexer& lexer, const LanguageTables& tables, ModuleModel& model) {
+  StringReferenceFinder(lexer, tables, model).finish();
 }
 
 }  // namespace brenn
