@@ -61,7 +61,7 @@ constexpr CallRule kCallRules[] = {
 class CallFinder {
  public:
   CallFinder(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model,
-             StringReferenceFinder* strings)
+             StringReferenceFinder& strings)
       : model_(model),
         lexer_(lexer),
         vocabulary_(vocabulary),
@@ -121,8 +121,8 @@ class CallFinder {
   // ParseFile while a call record holds it.
   std::shared_ptr<const Text> source_;
   const char16_t* units_;
-  // Takes each literal the walk meets, if the walk finds string references too.
-  StringReferenceFinder* strings_;
+  // Takes each literal the walk meets.
+  StringReferenceFinder& strings_;
   // The lists some rule's pattern begins with: a word in none of them matches no rule.
   uint64_t ruleStartLists_ = 0;
   // The names of the module's own definitions.
@@ -141,16 +141,15 @@ bool CallFinder::run() {
   const LexemRange<const Lexem> lexems = lexer_.lexems();
   for (int32_t i = 0; i < count_; ++i) {
     const Lexem& lexem = lexems.first[i];
-    if (lexem.kind == LexemKind::StringLiteral && strings_) {
-      strings_->takeThrough(i);
+    if (lexem.kind != LexemKind::Word) {
+      if (lexem.kind == LexemKind::StringLiteral)
+        strings_.takeThrough(i);
       continue;
     }
     // A word after "." is a member of something else; only the "." itself hides it, so a
     // comment in between does not.
-    if (lexem.kind != LexemKind::Word || lexem.declaredName ||
-        (i > 0 && isDelimiter(lexems.first[i - 1], u'.'))) {
+    if (lexem.declaredName || (i > 0 && isDelimiter(lexems.first[i - 1], u'.')))
       continue;
-    }
     if (!visitWord(i, lexem)) {
       return false;
     }
@@ -356,16 +355,12 @@ int32_t CallFinder::definitionAt(int32_t i) {
 
 }  // namespace
 
-bool findCalls(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model) {
-  return CallFinder(lexer, vocabulary, model, nullptr).run();
-}
-
 bool findStringReferencesAndCalls(const Lexer& lexer, const Vocabulary& vocabulary,
                                   ModuleModel& model) {
   StringReferenceFinder strings(lexer, vocabulary.tables(), model);
   bool found = false;
   try {
-    found = CallFinder(lexer, vocabulary, model, &strings).run();
+    found = CallFinder(lexer, vocabulary, model, strings).run();
   } catch (...) {
     // Out of memory in the calls: the references are all there, as when they were found first.
     strings.finish();

@@ -18,12 +18,11 @@ constexpr int32_t kCommonModuleCall = 3;
 constexpr int32_t kManagerReference = 4;
 constexpr int32_t kMetadataReference = 5;
 
-/// Scans every lexem once; false when an argument list cannot be closed, with the message
-/// in the model's `errorText`. Calls recorded before the error stay in the model.
-bool findCalls(const Lexer& lexer, const Vocabulary& vocabulary, ModuleModel& model);
-/// findStringReferences and findCalls in one walk: each literal is read as the walk meets it,
-/// not in a walk of its own that finds it gone from the cache. The references are complete
-/// whatever findCalls returns.
+/// Scans every lexem once for the calls and, as findStringReferences does, for the references
+/// in the string literals, each read as the walk meets it rather than in a walk of its own that
+/// finds it gone from the cache. False when an argument list cannot be closed, with the message
+/// in the model's `errorText`; calls recorded before the error stay in the model, and the
+/// references are all there whatever the result.
 bool findStringReferencesAndCalls(const Lexer& lexer, const Vocabulary& vocabulary,
                                   ModuleModel& model);
 
