@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 #include "analyzer/char_classes.h"
 #include "analyzer/language_tables.h"
@@ -31,31 +30,51 @@ constexpr uint64_t kSeparatorsBelow64 = maskOf("\t\n\r \"(),;=<>/+-*");
 // operators of queries and expressions. ".", "[", "]", ":" and "&" stay inside words.
 bool separatesWords(char16_t c) { return c < 64 ? (kSeparatorsBelow64 >> c) & 1 : c == u'|'; }
 
-class ReferenceScanner {
- public:
-  explicit ReferenceScanner(const LanguageTables& tables) : tables_(tables) {}
+// True when the part of `word` from `begin` to `end` is a correct name.
+bool isNamePart(TextView word, size_t begin, size_t end) {
+  return end > begin && isCorrectName(word.substr(begin, end - begin));
+}
 
-  // The distinct references of one literal, in the order they are written.
-  std::vector<Text> scan(TextView literal) const;
+// FNV-1a over the upper-cased units, as the name lists hash.
+constexpr uint32_t kHashSeed = 2166136261u;
 
- private:
-  // The reference a word starts with, or an empty view.
-  TextView referenceIn(TextView word) const;
-  // True when the part of `word` from `begin` to `end` is a correct name.
-  static bool isNamePart(TextView word, size_t begin, size_t end) {
-    return end > begin && isCorrectName(word.substr(begin, end - begin));
+uint32_t mix(uint32_t hash, char16_t unit) { return (hash ^ unit) * 16777619u; }
+
+// reference := kind "." name ["." part], where part is no empty-reference word
+// The reference a word starts with, or an empty view.
+TextView referenceIn(const LanguageTables& tables, TextView word) {
+  size_t firstDot = word.find(u'.', 1);
+  if (firstDot == TextView::npos ||
+      !tables.has(WordList::MetadataKinds, word.substr(0, firstDot))) {
+    return {};
   }
+  size_t secondDot = std::min(word.find(u'.', firstDot + 1), word.size());
+  if (!isNamePart(word, firstDot + 1, secondDot))
+    return {};
+  if (secondDot == word.size())
+    return word;
+  size_t thirdDot = std::min(word.find(u'.', secondDot + 1), word.size());
+  if (isNamePart(word, secondDot + 1, thirdDot) &&
+      !tables.has(WordList::EmptyRef, word.substr(secondDot + 1, thirdDot - secondDot - 1))) {
+    return word.substr(0, thirdDot);
+  }
+  return word.substr(0, secondDot);
+}
 
-  const LanguageTables& tables_;
-};
+}  // namespace
 
-std::vector<Text> ReferenceScanner::scan(TextView literal) const {
-  std::vector<Text> references;
-  // The upper-cased references side by side in one buffer: references are parts of distinct
-  // words, so together they are no longer than the literal, and the buffer, reserved at the
-  // first reference, never regrows under the views the set keeps.
-  Text uppers;
-  std::unordered_set<TextView> seen;
+void StringReferenceFinder::takeThrough(int32_t last) {
+  const std::vector<int32_t>& literals = lexer_.stringLiterals();
+  const Lexem* const lexems = lexer_.lexems().begin();
+  for (; taken_ < literals.size() && literals[taken_] <= last; ++taken_) {
+    const int32_t k = literals[taken_];
+    take(k, lexems[k]);
+  }
+}
+
+void StringReferenceFinder::take(int32_t k, const Lexem& lexem) {
+  const TextView literal = lexer_.textOf(lexem);
+  forgetReferences();
   // Only a word with a dot can hold a reference: the scan goes from dot to dot and reads the
   // word around each, which it passes whole.
   for (size_t at = 0; at < literal.size();) {
@@ -70,54 +89,55 @@ std::vector<Text> ReferenceScanner::scan(TextView literal) const {
     while (end < literal.size() && !separatesWords(literal[end])) {
       ++end;
     }
-    TextView reference = referenceIn(literal.substr(begin, end - begin));
-    if (!reference.empty()) {
-      uppers.reserve(literal.size());
-      const size_t start = uppers.size();
-      for (char16_t unit : reference)
-        uppers.push_back(platform::upperUnit(unit));
-      if (seen.insert(TextView(uppers).substr(start)).second)
-        references.emplace_back(reference);
-      else
-        uppers.resize(start);
-    }
+    const TextView reference = referenceIn(tables_, literal.substr(begin, end - begin));
+    if (!reference.empty() && isFirstOf(reference))
+      model_.strings.push_back({k, lexem.line, Text(reference)});
     at = end;
   }
-  return references;
 }
 
-// reference := kind "." name ["." part], where part is no empty-reference word
-TextView ReferenceScanner::referenceIn(TextView word) const {
-  size_t firstDot = word.find(u'.', 1);
-  if (firstDot == TextView::npos ||
-      !tables_.has(WordList::MetadataKinds, word.substr(0, firstDot))) {
-    return {};
+bool StringReferenceFinder::isFirstOf(TextView reference) {
+  const size_t at = uppers_.size();
+  uint32_t hash = kHashSeed;
+  for (char16_t unit : reference) {
+    const char16_t upper = platform::upperUnit(unit);
+    uppers_.push_back(upper);
+    hash = mix(hash, upper);
   }
-  size_t secondDot = std::min(word.find(u'.', firstDot + 1), word.size());
-  if (!isNamePart(word, firstDot + 1, secondDot))
-    return {};
-  if (secondDot == word.size())
-    return word;
-  size_t thirdDot = std::min(word.find(u'.', secondDot + 1), word.size());
-  if (isNamePart(word, secondDot + 1, thirdDot) &&
-      !tables_.has(WordList::EmptyRef, word.substr(secondDot + 1, thirdDot - secondDot - 1))) {
-    return word.substr(0, thirdDot);
-  }
-  return word.substr(0, secondDot);
-}
-
-}  // namespace
-
-void StringReferenceFinder::takeThrough(int32_t last) {
-  const ReferenceScanner scanner(tables_);
-  const std::vector<int32_t>& literals = lexer_.stringLiterals();
-  const Lexem* const lexems = lexer_.lexems().begin();
-  for (; taken_ < literals.size() && literals[taken_] <= last; ++taken_) {
-    const int32_t k = literals[taken_];
-    const Lexem& lexem = lexems[k];
-    for (Text& reference : scanner.scan(lexer_.textOf(lexem))) {
-      model_.strings.push_back({k, lexem.line, std::move(reference)});
+  if (2 * (seen_.size() + 1) > slots_.size())
+    growSlots();
+  const TextView upper = TextView(uppers_).substr(at);
+  const size_t mask = slots_.size() - 1;
+  size_t slot = hash & mask;
+  for (; slots_[slot] >= 0; slot = (slot + 1) & mask) {
+    const Seen& other = seen_[slots_[slot]];
+    if (other.hash == hash && TextView(uppers_).substr(other.at, other.length) == upper) {
+      uppers_.resize(at);
+      return false;
     }
+  }
+  slots_[slot] = static_cast<int32_t>(seen_.size());
+  seen_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(upper.size()), hash,
+                   static_cast<uint32_t>(slot)});
+  return true;
+}
+
+void StringReferenceFinder::forgetReferences() {
+  for (const Seen& seen : seen_)
+    slots_[seen.slot] = -1;
+  seen_.clear();
+  uppers_.clear();
+}
+
+void StringReferenceFinder::growSlots() {
+  slots_.assign(std::max<size_t>(16, 2 * slots_.size()), -1);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = 0; i < seen_.size(); ++i) {
+    size_t slot = seen_[i].hash & mask;
+    while (slots_[slot] >= 0)
+      slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<int32_t>(i);
+    seen_[i].slot = static_cast<uint32_t>(slot);
   }
 }
 
