@@ -167,6 +167,8 @@ void appendUtf8(std::string& out, TextView text) {
 
 Text pathFromBytes(std::string_view bytes) {
   Text path;
+  // Valid sequences are decoded a run at a time, from `run` up to the next invalid byte.
+  size_t run = 0;
   for (size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const SequenceShape shape = shapeOf(lead);
@@ -178,13 +180,16 @@ Text pathFromBytes(std::string_view bytes) {
         valid = isContinuation(static_cast<unsigned char>(bytes[i + k])) ? valid : 0;
     }
     if (valid == 0) {
+      path += utf8ToUtf16(bytes.substr(run, i - run));
       path.push_back(static_cast<char16_t>(kEscapedByte | lead));
-      ++i;
+      run = ++i;
       continue;
     }
-    path += utf8ToUtf16(bytes.substr(i, valid));
     i += valid;
   }
+  if (run == 0)
+    return utf8ToUtf16(bytes);
+  path += utf8ToUtf16(bytes.substr(run));
   return path;
 }
 

@@ -93,6 +93,7 @@ TEST(PathFromBytes, GivesTheSameBytesBack) {
       {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
       {"\xC0\xAF\xFF\x80", u"\xDCC0\xDCAF\xDCFF\xDC80"},
       {"\xF0\x9F\x98\x80\xF0\x9F", u"\U0001F600\xDCF0\xDC9F"},
+      {"мод/\xE9\xE9уль/\xFF.txt", u"мод/\xDCE9\xDCE9уль/\xDCFF.txt"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pathFromBytes(c.bytes), c.expected) << c.bytes;
