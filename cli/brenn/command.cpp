@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_text.h"
@@ -45,9 +47,20 @@ constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 // that a heap gives back what an outsized file made it take.
 constexpr int kKeptHeapBytes = 8 << 20;
 
+std::vector<platform::Text> textsOf(const std::vector<std::string>& names) {
+  std::vector<platform::Text> texts;
+  for (const std::string& name : names)
+    texts.push_back(platform::utf8ToUtf16(name));
+  return texts;
+}
+
 class Run {
  public:
-  Run(const Options& options, ProgressLine* progress) : options_(options), progress_(progress) {}
+  Run(const Options& options, ProgressLine* progress)
+      : options_(options),
+        progress_(progress),
+        commonModules_(textsOf(options.commonModules)),
+        searchFunctions_(textsOf(options.searchFunctions)) {}
 
   /// Analyses one file; false when it, or a file it takes globals from, was not parsed. Runs on
   /// several threads at once unless a debug log is written.
@@ -73,6 +86,9 @@ class Run {
 
   const Options& options_;
   ProgressLine* const progress_;
+  // The names of the options as every file's analyzer takes them, converted once.
+  const std::vector<platform::Text> commonModules_;
+  const std::vector<platform::Text> searchFunctions_;
   std::atomic<size_t> parsed_{0};
   std::atomic<size_t> warnings_{0};
   // The first analyzer starts the debug log; the later ones append to it.
@@ -82,10 +98,10 @@ class Run {
 bool Run::setUp(ModuleAnalyzer& analyzer, std::ostream& err) {
   if (options_.is82)
     analyzer.set82();
-  for (const std::string& name : options_.commonModules)
-    analyzer.addNameCommonModule(platform::utf8ToUtf16(name));
-  for (const std::string& name : options_.searchFunctions)
-    analyzer.addNameSearchFunction(platform::utf8ToUtf16(name));
+  for (const platform::Text& name : commonModules_)
+    analyzer.addNameCommonModule(name);
+  for (const platform::Text& name : searchFunctions_)
+    analyzer.addNameSearchFunction(name);
   bool ready = true;
   if (!options_.debugLog.empty()) {
     const platform::Text path = platform::pathFromBytes(options_.debugLog);
