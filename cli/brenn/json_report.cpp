@@ -107,6 +107,20 @@ void writeTwoByteLanes(UnitLanes units, char* out) {
   std::memcpy(out, &bytes, sizeof bytes);
 }
 
+// The `count` units at `in`, 4 <= count < kLaneCount, in the first lanes and zeros, which are of
+// neither kind, in the others; read as two halves that may overlap, so nothing past them is read.
+UnitLanes lanesOfFew(const char16_t* in, size_t count) {
+  uint64_t halves[2];
+  std::memcpy(&halves[0], in, sizeof halves[0]);
+  std::memcpy(&halves[1], in + count - 4, sizeof halves[1]);
+  // The second half's units that the first one holds too go; two shifts, as one by 64 would not
+  // do it.
+  halves[1] = (halves[1] >> (16 * (kLaneCount - 1 - count))) >> 16;
+  UnitLanes units;
+  std::memcpy(&units, halves, sizeof units);
+  return units;
+}
+
 // Writes the unit at `in`, or the surrogate pair starting there, and moves `in` past it. ASCII
 // and two-byte units are written here rather than through the encoder's loop for one unit, which
 // cost 1.5% more instructions over the whole report.
@@ -129,8 +143,28 @@ void writeTwoByteLanes(UnitLanes units, char* out) {
   return out;
 }
 
+// Writes the first lanes of `units`, the units at `in`, that are plain ASCII, or else those that
+// are two-byte units, and moves past them; false when there are none of either. Called as a
+// function, with `in` and `out` in memory, it cost a tenth more instructions over a report.
+[[gnu::always_inline]] inline bool writeLeadingRun(UnitLanes units, const char16_t*& in,
+                                                   char*& out) {
+  if (const size_t ascii = leadingLanes(plainAsciiLanes(units))) {
+    writeAsciiLanes(units, out);
+    out += ascii;
+    in += ascii;
+    return true;
+  }
+  if (const size_t twoByte = leadingLanes(twoByteLanes(units))) {
+    writeTwoByteLanes(units, out);
+    out += 2 * twoByte;
+    in += twoByte;
+    return true;
+  }
+  return false;
+}
+
 // The lane writers write up to two bytes a lane for all eight lanes, within the room made for
-// the units left.
+// the units left, four at least.
 char* writeStringPiece(platform::TextView text, char* out) {
   static_assert(2 * kLaneCount <= kLaneCount * kEscapedBytesPerUnit);
   const char16_t* in = text.data();
@@ -138,18 +172,12 @@ char* writeStringPiece(platform::TextView text, char* out) {
   while (static_cast<size_t>(end - in) >= kLaneCount) {
     UnitLanes units;
     std::memcpy(&units, in, sizeof units);
-    if (const size_t ascii = leadingLanes(plainAsciiLanes(units))) {
-      writeAsciiLanes(units, out);
-      out += ascii;
-      in += ascii;
-    } else if (const size_t twoByte = leadingLanes(twoByteLanes(units))) {
-      writeTwoByteLanes(units, out);
-      out += 2 * twoByte;
-      in += twoByte;
-    } else {
+    if (!writeLeadingRun(units, in, out))
       out = writeOneUnit(in, end, out);
-    }
   }
+  // Four to seven units left, as in many names: their lanes, and zeros after them.
+  if (static_cast<size_t>(end - in) >= 4)
+    writeLeadingRun(lanesOfFew(in, static_cast<size_t>(end - in)), in, out);
   while (in != end)
     out = writeOneUnit(in, end, out);
   return out;

@@ -91,9 +91,9 @@ TEST(JsonReport, LongTextKeepsItsPairsAcrossPieces) {
 }
 
 // Texts are written eight units at a time where the first of the eight are plain ASCII or
-// two-byte units, and unit by unit elsewhere and in the last few: every kind of unit at the
-// first, a middle and the last place of the eight, and the limits of each kind, must come out as
-// they would one by one.
+// two-byte units, and unit by unit elsewhere and in the last three or fewer: every kind of unit at
+// the first, a middle and the last place of the eight, and the limits of each kind, must come out
+// as they would one by one.
 TEST(JsonReport, TextsOfEveryKindOfUnitAnywhereInTheirGroup) {
   struct Case {
     std::u16string text;
@@ -124,9 +124,18 @@ TEST(JsonReport, TextsOfEveryKindOfUnitAnywhereInTheirGroup) {
        "ab\xEF\xBF\xBD"
        "cdefghi"},
       {std::u16string(u"abcdefghij") + char16_t(0xD83D), "abcdefghij\xEF\xBF\xBD"},
-      // Shorter than a group.
+      // Shorter than a group, and the last four to seven units of a longer text, are read as a
+      // group too.
       {u"Цена", "Цена"},
       {u"a\"ж\U0001F600", "a\\\"ж\xF0\x9F\x98\x80"},
+      {u"Склад", "Склад"},
+      {u"Режим1", "Режим1"},
+      {u"abcdef\"", "abcdef\\\""},
+      {u"abcdefghijkl", "abcdefghijkl"},
+      {u"ЗаказЗаказЗак", "ЗаказЗаказЗак"},
+      {u"ЗаказСклад12", "ЗаказСклад12"},
+      {u"abcdefghЖЖ\U0001F600", "abcdefghЖЖ\xF0\x9F\x98\x80"},
+      {u"abcdefgЖ\U0001F600", "abcdefgЖ\xF0\x9F\x98\x80"},
   };
   const ModuleAnalyzer analyzer;
   for (const Case& c : cases) {
