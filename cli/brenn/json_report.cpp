@@ -183,6 +183,22 @@ char* writeStringPiece(platform::TextView text, char* out) {
   return out;
 }
 
+// A digest's text: 36 units, read as the groups of eight starting at these, the last two
+// overlapping.
+constexpr size_t kDigestUnits = 36;
+constexpr std::array<size_t, 5> kDigestGroups = {0, 8, 16, 24, kDigestUnits - kLaneCount};
+
+// Whether all the units of a digest's text are plain ASCII.
+bool isPlainAscii(platform::TextView digest) {
+  LaneMask all = ~LaneMask();
+  for (size_t at : kDigestGroups) {
+    UnitLanes units;
+    std::memcpy(&units, digest.data() + at, sizeof units);
+    all &= plainAsciiLanes(units);
+  }
+  return leadingLanes(all) == kLaneCount;
+}
+
 // A piece of a long text must not end between the two units of a surrogate pair.
 bool endsInPair(std::string_view) { return false; }
 bool endsInPair(platform::TextView text) { return text.back() >= 0xD800 && text.back() <= 0xDBFF; }
@@ -220,6 +236,25 @@ class JsonWriter {
   }
   void value(std::string_view utf8) { string(utf8); }
   void value(platform::TextView text) { string(text); }
+  /// A digest's text, which is written as any other text is; but the 36 plain ASCII units that
+  /// a computed digest always has are told and written as five groups of lanes.
+  void digest(platform::TextView text) {
+    if (text.size() != kDigestUnits || !isPlainAscii(text)) {
+      string(text);
+      return;
+    }
+    reserve(kDigestUnits + 3);
+    separate();
+    *cursor_++ = '"';
+    for (size_t at : kDigestGroups) {
+      UnitLanes units;
+      std::memcpy(&units, text.data() + at, sizeof units);
+      writeAsciiLanes(units, cursor_ + at);
+    }
+    cursor_ += kDigestUnits;
+    *cursor_++ = '"';
+    comma_ = true;
+  }
   void value(bool flag) {
     reserve(6);
     separate();
@@ -363,7 +398,7 @@ void writeFunction(JsonWriter& json, const FunctionInfo& function,
   json.key("lineStart").value(function.lineStart);
   json.key("lineDeclarationFinish").value(function.lineDeclarationFinish);
   json.key("lineFinish").value(function.lineFinish);
-  json.key("md5").value(function.md5);
+  json.key("md5").digest(function.md5);
   json.key("parameters").beginArray();
   for (const ParameterInfo& parameter : function.parameters) {
     json.beginObject();
@@ -374,7 +409,7 @@ void writeFunction(JsonWriter& json, const FunctionInfo& function,
     json.endObject();
   }
   json.endArray();
-  json.key("bodyMD5").value(facts ? TextView(facts->bodyMD5) : TextView());
+  json.key("bodyMD5").digest(facts ? TextView(facts->bodyMD5) : TextView());
   json.key("locals").beginArray();
   for (size_t i = 0; facts && i < facts->locals.size(); ++i)
     json.value(facts->locals[i]);
@@ -414,10 +449,10 @@ void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart,
   json.key("lexemFinish").value(block.lastLexem);
   json.key("lineStart").value(block.firstLine);
   json.key("lineFinish").value(block.lastLine);
-  json.key("md5").value(block.digest);
-  json.key("bodyMD5").value(!facts    ? TextView()
-                            : ofStart ? TextView(facts->startBodyMD5)
-                                      : TextView(facts->endBodyMD5));
+  json.key("md5").digest(block.digest);
+  json.key("bodyMD5").digest(!facts    ? TextView()
+                             : ofStart ? TextView(facts->startBodyMD5)
+                                       : TextView(facts->endBodyMD5));
   json.endObject();
 }
 
@@ -455,7 +490,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   writeOptionalNumber(json, errorAt.line);
   json.key("errorColumn");
   writeOptionalNumber(json, errorAt.column);
-  json.key("moduleMD5").value(model ? TextView(model->moduleDigest) : TextView());
+  json.key("moduleMD5").digest(model ? TextView(model->moduleDigest) : TextView());
   json.key("warnings").beginArray();
   for (size_t i = 0; model && i < model->warnings.size(); ++i)
     json.value(model->warnings[i]);
@@ -486,7 +521,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   for (size_t i = 0; model && i < model->calls.size(); ++i)
     writeCall(json, model->calls[i]);
   json.endArray();
-  json.key("moduleBodyMD5").value(facts ? TextView(facts->bodyMD5) : TextView());
+  json.key("moduleBodyMD5").digest(facts ? TextView(facts->bodyMD5) : TextView());
   json.endObject();
   json.finish();
 }

@@ -69,6 +69,30 @@ TEST(JsonReport, EveryRecord) {
             "\"definition\":0}],\"moduleBodyMD5\":\"mb\"}");
 }
 
+// A digest of 36 plain ASCII units goes out as it stands; any other 36 units are escaped and
+// encoded as every text is, wherever the odd unit stands.
+TEST(JsonReport, DigestsOfEveryShape) {
+  struct Case {
+    std::u16string digest;
+    std::string json;
+  };
+  const Case cases[] = {
+      {u"d41d8cd9-8f00-b204-e980-0998ecf8427e", "d41d8cd9-8f00-b204-e980-0998ecf8427e"},
+      {u"\"41d8cd9-8f00-b204-e980-0998ecf8427e", "\\\"41d8cd9-8f00-b204-e980-0998ecf8427e"},
+      {u"d41d8cd9-8f00-b204-e980-0998ecf8427\\", "d41d8cd9-8f00-b204-e980-0998ecf8427\\\\"},
+      {u"d41d8cd9-8f00-b204-e980-0998ecf842Ж7", "d41d8cd9-8f00-b204-e980-0998ecf842Ж7"},
+      {u"d41d8cd9-8f00-b204-e980-0998ecf8427", "d41d8cd9-8f00-b204-e980-0998ecf8427"},
+  };
+  const ModuleAnalyzer analyzer;
+  for (const Case& c : cases) {
+    ModuleModel model(false);
+    model.moduleDigest = c.digest;
+    EXPECT_NE(jsonReport("m.txt", true, analyzer, &model).find("\"moduleMD5\":\"" + c.json + "\","),
+              std::string::npos)
+        << c.json;
+  }
+}
+
 // A text longer than the writer's buffer goes out in pieces: every surrogate pair must stay whole
 // wherever a piece ends (after the first unit here every pair starts at an odd index), and the
 // escapes and the lone surrogate at the end come out as in a short text.
