@@ -128,27 +128,31 @@ class Roles {
 };
 
 // The variables of one definition: names declared with Перем, assigned at the start of a
-// statement, or made loop variables, in the order they first appear. The walk looks at each
-// lexem's kind, and at a word only for Перем and Каждого; the roles of the lexems before an "="
-// are read only there, where an assignment can be.
+// statement, or made loop variables, in the order they first appear, added to `locals` after
+// those of the definitions before. The walk looks at each lexem's kind, and at a word only for
+// Перем and Каждого; the roles of the lexems before an "=" are read only there, where an
+// assignment can be.
 class LocalsWalk {
  public:
-  LocalsWalk(const Lexer& lexer, const FunctionInfo& function)
+  LocalsWalk(const Lexer& lexer, const FunctionInfo& function, std::vector<TextView>& locals)
       : lexer_(lexer),
         lexems_(lexer.lexems().begin()),
         text_(lexer.moduleText().data()),
         roles_(lexer),
         declarationFinish_(function.lexemDeclarationFinish),
-        finish_(function.lexemFinish) {}
+        finish_(function.lexemFinish),
+        locals_(locals),
+        first_(locals.size()) {}
 
-  std::vector<TextView> locals() {
+  /// Adds the definition's variables; returns how many there are.
+  size_t add() {
     walk();
     // An "=" after the body, comments between, still makes its last word assigned.
     const int32_t last = previousSignificant(finish_);
     const int32_t next = lexer_.nextSignificant(last, lexer_.count());
     if (last > declarationFinish_ && next >= finish_ && isDelimiter(next, u'='))
       addIfAssigned(last);
-    return std::move(locals_);
+    return locals_.size() - first_;
   }
 
  private:
@@ -171,8 +175,8 @@ class LocalsWalk {
     return TextView(text_ + lexem.begin, lexem.end - lexem.begin);
   }
   void add(TextView name) {
-    for (TextView known : locals_) {
-      if (sameName(known, name))
+    for (size_t i = first_; i < locals_.size(); ++i) {
+      if (sameName(locals_[i], name))
         return;
     }
     locals_.emplace_back(name);
@@ -184,7 +188,9 @@ class LocalsWalk {
   const Roles roles_;
   const int32_t declarationFinish_;
   const int32_t finish_;
-  std::vector<TextView> locals_;
+  std::vector<TextView>& locals_;
+  // Where this definition's variables start in locals_.
+  const size_t first_;
 };
 
 // Kept out of line, so that the loop has the registers to itself.
@@ -246,10 +252,6 @@ void LocalsWalk::addIfAssigned(int32_t word) {
     add(textOf(lexem));
 }
 
-std::vector<TextView> localsOf(const Lexer& lexer, const FunctionInfo& function) {
-  return LocalsWalk(lexer, function).locals();
-}
-
 }  // namespace
 
 std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const Lexer& lexer,
@@ -271,8 +273,11 @@ void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digest
   facts = ModuleFacts();
   facts.text = lexer.sharedText();
   facts.definitions.resize(model.functions.size());
-  for (size_t i = 0; i < model.functions.size(); ++i)
-    facts.definitions[i].locals = localsOf(lexer, model.functions[i]);
+  for (size_t i = 0; i < model.functions.size(); ++i) {
+    DefinitionFacts& definition = facts.definitions[i];
+    definition.firstLocal = facts.locals.size();
+    definition.localCount = LocalsWalk(lexer, model.functions[i], facts.locals).add();
+  }
   const LayoutFreeText text(lexer);
   const std::vector<JoinedStretch> stretches = digestedStretches(text, lexer, model);
   auto next = stretches.begin();

@@ -22,8 +22,17 @@ using platform::TextView;
 
 struct DefinitionFacts {
   DigestText bodyMD5;
-  /// Stretches of the module text the facts keep.
-  std::vector<TextView> locals;
+  /// The definition's variables: `localCount` of ModuleFacts::locals from `firstLocal` on.
+  size_t firstLocal = 0;
+  size_t localCount = 0;
+};
+
+/// Consecutive variables of ModuleFacts::locals.
+struct LocalNames {
+  const TextView* first;
+  const TextView* last;
+  const TextView* begin() const { return first; }
+  const TextView* end() const { return last; }
 };
 
 struct ModuleFacts {
@@ -31,10 +40,18 @@ struct ModuleFacts {
   std::shared_ptr<const Text> text;
   /// One per definition of the model, in its order.
   std::vector<DefinitionFacts> definitions;
+  /// The variables of every definition, in the definitions' order; stretches of the module text.
+  std::vector<TextView> locals;
   /// The layout-free digest of the whole module.
   DigestText bodyMD5;
   DigestText startBodyMD5;
   DigestText endBodyMD5;
+
+  /// The variables of `definition`, one of `definitions`.
+  LocalNames localsOf(const DefinitionFacts& definition) const {
+    const TextView* const first = locals.data() + definition.firstLocal;
+    return {first, first + definition.localCount};
+  }
 };
 
 class LayoutFreeText;

@@ -54,6 +54,19 @@ TEST(ModuleFacts, LocalsAreDeclaredAssignedOrLoopVariables) {
   }
 }
 
+// The variables of the definitions are kept one after the other: a name of one definition is
+// another's too, and a definition without any has none.
+TEST(ModuleFacts, EachDefinitionHasItsOwnLocals) {
+  const ModuleSummary module =
+      summaryOf("m.txt",
+                "Процедура А()\nИтог = 1; Шаг = 2;\nКонецПроцедуры\nПроцедура Б()\nКонецПроцедуры\n"
+                "Функция В()\nШаг = 3; Итог = Шаг;\nВозврат Итог;\nКонецФункции\n");
+  ASSERT_EQ(module.definitions.size(), 3u);
+  EXPECT_EQ(joined(module.definitions[0].locals), "Итог Шаг");
+  EXPECT_EQ(joined(module.definitions[1].locals), "");
+  EXPECT_EQ(joined(module.definitions[2].locals), "Шаг Итог");
+}
+
 TEST(ModuleFacts, BodyDigestIgnoresLayoutAndTheNameOnly) {
   const std::string original = "Процедура П(А)\n\tА = 1; // итог\nКонецПроцедуры\n";
   struct Case {

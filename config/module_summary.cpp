@@ -31,7 +31,7 @@ ModuleSummary summariseModule(const std::string& file, bool parsed, TextView err
       definition.parameters.push_back(parameter.name);
     if (i < facts.definitions.size()) {
       definition.bodyMD5 = facts.definitions[i].bodyMD5;
-      const std::vector<TextView>& locals = facts.definitions[i].locals;
+      const LocalNames locals = facts.localsOf(facts.definitions[i]);
       definition.locals.assign(locals.begin(), locals.end());
     }
     summary.definitions.push_back(std::move(definition));

@@ -384,8 +384,9 @@ size_t expectedBytes(const ModuleModel* model) {
 // The members return these fields as 16-bit integers: the low 16 bits, signed.
 int32_t asInt16(int32_t value) { return static_cast<int16_t>(value); }
 
-void writeFunction(JsonWriter& json, const FunctionInfo& function,
-                   const config::DefinitionFacts* facts) {
+// `facts`, where given, are those of the module and `definition` those of the function.
+void writeFunction(JsonWriter& json, const FunctionInfo& function, const config::ModuleFacts* facts,
+                   const config::DefinitionFacts* definition) {
   json.beginObject();
   json.key("name").value(function.name);
   json.key("isFunction").value(function.isFunction);
@@ -409,10 +410,12 @@ void writeFunction(JsonWriter& json, const FunctionInfo& function,
     json.endObject();
   }
   json.endArray();
-  json.key("bodyMD5").digest(facts ? TextView(facts->bodyMD5) : TextView());
+  json.key("bodyMD5").digest(facts ? TextView(definition->bodyMD5) : TextView());
   json.key("locals").beginArray();
-  for (size_t i = 0; facts && i < facts->locals.size(); ++i)
-    json.value(facts->locals[i]);
+  if (facts) {
+    for (TextView local : facts->localsOf(*definition))
+      json.value(local);
+  }
   json.endArray();
   json.endObject();
 }
@@ -501,7 +504,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   json.endArray();
   json.key("functions").beginArray();
   for (size_t i = 0; model && i < model->functions.size(); ++i)
-    writeFunction(json, model->functions[i], facts ? &facts->definitions[i] : nullptr);
+    writeFunction(json, model->functions[i], facts, facts ? &facts->definitions[i] : nullptr);
   json.endArray();
   json.key("startBlock");
   writeBlock(json, model, true, facts);

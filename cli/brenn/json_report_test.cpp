@@ -45,7 +45,8 @@ TEST(JsonReport, EveryRecord) {
   model.strings.push_back({7, 8, u"Справочник.Товары"});
   model.calls.push_back({u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}, 0});
   config::ModuleFacts facts;
-  facts.definitions.push_back({u"b", {u"Итог"}});
+  facts.locals.push_back(u"Итог");
+  facts.definitions.push_back({u"b", 0, 1});
   facts.bodyMD5 = u"mb";
   facts.startBodyMD5 = u"sb";
   EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts),
