@@ -164,8 +164,9 @@ UnitLanes lanesOfFew(const char16_t* in, size_t count) {
 }
 
 // The lane writers write up to two bytes a lane for all eight lanes, within the room made for
-// the units left, four at least.
-char* writeStringPiece(platform::TextView text, char* out) {
+// the units left, four at least. Inlined into the writer's text call, which spares a call for
+// each of the report's many short texts.
+[[gnu::always_inline]] inline char* writeStringPiece(platform::TextView text, char* out) {
   static_assert(2 * kLaneCount <= kLaneCount * kEscapedBytesPerUnit);
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
