@@ -184,6 +184,14 @@ UnitLanes lanesOfFew(const char16_t* in, size_t count) {
   return out;
 }
 
+// "00" to "99".
+constexpr std::array<std::array<char, 2>, 100> kDecimalPairs = [] {
+  std::array<std::array<char, 2>, 100> pairs{};
+  for (size_t i = 0; i < pairs.size(); ++i)
+    pairs[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  return pairs;
+}();
+
 // A digest's text: 36 units, read as the groups of eight starting at these, the last two
 // overlapping.
 constexpr size_t kDigestUnits = 36;
@@ -267,11 +275,21 @@ class JsonWriter {
   void value(int32_t number) {
     reserve(12);
     separate();
-    // A third of the report's numbers have one digit.
-    if (static_cast<uint32_t>(number) < 10)
-      *cursor_++ = static_cast<char>('0' + number);
-    else
+    // Most of the report's numbers, lexems and lines, have one to four digits.
+    const auto digits = static_cast<uint32_t>(number);
+    if (digits < 10) {
+      *cursor_++ = static_cast<char>('0' + digits);
+    } else if (digits < 100) {
+      writePair(digits);
+    } else if (digits < 1000) {
+      *cursor_++ = static_cast<char>('0' + digits / 100);
+      writePair(digits % 100);
+    } else if (digits < 10000) {
+      writePair(digits / 100);
+      writePair(digits % 100);
+    } else {
       cursor_ = std::to_chars(cursor_, limit_, number).ptr;
+    }
     comma_ = true;
   }
   void null() {
@@ -297,6 +315,11 @@ class JsonWriter {
   static constexpr size_t kPieceUnits = 8 << 10;
   static_assert(kPieceUnits * kEscapedBytesPerUnit + 3 <= kFlushBytes);
 
+  // Two decimal digits, 00 to 99.
+  void writePair(uint32_t pair) {
+    std::memcpy(cursor_, kDecimalPairs[pair].data(), 2);
+    cursor_ += 2;
+  }
   void open(char bracket) {
     reserve(2);
     separate();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "config/module_facts.h"
@@ -68,6 +70,22 @@ TEST(JsonReport, EveryRecord) {
             "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
             "\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б(1, 2)\"],"
             "\"definition\":0}],\"moduleBodyMD5\":\"mb\"}");
+}
+
+// Numbers of every length, and negative ones, are written as they would be by any conversion.
+TEST(JsonReport, NumbersOfEveryLength) {
+  const int32_t numbers[] = {0,    7,    10,   42,    99,     100,        305, 999,
+                             1000, 4096, 9999, 10000, 123456, 2147483647, -1,  -32768};
+  const ModuleAnalyzer analyzer;
+  for (int32_t number : numbers) {
+    ModuleModel model(false);
+    model.strings.push_back({number, number, u"x"});
+    const std::string text = std::to_string(number);
+    EXPECT_NE(jsonReport("m.txt", true, analyzer, &model)
+                  .find("\"lexem\":" + text + ",\"line\":" + text + "}"),
+              std::string::npos)
+        << number;
+  }
 }
 
 // A digest of 36 plain ASCII units goes out as it stands; any other 36 units are escaped and
