@@ -194,7 +194,7 @@ bool CallFinder::visitWord(int32_t i, const Lexem& lexem) {
 
 // loop start word | loop end word; true when the lexem was one of them.
 bool CallFinder::visitLoopWord(const Lexem& lexem, const NameKey& word) {
-  const uint64_t lists = loopWords_.listsOf(word);
+  const uint64_t lists = loopWords_.listsOf(word, lexem.firstSlot);
   if (lists & listBit(WordList::LoopStarts)) {
     ++loopDepth_;
     return true;

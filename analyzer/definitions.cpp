@@ -54,7 +54,7 @@ class DefinitionWalker {
     if (lexem == nullptr || lexem->kind != LexemKind::Word)
       return 0;
     // The look-up turns most words away by their length alone, before the dot is looked at.
-    const uint64_t lists = keywords_.listsOf(lexer_.textOf(*lexem));
+    const uint64_t lists = keywords_.listsOf(lexer_.textOf(*lexem), lexem->firstSlot);
     return lists != 0 && !followsDot(i) ? lists : 0;
   }
 

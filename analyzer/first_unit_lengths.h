@@ -32,8 +32,10 @@ class FirstUnitLengths {
   }
   /// True when some name counted in begins like `word` and is as long; false for an empty word.
   bool admits(platform::TextView word) const {
-    return !word.empty() && (bySlot_[slotOf(word)] & lengthBit(word.size())) != 0;
+    return !word.empty() && admits(slotOf(word), word.size());
   }
+  /// The same for a word of `length` units whose slotOf is known.
+  bool admits(size_t slot, size_t length) const { return (bySlot_[slot] & lengthBit(length)) != 0; }
   /// The lengths of all the names counted in, whatever their first unit.
   uint64_t lengths() const {
     uint64_t all = 0;

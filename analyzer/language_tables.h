@@ -100,18 +100,17 @@ class LanguageTables {
 class ListGroup {
  public:
   ListGroup(const LanguageTables& tables, uint64_t lists)
-      : tables_(tables),
-        lists_(lists),
-        admission_(tables.admissionOf(lists)),
-        lengths_(admission_.lengths()) {}
+      : tables_(tables), lists_(lists), admission_(tables.admissionOf(lists)) {}
 
-  /// The group's lists that hold the word, as bits by listBit.
-  uint64_t listsOf(const NameKey& word) const {
-    return admission_.admits(word.name()) ? tables_.words().tagsOf(word) & lists_ : 0;
+  /// The group's lists that hold the word, as bits by listBit, given its FirstUnitLengths::slotOf
+  /// (a lexem's firstSlot): the text is read only once the slot and the length admit it.
+  uint64_t listsOf(const NameKey& word, size_t firstSlot) const {
+    return admission_.admits(firstSlot, word.name().size()) ? tables_.words().tagsOf(word) & lists_
+                                                            : 0;
   }
   /// The same for a word not looked up before, which is upper-cased only once admitted.
-  uint64_t listsOf(TextView word) const {
-    if (!(lengths_ & lengthBit(word.size())) || !admission_.admits(word))
+  uint64_t listsOf(TextView word, size_t firstSlot) const {
+    if (!admission_.admits(firstSlot, word.size()))
       return 0;
     return tables_.words().tagsOf(NameKey(word)) & lists_;
   }
@@ -120,8 +119,6 @@ class ListGroup {
   const LanguageTables& tables_;
   uint64_t lists_;
   FirstUnitLengths admission_;
-  /// The lengths of all the group's words, for the cheapest first test.
-  uint64_t lengths_;
 };
 
 }  // namespace brenn

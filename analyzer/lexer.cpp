@@ -6,6 +6,7 @@
 
 #include "analyzer/char_classes.h"
 #include "analyzer/debug_log.h"
+#include "analyzer/first_unit_lengths.h"
 #include "analyzer/module_text.h"
 #include "analyzer/unit_search.h"
 #include "platform/format.h"
@@ -109,7 +110,7 @@ class Scanner {
   // Forced inline: the compiler keeps it out of line for its many callers, and the call would
   // cost as much as the record it writes.
   [[gnu::always_inline]] void append(LexemKind kind, int32_t begin, int32_t end, int32_t line,
-                                     int32_t level) {
+                                     int32_t level, uint8_t firstSlot = 0) {
     if (lexems_.size() == lexems_.capacity())
       grow(end);
     // Field by field in place: a record built aside and copied in would be read back wider
@@ -119,6 +120,7 @@ class Scanner {
     lexem.begin = begin;
     lexem.end = end;
     lexem.line = line;
+    lexem.firstSlot = firstSlot;
     link(level);
   }
   void appendDelimiter(char16_t c, int32_t at, int32_t line) {
@@ -254,7 +256,8 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
       while (classOf(*unit) == CharClass::Identifier)
         ++unit;
       p = static_cast<int32_t>(unit - units_) - 1;
-      append(LexemKind::Word, start, p + 1, line, depth_);
+      append(LexemKind::Word, start, p + 1, line, depth_,
+             static_cast<uint8_t>(FirstUnitLengths::slotOf(TextView(units_ + start, 1))));
     } else if (kind == CharClass::Quote) {
       state_ = State::InString;
       tokenStart_ = p;

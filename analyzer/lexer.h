@@ -35,6 +35,10 @@ struct Lexem {
   LexemKind kind;
   /// Set by the definitions pass on the name of a procedure or function.
   bool declaredName = false;
+  /// For a Word, FirstUnitLengths::slotOf its text, which the lexer has at hand: a list of names
+  /// turns most words away by it and their length, and the walks that ask need not read the
+  /// text, which a large module no longer holds in the cache by then. 0 for other kinds.
+  uint8_t firstSlot = 0;
   int32_t begin;
   int32_t end;
   int32_t line;

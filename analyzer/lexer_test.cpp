@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analyzer/debug_log.h"
+#include "analyzer/first_unit_lengths.h"
 #include "analyzer/module_text.h"
 
 namespace brenn {
@@ -204,6 +205,21 @@ TEST(Lexer, RangeHelpers) {
   EXPECT_EQ(lexer.textOfRange(3, 1), std::nullopt);
   EXPECT_EQ(lexer.textOfRange(-1, 3), std::nullopt);
   EXPECT_EQ(lexer.textOfRange(7, 9), std::nullopt);
+}
+
+// The lists read a word's first-unit slot from its lexem instead of its text: the slot must be
+// the one the lists file the word's names under, whatever the letter's case and script.
+TEST(Lexer, WordsKeepTheSlotOfTheirFirstUnit) {
+  Lexed lexed("процедура Ёлка ёлка _x Xyz xyz 12 ~a \"строка\" . // к\n");
+  ASSERT_TRUE(lexed.ok);
+  const Lexer& lexer = lexed.lexer;
+  for (const Lexem& lexem : lexer.lexems()) {
+    const size_t expected =
+        lexem.kind == LexemKind::Word ? FirstUnitLengths::slotOf(lexer.textOf(lexem)) : 0;
+    EXPECT_EQ(lexem.firstSlot, expected) << platform::utf16ToUtf8(lexer.textOf(lexem));
+  }
+  EXPECT_EQ(lexer.lexemAt(1)->firstSlot, lexer.lexemAt(2)->firstSlot);
+  EXPECT_EQ(lexer.lexemAt(4)->firstSlot, lexer.lexemAt(5)->firstSlot);
 }
 
 TEST(Lexer, DebugDump) {
