@@ -94,6 +94,10 @@ class CallFinder {
   bool recordCall(int32_t type, Text name, int32_t first, int32_t last, int32_t open);
   // Appends the argument texts from the "(" at `open`; `last` becomes the closing ")".
   bool readArguments(int32_t open, std::vector<SourceText>& parameters, int32_t& last);
+  // Room for as many arguments as the list from the "(" at `open` holds, counted along the links
+  // first: a list of any length is then stored without regrowth, which would hold the old and the
+  // new room at once.
+  void reserveArguments(int32_t open, std::vector<SourceText>& parameters) const;
   // The source from the first to the last lexem of from..to that is not a comment.
   SourceText argumentText(int32_t from, int32_t to);
   // The value is used when an operator follows the call, or one precedes it.
@@ -292,6 +296,7 @@ bool CallFinder::recordCall(int32_t type, Text name, int32_t first, int32_t last
 bool CallFinder::readArguments(int32_t open, std::vector<SourceText>& parameters, int32_t& last) {
   // The depth links lead from "(" and each "," straight to the next "," or the closing
   // bracket of the same list, so commas of nested lists never split an argument.
+  reserveArguments(open, parameters);
   for (int32_t at = open;;) {
     const Lexem* lexem = lexer_.lexemAt(at);
     const int32_t next = lexem ? lexem->nextAtDepth : -1;
@@ -301,18 +306,25 @@ bool CallFinder::readArguments(int32_t open, std::vector<SourceText>& parameters
     }
     SourceText text = argumentText(at + 1, next - 1);
     // "F()" has no argument, while "F(,)" and "F(a,)" have two.
-    if (comma || at != open || !text.empty()) {
-      // Most calls take at most four arguments: room for them at once spares the regrowth.
-      if (parameters.empty())
-        parameters.reserve(4);
+    if (comma || at != open || !text.empty())
       parameters.push_back(std::move(text));
-    }
     if (!comma) {
       last = next;
       return true;
     }
     at = next;
   }
+}
+
+void CallFinder::reserveArguments(int32_t open, std::vector<SourceText>& parameters) const {
+  const int32_t first = lexer_.lexemAt(open)->nextAtDepth;
+  // "F()" has none; otherwise one more than the commas on the list's own level.
+  if (first == open + 1 && !isDelimiterAt(first, u','))
+    return;
+  size_t count = 1;
+  for (int32_t at = first; isDelimiterAt(at, u','); at = lexer_.lexemAt(at)->nextAtDepth)
+    ++count;
+  parameters.reserve(count);
 }
 
 SourceText CallFinder::argumentText(int32_t from, int32_t to) {
