@@ -192,11 +192,11 @@ TEST_F(DispatchCallTest, ParametersAreConvertedOrTheCallIsRefused) {
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::ofText(u"ОбщийМодуль")}));
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::ofInt32(15)}));
   EXPECT_TRUE(dispatch.callAsProc(addNameCommonModule, {Value::empty()}));
-  const auto& entries = analyzer.vocabulary().commonModules().entries();
-  ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].text, u"ОбщийМодуль");
-  EXPECT_EQ(entries[1].text, u"15");
-  EXPECT_EQ(entries[2].text, u"");
+  const NameList& modules = analyzer.vocabulary().commonModules();
+  ASSERT_EQ(modules.size(), 3u);
+  EXPECT_EQ(modules.nameAt(0), u"ОбщийМодуль");
+  EXPECT_EQ(modules.nameAt(1), u"15");
+  EXPECT_EQ(modules.nameAt(2), u"");
 }
 
 TEST_F(DispatchCallTest, StringDigestOfANumberIsTheDigestOfItsDecimalText) {

@@ -203,7 +203,7 @@ TEST(CallFinderTest, EachCallKnowsTheDefinitionThatHoldsIt) {
 TEST(CallFinderTest, AddFunctionsToGlobalTakesTheExportsOfTheCurrentModule) {
   ModuleAnalyzer analyzer;
   analyzer.addFunctionsToGlobal();
-  EXPECT_TRUE(analyzer.vocabulary().globalFunctions().entries().empty());
+  EXPECT_EQ(analyzer.vocabulary().globalFunctions().size(), 0u);
   ASSERT_TRUE(analyzer.parseFile(
       writeModuleFile("Функция А() Экспорт\nКонецФункции\nПроцедура Б()\nКонецПроцедуры\n"
                       "Процедура В() Export\nКонецПроцедуры"),
@@ -211,8 +211,9 @@ TEST(CallFinderTest, AddFunctionsToGlobalTakesTheExportsOfTheCurrentModule) {
   analyzer.addFunctionsToGlobal();
   analyzer.addFunctionsToGlobal();
   std::string names;
-  for (const NameList::Entry& entry : analyzer.vocabulary().globalFunctions().entries()) {
-    names += utf8(entry.text) + " ";
+  const NameList& functions = analyzer.vocabulary().globalFunctions();
+  for (size_t i = 0; i < functions.size(); ++i) {
+    names += utf8(functions.nameAt(i)) + " ";
   }
   EXPECT_EQ(names, "А В А В ");
 }

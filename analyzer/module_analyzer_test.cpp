@@ -155,7 +155,7 @@ TEST(ModuleAnalyzer, StringDigestAndNameLists) {
   EXPECT_TRUE(analyzer.vocabulary().contains(WordList::SearchFunctions, u"мояфункция"));
   EXPECT_TRUE(analyzer.vocabulary().contains(WordList::CommonModules, u"ОБЩИЙ"));
   analyzer.addFunctionsToGlobal();
-  EXPECT_TRUE(analyzer.vocabulary().globalFunctions().entries().empty());
+  EXPECT_EQ(analyzer.vocabulary().globalFunctions().size(), 0u);
 }
 
 TEST(ModuleAnalyzer, GlobalFunctionsComeFromExportedDefinitionsOnly) {
@@ -169,8 +169,9 @@ TEST(ModuleAnalyzer, GlobalFunctionsComeFromExportedDefinitionsOnly) {
   analyzer.addFunctionsToGlobal();
   analyzer.addFunctionsToGlobal();
   std::string names;
-  for (const NameList::Entry& entry : analyzer.vocabulary().globalFunctions().entries())
-    names += platform::utf16ToUtf8(entry.text) + " ";
+  const NameList& functions = analyzer.vocabulary().globalFunctions();
+  for (size_t i = 0; i < functions.size(); ++i)
+    names += platform::utf16ToUtf8(functions.nameAt(i)) + " ";
   EXPECT_EQ(names, "Открытая Shown Открытая Shown ");
   // Names stay for later modules, whatever those define.
   ASSERT_TRUE(

@@ -24,7 +24,8 @@ uint32_t hashOf(TextView upper) {
 void NameList::add(TextView name, uint64_t tags) {
   if (2 * (entries_.size() + 1) > slots_.size())
     growIndex(2 * (entries_.size() + 1));
-  entries_.push_back({Text(name)});
+  entries_.push_back({static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(name.size())});
+  texts_.append(name);
   tags_.push_back(0);
   lengths_ |= lengthBit(name.size());
   lengthsByFirstUnit_.add(name);

@@ -42,10 +42,6 @@ class NameKey {
 
 class NameList {
  public:
-  struct Entry {
-    Text text;
-  };
-
   /// Appends a copy of `name` with the tags it has besides those of its equal entries; a name
   /// may occur more than once.
   void add(TextView name, uint64_t tags = 0);
@@ -59,7 +55,12 @@ class NameList {
   /// The tags of all entries equal to the name; 0 when there is none.
   uint64_t tagsOf(const NameKey& key) const;
 
-  const std::vector<Entry>& entries() const { return entries_; }
+  /// How many names were added.
+  size_t size() const { return entries_.size(); }
+  /// The name added i-th, as it was written.
+  TextView nameAt(size_t i) const {
+    return TextView(texts_).substr(entries_[i].at, entries_[i].length);
+  }
 
  private:
   /// A distinct upper-cased name: its first entry and where it lies in `uppers_`, so that a
@@ -86,7 +87,15 @@ class NameList {
     return TextView(uppers_).substr(slot.upperAt, slot.length);
   }
 
+  /// Where an added name lies in `texts_`.
+  struct Entry {
+    uint32_t at;
+    uint32_t length;
+  };
+
   std::vector<Entry> entries_;
+  /// The added names side by side, as they were written: a name costs no allocation of its own.
+  Text texts_;
   /// The distinct names upper-cased unit by unit, side by side.
   Text uppers_;
   /// By entry; only the first of equal entries holds the tags of all.

@@ -31,8 +31,8 @@ TEST(NameList, DuplicatesAndGrowthKeepLookups) {
   NameList list;
   list.add(u"Имя");
   list.add(u"имя");
-  EXPECT_EQ(list.entries().size(), 2u);
-  EXPECT_EQ(list.entries()[1].text, u"имя");
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.nameAt(1), u"имя");
   // Enough names to regrow the index several times, and one longer than a keyword buffer.
   for (int i = 0; i < 200; ++i)
     list.add(u"Модуль" + Text(i % 40 + 1, u'x'));
@@ -83,8 +83,8 @@ TEST(NameList, AgreesWithLinearScan) {
     const Text candidate = randomName();
     const Text upper = platform::upperText(candidate);
     bool linear = false;
-    for (const NameList::Entry& entry : list.entries())
-      linear = linear || platform::upperText(entry.text) == upper;
+    for (size_t i = 0; i < list.size(); ++i)
+      linear = linear || platform::upperText(list.nameAt(i)) == upper;
     ASSERT_EQ(list.contains(candidate), linear) << platform::utf16ToUtf8(candidate);
   }
 }

@@ -141,8 +141,8 @@ std::string dictionary(const std::vector<std::string>& words) {
 std::vector<std::string> moduleWords() {
   const brenn::LanguageTables& tables = brenn::LanguageTables::shared();
   std::vector<std::string> words(std::begin(kOtherModuleWords), std::end(kOtherModuleWords));
-  for (const brenn::NameList::Entry& entry : tables.words().entries())
-    words.push_back(platform::utf16ToUtf8(entry.text));
+  for (size_t i = 0; i < tables.words().size(); ++i)
+    words.push_back(platform::utf16ToUtf8(tables.words().nameAt(i)));
   return words;
 }
 
