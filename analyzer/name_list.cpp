@@ -2,6 +2,8 @@
 // candidate once and compares it with at most a few entries.
 #include "analyzer/name_list.h"
 
+#include <cstring>
+
 #include "platform/letters.h"
 
 namespace brenn {
@@ -75,8 +77,10 @@ size_t NameList::slotOf(TextView upper, uint32_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& candidate = slots_[slot];
-    if (candidate.entry < 0 ||
-        (candidate.hash == hash && candidate.length == upper.size() && upperOf(candidate) == upper))
+    // Equal lengths are known, so the units are compared as bytes, as memcmp does it fastest.
+    if (candidate.entry < 0 || (candidate.hash == hash && candidate.length == upper.size() &&
+                                std::memcmp(upperOf(candidate).data(), upper.data(),
+                                            upper.size() * sizeof(char16_t)) == 0))
       return slot;
   }
 }
