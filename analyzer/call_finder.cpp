@@ -69,7 +69,6 @@ class CallFinder {
         loopWords_(tables_, listBit(WordList::LoopStarts) | listBit(WordList::LoopEnds)),
         count_(lexer_.count()),
         source_(lexer_.sharedText()),
-        units_(lexer_.moduleText().data()),
         strings_(strings) {
     for (const CallRule& rule : kCallRules)
       ruleStartLists_ |= tables_.pattern(rule.pattern).startLists();
@@ -105,9 +104,7 @@ class CallFinder {
   // The definition from whose keyword to whose closing word lexem i lies, or -1; asked about
   // lexems in their order.
   int32_t definitionAt(int32_t i);
-  bool isDelimiter(const Lexem& lexem, char16_t symbol) const {
-    return lexem.kind == LexemKind::Delimiter && units_[lexem.begin] == symbol;
-  }
+  static bool isDelimiter(const Lexem& lexem, char16_t symbol) { return lexem.delimiter == symbol; }
   bool isDelimiterAt(int32_t i, char16_t symbol) const {
     const Lexem* lexem = lexer_.lexemAt(i);
     return lexem && isDelimiter(*lexem, symbol);
@@ -124,7 +121,6 @@ class CallFinder {
   // The loaded module text, which the arguments quote without copying; it lives on after
   // ParseFile while a call record holds it.
   std::shared_ptr<const Text> source_;
-  const char16_t* units_;
   // Takes each literal the walk meets.
   StringReferenceFinder& strings_;
   // The lists some rule's pattern begins with: a word in none of them matches no rule.
@@ -172,11 +168,8 @@ bool CallFinder::visitWord(int32_t i, const Lexem& lexem) {
   // Every rule and every named call go on with "." or "(", so most words need no look-up;
   // the rest look the same word up in lists of their own, and one look-up answers for all.
   const Lexem* next = lexer_.lexemAt(lexer_.nextSignificant(i, count_));
-  if (!next || next->kind != LexemKind::Delimiter) {
-    return true;
-  }
-  const char16_t follower = units_[next->begin];
-  if (follower != kPatternFollowers[0] && follower != kPatternFollowers[1]) {
+  if (!next ||
+      (next->delimiter != kPatternFollowers[0] && next->delimiter != kPatternFollowers[1])) {
     return true;
   }
   const uint64_t lists = vocabulary_.listsOf(word);

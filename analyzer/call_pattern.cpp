@@ -7,18 +7,16 @@ namespace brenn {
 
 namespace {
 
-bool isDelimiter(const Lexer& lexer, const Lexem& lexem, char16_t symbol) {
-  return lexem.kind == LexemKind::Delimiter && lexer.textOf(lexem)[0] == symbol;
-}
+bool isDelimiter(const Lexem& lexem, char16_t symbol) { return lexem.delimiter == symbol; }
 
 // `word` is the key of the lexem's text, or null to make one.
 bool accepts(const PatternElement& element, const Lexer& lexer, const Lexem& lexem,
              const NameKey* word, const Vocabulary& vocabulary) {
   switch (element.kind) {
   case PatternKind::Symbol:
-    return isDelimiter(lexer, lexem, element.symbol);
+    return isDelimiter(lexem, element.symbol);
   case PatternKind::NotSymbol:
-    return !isDelimiter(lexer, lexem, element.symbol);
+    return !isDelimiter(lexem, element.symbol);
   case PatternKind::ListedWord:
     return lexem.kind == LexemKind::Word &&
            (word ? vocabulary.contains(element.list, *word)

@@ -44,7 +44,7 @@ class DefinitionWalker {
   }
   bool isDelimiterAt(int32_t i, char16_t c) const {
     const Lexem* lexem = lexer_.lexemAt(i);
-    return lexem != nullptr && lexem->kind == LexemKind::Delimiter && textAt(i)[0] == c;
+    return lexem != nullptr && lexem->delimiter == c;
   }
   // A keyword written after a dot is a member name, not a keyword.
   bool followsDot(int32_t i) const { return lexer_.isDotAt(i - 1); }

@@ -193,9 +193,8 @@ static_assert(followsWithADelimiter(kPatterns[0]) && followsWithADelimiter(kPatt
               followsWithADelimiter(kPatterns[2]) && followsWithADelimiter(kPatterns[3]) &&
               followsWithADelimiter(kPatterns[4]) && followsWithADelimiter(kPatterns[5]));
 
-bool isDelimiterAmong(const Lexer& lexer, const Lexem& lexem, TextView characters) {
-  return lexem.kind == LexemKind::Delimiter &&
-         characters.find(lexer.textOf(lexem)[0]) != TextView::npos;
+bool isDelimiterAmong(const Lexem& lexem, TextView characters) {
+  return lexem.delimiter != 0 && characters.find(lexem.delimiter) != TextView::npos;
 }
 
 bool startsWithIgnoringCase(TextView text, TextView prefix) {
@@ -248,13 +247,13 @@ const ConditionToken* LanguageTables::conditionTokenAt(TextView text) {
 bool LanguageTables::followsExpression(const Lexer& lexer, const Lexem& lexem) const {
   if (lexem.kind == LexemKind::Word)
     return has(WordList::AfterExpression, lexer.textOf(lexem));
-  return isDelimiterAmong(lexer, lexem, u"=+-*/%)],<>.");
+  return isDelimiterAmong(lexem, u"=+-*/%)],<>.");
 }
 
 bool LanguageTables::precedesExpression(const Lexer& lexer, const Lexem& lexem) const {
   if (lexem.kind == LexemKind::Word)
     return has(WordList::BeforeExpression, lexer.textOf(lexem));
-  return isDelimiterAmong(lexer, lexem, u"=+-*/%([,<>");
+  return isDelimiterAmong(lexem, u"=+-*/%([,<>");
 }
 
 }  // namespace brenn

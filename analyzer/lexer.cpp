@@ -110,7 +110,7 @@ class Scanner {
   // Forced inline: the compiler keeps it out of line for its many callers, and the call would
   // cost as much as the record it writes.
   [[gnu::always_inline]] void append(LexemKind kind, int32_t begin, int32_t end, int32_t line,
-                                     int32_t level, uint8_t firstSlot = 0) {
+                                     int32_t level, uint8_t firstSlot = 0, char delimiter = 0) {
     if (lexems_.size() == lexems_.capacity())
       grow(end);
     // Field by field in place: a record built aside and copied in would be read back wider
@@ -121,6 +121,7 @@ class Scanner {
     lexem.end = end;
     lexem.line = line;
     lexem.firstSlot = firstSlot;
+    lexem.delimiter = delimiter;
     link(level);
   }
   void appendDelimiter(char16_t c, int32_t at, int32_t line) {
@@ -130,7 +131,8 @@ class Scanner {
         strayBracket_ = static_cast<int32_t>(lexems_.size());
       level = 0;
     }
-    append(LexemKind::Delimiter, at, at + 1, line, level);
+    // Every delimiter is ASCII (isDelimiterChar), so its character fits in a byte.
+    append(LexemKind::Delimiter, at, at + 1, line, level, 0, static_cast<char>(c));
   }
   // Makes room for the rest of the lexems, as many as the `scanned` units so far promise.
   void grow(int32_t scanned) {

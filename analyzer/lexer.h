@@ -39,6 +39,9 @@ struct Lexem {
   /// turns most words away by it and their length, and the walks that ask need not read the
   /// text, which a large module no longer holds in the cache by then. 0 for other kinds.
   uint8_t firstSlot = 0;
+  /// For a Delimiter its character, which is ASCII, so that the walks tell "." or "(" without
+  /// reading the text; 0 for other kinds, which no character equals.
+  char delimiter = 0;
   int32_t begin;
   int32_t end;
   int32_t line;
@@ -96,7 +99,7 @@ class Lexer {
   }
   bool isDotAt(int32_t i) const {
     const Lexem* lexem = lexemAt(i);
-    return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == u'.';
+    return lexem && lexem->delimiter == '.';
   }
   /// Source text from the first to the last non-Comment lexem of from..to (both included);
   /// none when from > to (as unsigned numbers) or no such lexem is in the range.

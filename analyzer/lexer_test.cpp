@@ -207,16 +207,19 @@ TEST(Lexer, RangeHelpers) {
   EXPECT_EQ(lexer.textOfRange(7, 9), std::nullopt);
 }
 
-// The lists read a word's first-unit slot from its lexem instead of its text: the slot must be
-// the one the lists file the word's names under, whatever the letter's case and script.
-TEST(Lexer, WordsKeepTheSlotOfTheirFirstUnit) {
-  Lexed lexed("процедура Ёлка ёлка _x Xyz xyz 12 ~a \"строка\" . // к\n");
+// The passes read a word's first-unit slot and a delimiter's character from the lexem instead
+// of the text: the slot must be the one the lists file the word's names under, whatever the
+// letter's case and script, and each must stay 0 where it does not apply.
+TEST(Lexer, LexemsKeepTheirFirstUnitSlotAndDelimiter) {
+  Lexed lexed("процедура Ёлка ёлка _x Xyz xyz 12 ~a \"строка\" :;+-*/?%()[]=.,'<> // к\n#Если\n");
   ASSERT_TRUE(lexed.ok);
   const Lexer& lexer = lexed.lexer;
   for (const Lexem& lexem : lexer.lexems()) {
-    const size_t expected =
-        lexem.kind == LexemKind::Word ? FirstUnitLengths::slotOf(lexer.textOf(lexem)) : 0;
-    EXPECT_EQ(lexem.firstSlot, expected) << platform::utf16ToUtf8(lexer.textOf(lexem));
+    const TextView text = lexer.textOf(lexem);
+    const size_t slot = lexem.kind == LexemKind::Word ? FirstUnitLengths::slotOf(text) : 0;
+    EXPECT_EQ(lexem.firstSlot, slot) << platform::utf16ToUtf8(text);
+    const char16_t delimiter = lexem.kind == LexemKind::Delimiter ? text[0] : 0;
+    EXPECT_EQ(static_cast<char16_t>(lexem.delimiter), delimiter) << platform::utf16ToUtf8(text);
   }
   EXPECT_EQ(lexer.lexemAt(1)->firstSlot, lexer.lexemAt(2)->firstSlot);
   EXPECT_EQ(lexer.lexemAt(4)->firstSlot, lexer.lexemAt(5)->firstSlot);

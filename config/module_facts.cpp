@@ -169,7 +169,7 @@ class LocalsWalk {
   }
   bool isDelimiter(int32_t i, char16_t delimiter) const {
     const Lexem* lexem = lexer_.lexemAt(i);
-    return lexem && lexem->kind == LexemKind::Delimiter && text_[lexem->begin] == delimiter;
+    return lexem && lexem->delimiter == delimiter;
   }
   TextView textOf(const Lexem& lexem) const {
     return TextView(text_ + lexem.begin, lexem.end - lexem.begin);
