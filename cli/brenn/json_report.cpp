@@ -245,6 +245,27 @@ class JsonWriter {
   }
   void value(std::string_view utf8) { string(utf8); }
   void value(platform::TextView text) { string(text); }
+  /// A text that is often the one this call wrote last, as a module's warnings are: the bytes
+  /// written for that one are copied while they are still in the buffer.
+  void repeatedValue(platform::TextView text) {
+    if (flushes_ == repeatedFlushes_ && text == repeated_ &&
+        static_cast<size_t>(limit_ - cursor_) > repeatedBytes_) {
+      separate();
+      std::memcpy(cursor_, buffer_.get() + repeatedAt_, repeatedBytes_);
+      cursor_ += repeatedBytes_;
+      comma_ = true;
+      return;
+    }
+    const size_t flushes = flushes_;
+    const size_t at = static_cast<size_t>(cursor_ - buffer_.get()) + comma_;
+    string(text);
+    if (flushes_ != flushes)
+      return;
+    repeated_ = text;
+    repeatedAt_ = at;
+    repeatedBytes_ = static_cast<size_t>(cursor_ - buffer_.get()) - at;
+    repeatedFlushes_ = flushes_;
+  }
   /// A digest's text, which is written as any other text is; but the 36 plain ASCII units that
   /// a computed digest always has are told and written as five groups of lanes.
   void digest(platform::TextView text) {
@@ -369,6 +390,7 @@ class JsonWriter {
   void flush() {
     out_.write(buffer_.get(), cursor_ - buffer_.get());
     cursor_ = buffer_.get();
+    ++flushes_;
   }
 
   std::ostream& out_;
@@ -378,6 +400,14 @@ class JsonWriter {
   char* limit_;
   // Whether the next value or key follows another one in its object or array.
   bool comma_ = false;
+  // How many times the buffer was handed over: bytes in it from before are gone.
+  size_t flushes_ = 0;
+  // The text repeatedValue wrote last, and where its bytes, quotes included, lie in the buffer
+  // as it was after `repeatedFlushes_` flushes.
+  platform::TextView repeated_;
+  size_t repeatedAt_ = 0;
+  size_t repeatedBytes_ = 0;
+  size_t repeatedFlushes_ = ~size_t{0};
 };
 
 void JsonWriter::makeRoom(size_t bytes) {
@@ -520,7 +550,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   json.key("moduleMD5").digest(model ? TextView(model->moduleDigest) : TextView());
   json.key("warnings").beginArray();
   for (size_t i = 0; model && i < model->warnings.size(); ++i)
-    json.value(model->warnings[i]);
+    json.repeatedValue(model->warnings[i]);
   json.endArray();
   json.key("warningPositions").beginArray();
   for (size_t i = 0; model && i < model->warningPositions.size(); ++i)

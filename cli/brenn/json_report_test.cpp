@@ -72,6 +72,25 @@ TEST(JsonReport, EveryRecord) {
             "\"definition\":0}],\"moduleBodyMD5\":\"mb\"}");
 }
 
+// A warning like the one before it is copied from what was written for that one, also where
+// the writer's buffer was handed over between the two.
+TEST(JsonReport, RepeatedWarningsAcrossTheBuffer) {
+  const ModuleAnalyzer analyzer;
+  ModuleModel model(false);
+  const Text same = u"Ошибка при разборе строки с директивой " + Text(200, u'ж');
+  std::string expected;
+  for (int i = 0; i < 400; ++i) {
+    const Text warning = i % 5 == 4 ? u"другое " + Text(i % 7, u'\t') : same;
+    model.addMessageAt({}, warning);
+    std::string json;
+    for (char16_t unit : warning)
+      json += unit == u'\t' ? "\\u0009" : platform::utf16ToUtf8(TextView(&unit, 1));
+    expected += (i ? ",\"" : "\"") + json + "\"";
+  }
+  EXPECT_NE(jsonReport("m.txt", true, analyzer, &model).find("\"warnings\":[" + expected + "],"),
+            std::string::npos);
+}
+
 // Numbers of every length, and negative ones, are written as they would be by any conversion.
 TEST(JsonReport, NumbersOfEveryLength) {
   const int32_t numbers[] = {0,    7,    10,   42,    99,     100,        305, 999,
