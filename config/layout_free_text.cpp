@@ -20,7 +20,7 @@ size_t unitsBeforeCarriageReturn(const char16_t* in) {
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest bits");
   UnitLanes units;
   std::memcpy(&units, in, sizeof units);
-  const auto found = units == u'\r';
+  const auto found = units == '\r';
   uint64_t halves[2];
   std::memcpy(halves, &found, sizeof halves);
   if (halves[0])
