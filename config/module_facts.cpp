@@ -46,11 +46,13 @@ class RoleWords {
     lengths_ = admission_.lengths();
   }
 
-  uint64_t of(TextView word) const {
-    if (!(lengths_ & lengthBit(word.size())) || !admission_.admits(word))
+  /// The role of the word lexem `word`, whose text is `text`: its first unit's slot is known, so
+  /// the text is read only where a word with a role begins like it and is as long.
+  uint64_t of(const Lexem& word, TextView text) const {
+    if (!(lengths_ & lengthBit(text.size())) || !admission_.admits(word.firstSlot, text.size()))
       return 0;
-    for (const Entry& entry : byFirstUnit_[FirstUnitLengths::slotOf(word)]) {
-      if (sameName(entry.word, word))
+    for (const Entry& entry : byFirstUnit_[word.firstSlot]) {
+      if (sameName(entry.word, text))
         return entry.role;
     }
     return 0;
@@ -88,7 +90,8 @@ const RoleWords& walkWords() {
   return words;
 }
 
-// The roles of the lexems of one module, read straight from its text.
+// The roles of the lexems of one module: a delimiter's from the character it keeps, a word's
+// from its text, read only where its slot and length allow a role.
 class Roles {
  public:
   explicit Roles(const Lexer& lexer) : text_(lexer.moduleText().data()), words_(roleWords()) {}
@@ -98,9 +101,9 @@ class Roles {
       return 0;
     switch (lexem->kind) {
     case LexemKind::Word:
-      return words_.of(TextView(text_ + lexem->begin, lexem->end - lexem->begin));
+      return words_.of(*lexem, TextView(text_ + lexem->begin, lexem->end - lexem->begin));
     case LexemKind::Delimiter:
-      return delimiterRoles(text_[lexem->begin]);
+      return delimiterRoles(lexem->delimiter);
     case LexemKind::PreprocessorLine:
     case LexemKind::Directive82Line:
       return kOpensStatement;
@@ -110,13 +113,13 @@ class Roles {
   }
 
  private:
-  static uint64_t delimiterRoles(char16_t delimiter) {
+  static uint64_t delimiterRoles(char delimiter) {
     switch (delimiter) {
-    case u';':
+    case ';':
       return kOpensStatement | kEndsDeclaration;
-    case u':':
+    case ':':
       return kOpensStatement;
-    case u',':
+    case ',':
       return kSeparates;
     default:
       return 0;
@@ -150,7 +153,7 @@ class LocalsWalk {
     // An "=" after the body, comments between, still makes its last word assigned.
     const int32_t last = previousSignificant(finish_);
     const int32_t next = lexer_.nextSignificant(last, lexer_.count());
-    if (last > declarationFinish_ && next >= finish_ && isDelimiter(next, u'='))
+    if (last > declarationFinish_ && next >= finish_ && isDelimiter(next, '='))
       addIfAssigned(last);
     return locals_.size() - first_;
   }
@@ -167,7 +170,7 @@ class LocalsWalk {
     }
     return std::max(i, declarationFinish_);
   }
-  bool isDelimiter(int32_t i, char16_t delimiter) const {
+  bool isDelimiter(int32_t i, char delimiter) const {
     const Lexem* lexem = lexer_.lexemAt(i);
     return lexem && lexem->delimiter == delimiter;
   }
@@ -210,7 +213,7 @@ class LocalsWalk {
       continue;
     case LexemKind::Word: {
       const TextView word(text + lexem->begin, lexem->end - lexem->begin);
-      const uint64_t role = words.of(word);
+      const uint64_t role = words.of(*lexem, word);
       if (role & kDeclares) {
         inVariables = true;
         afterListing = true;
@@ -224,12 +227,12 @@ class LocalsWalk {
       continue;
     }
     case LexemKind::Delimiter: {
-      const char16_t delimiter = text[lexem->begin];
-      if (delimiter == u'=')
+      const char delimiter = lexem->delimiter;
+      if (delimiter == '=')
         addIfAssigned(previousSignificant(static_cast<int32_t>(lexem - lexems_)));
-      else if (delimiter == u';')
+      else if (delimiter == ';')
         inVariables = false;
-      afterListing = delimiter == u',';
+      afterListing = delimiter == ',';
       afterLoopWord = false;
       continue;
     }
@@ -245,7 +248,7 @@ void LocalsWalk::addIfAssigned(int32_t word) {
   if (word <= declarationFinish_)
     return;
   const Lexem& lexem = lexems_[word];
-  if (lexem.kind != LexemKind::Word || (walkWords().of(textOf(lexem)) & kDeclares))
+  if (lexem.kind != LexemKind::Word || (walkWords().of(lexem, textOf(lexem)) & kDeclares))
     return;
   const int32_t before = previousSignificant(word);
   if (before == declarationFinish_ || (roles_.of(&lexems_[before]) & kOpensStatement))
