@@ -52,13 +52,14 @@ char16_t* copyWithoutCarriageReturns(TextView text, char16_t* out) {
   return out;
 }
 
-// Words and delimiters are copied kChunk units at a time, which may copy units of the module
-// after the lexem: short copies of a fixed size cost less than a call that copies exactly.
+// Words are copied kChunk units at a time, which may copy units of the module after the word:
+// short copies of a fixed size cost less than a call that copies exactly. A delimiter is the one
+// character its lexem keeps.
 constexpr size_t kChunk = 16;
 
-// Copies a word or a delimiter, which ends at white space and so holds no line break, to `out`;
-// returns the end of the copy, after which up to kChunk - 1 units may have been overwritten. The
-// chunks read at most kChunk - 1 units past the lexem.
+// Copies a word, which ends at white space and so holds no line break, to `out`; returns the end
+// of the copy, after which up to kChunk - 1 units may have been overwritten. The chunks read at
+// most kChunk - 1 units past the word.
 char16_t* copyInChunks(const char16_t* text, size_t length, char16_t* out) {
   std::memcpy(out, text, kChunk * sizeof(char16_t));
   for (size_t copied = kChunk; copied < length; copied += kChunk)
@@ -73,6 +74,8 @@ char16_t* copyLayoutFree(const Lexem& lexem, TextView module, char16_t* out) {
   const size_t length = lexem.end - lexem.begin;
   switch (lexem.kind) {
   case LexemKind::Delimiter:
+    *out = static_cast<char16_t>(lexem.delimiter);
+    return out + 1;
   case LexemKind::Word:
     return std::copy(text, text + length, out);
   case LexemKind::Comment: {
@@ -84,10 +87,6 @@ char16_t* copyLayoutFree(const Lexem& lexem, TextView module, char16_t* out) {
   default:
     return copyWithoutCarriageReturns(TextView(text, length), out);
   }
-}
-
-bool isWordOrDelimiter(LexemKind kind) {
-  return kind == LexemKind::Word || kind == LexemKind::Delimiter;
 }
 
 }  // namespace
@@ -109,7 +108,9 @@ LayoutFreeText::LayoutFreeText(const Lexer& lexer)
     --chunked;
   for (; lexem != chunked; ++lexem) {
     *start++ = out;
-    if (isWordOrDelimiter(lexem->kind))
+    if (lexem->kind == LexemKind::Delimiter)
+      *out++ = static_cast<char16_t>(lexem->delimiter);
+    else if (lexem->kind == LexemKind::Word)
       out = copyInChunks(module.data() + lexem->begin, lexem->end - lexem->begin, out);
     else
       out = copyLayoutFree(*lexem, module, out);
