@@ -1,5 +1,6 @@
 // Worker threads take the next file index from a shared counter, after the few large files near
-// the end that are started early. The file whose turn it is to be printed (the head) writes
+// the end that are started early, and each large file in the middle as its turn draws near. The
+// file whose turn it is to be printed (the head) writes
 // straight into the output streams; every later file writes into buffers of its own, printed
 // when the head reaches it. A file whose buffers grow past kBufferedBytes (an early one past
 // kEarlyBufferedBytes) waits for its turn, so the memory held does not grow with the reports'
@@ -45,36 +46,57 @@ struct Slot {
 
 // The files whose analysis would outlast the work after them spread over the threads, largest
 // first: started in their turn, they would be the last ones running, each on a thread alone.
-std::vector<size_t> earlyFiles(const std::vector<int64_t>& sizes, unsigned threads) {
-  int64_t total = 0;
-  for (int64_t size : sizes)
-    total += std::max<int64_t>(size, 0);
-  std::vector<size_t> early;
+// The files started before their turn, and what tells when.
+struct LargeFiles {
+  // Near the end, largest first: the files whose analysis would outlast the work after them,
+  // started first. In their turn they would be the last ones running, each on a thread alone.
+  std::vector<size_t> atStart;
+  // The others, by the time they are due. Started in its turn, such a file would hold up the
+  // printing of every file after it while the other threads fill buffers; it is due once the
+  // files before it that no thread has taken yet are fewer bytes than the threads analyse while
+  // it is analysed.
+  std::vector<size_t> beforeTurn;
+  // The bytes of the files before each index: the size of a file is the difference.
+  std::vector<int64_t> bytesBefore;
+};
+
+LargeFiles largeFiles(const std::vector<int64_t>& sizes, unsigned threads) {
+  LargeFiles files;
   if (threads < 2 || sizes.empty())
-    return early;
+    return files;
+  files.bytesBefore.resize(sizes.size() + 1);
+  for (size_t i = 0; i < sizes.size(); ++i)
+    files.bytesBefore[i + 1] = files.bytesBefore[i] + std::max<int64_t>(sizes[i], 0);
+  const int64_t total = files.bytesBefore.back();
   const int64_t large = kEarlyAverages * total / static_cast<int64_t>(sizes.size());
-  int64_t after = 0;
-  for (size_t i = sizes.size(); i-- > 0;) {
+  for (size_t i = 0; i < sizes.size(); ++i) {
     const int64_t size = sizes[i];
-    if (size >= large && size * threads > after && size <= int64_t{kEarlyBufferedBytes / 2})
-      early.push_back(i);
-    after += std::max<int64_t>(size, 0);
+    if (size < large || size > int64_t{kEarlyBufferedBytes / 2})
+      continue;
+    const int64_t after = total - files.bytesBefore[i + 1];
+    (size * threads > after ? files.atStart : files.beforeTurn).push_back(i);
   }
-  std::sort(early.begin(), early.end(),
+  std::sort(files.atStart.begin(), files.atStart.end(),
             [&](size_t a, size_t b) { return sizes[a] != sizes[b] ? sizes[a] > sizes[b] : a < b; });
-  return early;
+  const auto due = [&](size_t i) { return files.bytesBefore[i] - sizes[i] * threads; };
+  std::stable_sort(files.beforeTurn.begin(), files.beforeTurn.end(),
+                   [&](size_t a, size_t b) { return due(a) < due(b); });
+  return files;
 }
 
 class OrderedRun {
  public:
-  OrderedRun(size_t count, const FileTask& task, std::ostream& out, std::ostream& err,
-             std::vector<size_t> early, const std::function<void()>& allTaken)
+  OrderedRun(size_t count, unsigned threads, const FileTask& task, std::ostream& out,
+             std::ostream& err, LargeFiles large, const std::function<void()>& allTaken)
       : task_(task),
         streams_{&out, &err},
         slots_(count),
-        early_(std::move(early)),
+        threads_(threads),
+        large_(std::move(large)),
         allTaken_(allTaken) {
-    for (size_t index : early_)
+    for (size_t index : large_.atStart)
+      slots_[index].early = true;
+    for (size_t index : large_.beforeTurn)
       slots_[index].early = true;
   }
 
@@ -88,6 +110,9 @@ class OrderedRun {
  private:
   /// The next file no worker has taken; the count when there is none.
   size_t take();
+  /// Under the lock: the large file of the middle whose time has come, if one has; the count
+  /// when none has.
+  size_t takeBeforeTurn();
   bool analyse(size_t index);
   /// Adds the bytes to the file's buffers; false, keeping nothing, when the buffers would
   /// grow past kBufferedBytes (kEarlyBufferedBytes for an early file) or the memory for them is
@@ -106,7 +131,8 @@ class OrderedRun {
   const FileTask& task_;
   std::ostream* const streams_[2];
   std::vector<Slot> slots_;
-  const std::vector<size_t> early_;
+  const unsigned threads_;
+  const LargeFiles large_;
   const std::function<void()>& allTaken_;
   std::once_flag allTakenCalled_;
   std::atomic<size_t> next_{0};
@@ -115,10 +141,11 @@ class OrderedRun {
   std::mutex mutex_;
   std::condition_variable turn_;
   bool allParsed_ = true;
-  // Under the lock: the workers started, the next early file, and the early files taken but
-  // not finished.
+  // Under the lock: the workers started, the next early file of each list, and the early files
+  // taken but not finished.
   size_t workers_ = 0;
-  size_t nextEarly_ = 0;
+  size_t nextAtStart_ = 0;
+  size_t nextBeforeTurn_ = 0;
   size_t earlyTaken_ = 0;
 };
 
@@ -170,17 +197,42 @@ size_t OrderedRun::take() {
     std::lock_guard<std::mutex> lock(mutex_);
     // One worker at least stays on the files in their order, so the head is always taken and
     // the turn moves even while every early file waits for its own.
-    while (nextEarly_ < early_.size() && earlyTaken_ + 1 < workers_) {
-      const size_t index = early_[nextEarly_++];
+    while (nextAtStart_ < large_.atStart.size() && earlyTaken_ + 1 < workers_) {
+      const size_t index = large_.atStart[nextAtStart_++];
       if (!slots_[index].taken.exchange(true)) {
         ++earlyTaken_;
         return index;
       }
     }
+    const size_t index = takeBeforeTurn();
+    if (index < slots_.size())
+      return index;
   }
   for (size_t index = next_++; index < slots_.size(); index = next_++) {
     if (!slots_[index].taken.exchange(true))
       return index;
+  }
+  return slots_.size();
+}
+
+size_t OrderedRun::takeBeforeTurn() {
+  const std::vector<size_t>& files = large_.beforeTurn;
+  const std::vector<int64_t>& bytesBefore = large_.bytesBefore;
+  const size_t untaken = std::min(next_.load(), slots_.size());
+  for (; nextBeforeTurn_ < files.size() && earlyTaken_ + 1 < workers_; ++nextBeforeTurn_) {
+    const size_t index = files[nextBeforeTurn_];
+    // Taken in its turn already.
+    if (index < untaken || slots_[index].taken)
+      continue;
+    const int64_t size = bytesBefore[index + 1] - bytesBefore[index];
+    // The files after this one in the list are due later still.
+    if (bytesBefore[index] - bytesBefore[untaken] >= size * threads_)
+      break;
+    if (!slots_[index].taken.exchange(true)) {
+      ++earlyTaken_;
+      ++nextBeforeTurn_;
+      return index;
+    }
   }
   return slots_.size();
 }
@@ -304,9 +356,8 @@ bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostre
                 std::ostream& err, const std::vector<int64_t>& sizes,
                 const std::function<void()>& allTaken) {
   threads = static_cast<unsigned>(std::min<size_t>(threads, count));
-  OrderedRun run(count, task, out, err,
-                 sizes.size() == count ? earlyFiles(sizes, threads) : std::vector<size_t>(),
-                 allTaken);
+  OrderedRun run(count, threads, task, out, err,
+                 sizes.size() == count ? largeFiles(sizes, threads) : LargeFiles(), allTaken);
   runOnThreads(threads, [&run] { run.work(); });
   return run.succeeded();
 }

@@ -18,9 +18,10 @@ using FileTask = std::function<bool(size_t index, std::ostream& out, std::ostrea
 /// and then its report reach `err` and `out` in index order, as soon as the files before it are
 /// done; with one thread the task writes straight into the streams. `sizes`, where given, holds
 /// each file's bytes (-1 where unknown): a large file near the end starts before its turn, so
-/// that the other threads do not run out of files while it is analysed alone. `allTaken`, where
-/// given, is called once, by the first thread that finds no file left to take. True when every
-/// task was.
+/// that the other threads do not run out of files while it is analysed alone, and one in the
+/// middle as its turn draws near, so that the files after it are not held up in their buffers.
+/// `allTaken`, where given, is called once, by the first thread that finds no file left to take.
+/// True when every task was.
 bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostream& out,
                 std::ostream& err, const std::vector<int64_t>& sizes = {},
                 const std::function<void()>& allTaken = {});

@@ -90,6 +90,36 @@ TEST(ParallelRunner, StartsALargeLastFileEarly) {
   }
 }
 
+// A large file in the middle starts once the files before it left to take are fewer bytes than
+// the threads analyse in its time: here 5 bytes on 2 threads, once fewer than 10 are left. The
+// first file waits for it, so the other thread takes every file until then.
+TEST(ParallelRunner, StartsALargeFileOfTheMiddleAsItsTurnDrawsNear) {
+  std::vector<int64_t> sizes(60, 1);
+  sizes[30] = 5;
+  std::mutex mutex;
+  std::condition_variable largeStarted;
+  std::vector<size_t> started;
+  const FileTask task = [&](size_t index, std::ostream& out, std::ostream&) {
+    std::unique_lock<std::mutex> lock(mutex);
+    started.push_back(index);
+    largeStarted.notify_all();
+    if (index == 0) {
+      largeStarted.wait(
+          lock, [&] { return std::find(started.begin(), started.end(), 30) != started.end(); });
+    }
+    out << index << " ";
+    return true;
+  };
+  std::ostringstream out, err;
+  std::string expected;
+  for (size_t i = 0; i < sizes.size(); ++i)
+    expected += std::to_string(i) + " ";
+  EXPECT_TRUE(runInOrder(sizes.size(), 2, task, out, err, sizes));
+  EXPECT_EQ(out.str(), expected);
+  ASSERT_EQ(started.size(), sizes.size());
+  EXPECT_EQ(std::find(started.begin(), started.end(), 30) - started.begin(), 21);
+}
+
 // The hook for the end of the files is called once whatever the threads, and with no files too.
 TEST(ParallelRunner, TellsOnceWhenNoFileIsLeftToTake) {
   const FileTask task = [](size_t, std::ostream&, std::ostream&) { return true; };
