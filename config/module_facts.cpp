@@ -259,7 +259,9 @@ void LocalsWalk::addIfAssigned(int32_t word) {
 
 std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const Lexer& lexer,
                                              const ModuleModel& model) {
-  std::vector<JoinedStretch> stretches = {text.lexems(0, lexer.count() - 1)};
+  std::vector<JoinedStretch> stretches;
+  stretches.reserve(3 + model.functions.size());
+  stretches.push_back(text.lexems(0, lexer.count() - 1));
   for (const BlockInfo* block : {&model.startBlock, &model.endBlock}) {
     if (block->exists)
       stretches.push_back(text.lexems(block->firstLexem, block->lastLexem));
