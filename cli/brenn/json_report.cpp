@@ -244,7 +244,18 @@ class JsonWriter {
     return *this;
   }
   void value(std::string_view utf8) { string(utf8); }
-  void value(platform::TextView text) { string(text); }
+  void value(platform::TextView text) {
+    // Many texts are empty, defaults of parameters above all.
+    if (text.empty()) {
+      reserve(3);
+      separate();
+      std::memcpy(cursor_, "\"\"", 2);
+      cursor_ += 2;
+      comma_ = true;
+      return;
+    }
+    string(text);
+  }
   /// A text that is often the one this call wrote last, as a module's warnings are: the bytes
   /// written for that one are copied while they are still in the buffer.
   void repeatedValue(platform::TextView text) {
