@@ -234,12 +234,13 @@ class JsonWriter {
   template <size_t N>
   JsonWriter& key(const char (&name)[N]) {
     reserve(N + 3);
-    separate();
-    *cursor_++ = '"';
-    std::memcpy(cursor_, name, N - 1);
-    cursor_ += N - 1;
-    *cursor_++ = '"';
-    *cursor_++ = ':';
+    char* out = separated();
+    *out++ = '"';
+    std::memcpy(out, name, N - 1);
+    out += N - 1;
+    out[0] = '"';
+    out[1] = ':';
+    cursor_ = out + 2;
     comma_ = false;
     return *this;
   }
@@ -248,9 +249,9 @@ class JsonWriter {
     // Many texts are empty, defaults of parameters above all.
     if (text.empty()) {
       reserve(3);
-      separate();
-      std::memcpy(cursor_, "\"\"", 2);
-      cursor_ += 2;
+      char* const out = separated();
+      std::memcpy(out, "\"\"", 2);
+      cursor_ = out + 2;
       comma_ = true;
       return;
     }
@@ -261,9 +262,9 @@ class JsonWriter {
   void repeatedValue(platform::TextView text) {
     if (flushes_ == repeatedFlushes_ && text == repeated_ &&
         static_cast<size_t>(limit_ - cursor_) > repeatedBytes_) {
-      separate();
-      std::memcpy(cursor_, buffer_.get() + repeatedAt_, repeatedBytes_);
-      cursor_ += repeatedBytes_;
+      char* const out = separated();
+      std::memcpy(out, buffer_.get() + repeatedAt_, repeatedBytes_);
+      cursor_ = out + repeatedBytes_;
       comma_ = true;
       return;
     }
@@ -285,50 +286,50 @@ class JsonWriter {
       return;
     }
     reserve(kDigestUnits + 3);
-    separate();
-    *cursor_++ = '"';
+    char* out = separated();
+    *out++ = '"';
     for (size_t at : kDigestGroups) {
       UnitLanes units;
       std::memcpy(&units, text.data() + at, sizeof units);
-      writeAsciiLanes(units, cursor_ + at);
+      writeAsciiLanes(units, out + at);
     }
-    cursor_ += kDigestUnits;
-    *cursor_++ = '"';
+    out[kDigestUnits] = '"';
+    cursor_ = out + kDigestUnits + 1;
     comma_ = true;
   }
   void value(bool flag) {
     reserve(6);
-    separate();
+    char* const out = separated();
     const size_t length = flag ? 4 : 5;
-    std::memcpy(cursor_, flag ? "true" : "false", length);
-    cursor_ += length;
+    std::memcpy(out, flag ? "true" : "false", length);
+    cursor_ = out + length;
     comma_ = true;
   }
   void value(int32_t number) {
     reserve(12);
-    separate();
+    char* out = separated();
     // Most of the report's numbers, lexems and lines, have one to four digits.
     const auto digits = static_cast<uint32_t>(number);
     if (digits < 10) {
-      *cursor_++ = static_cast<char>('0' + digits);
+      *out++ = static_cast<char>('0' + digits);
     } else if (digits < 100) {
-      writePair(digits);
+      out = writePair(out, digits);
     } else if (digits < 1000) {
-      *cursor_++ = static_cast<char>('0' + digits / 100);
-      writePair(digits % 100);
+      *out++ = static_cast<char>('0' + digits / 100);
+      out = writePair(out, digits % 100);
     } else if (digits < 10000) {
-      writePair(digits / 100);
-      writePair(digits % 100);
+      out = writePair(writePair(out, digits / 100), digits % 100);
     } else {
-      cursor_ = std::to_chars(cursor_, limit_, number).ptr;
+      out = std::to_chars(out, limit_, number).ptr;
     }
+    cursor_ = out;
     comma_ = true;
   }
   void null() {
     reserve(5);
-    separate();
-    std::memcpy(cursor_, "null", 4);
-    cursor_ += 4;
+    char* const out = separated();
+    std::memcpy(out, "null", 4);
+    cursor_ = out + 4;
     comma_ = true;
   }
 
@@ -347,26 +348,34 @@ class JsonWriter {
   static constexpr size_t kPieceUnits = 8 << 10;
   static_assert(kPieceUnits * kEscapedBytesPerUnit + 3 <= kFlushBytes);
 
-  // Two decimal digits, 00 to 99.
-  void writePair(uint32_t pair) {
-    std::memcpy(cursor_, kDecimalPairs[pair].data(), 2);
-    cursor_ += 2;
+  // Writes two decimal digits, 00 to 99, and returns the position after them.
+  static char* writePair(char* out, uint32_t pair) {
+    std::memcpy(out, kDecimalPairs[pair].data(), 2);
+    return out + 2;
   }
   void open(char bracket) {
     reserve(2);
-    separate();
-    *cursor_++ = bracket;
+    char* const out = separated();
+    *out = bracket;
+    cursor_ = out + 1;
     comma_ = false;
   }
   void close(char bracket) {
     reserve(1);
-    *cursor_++ = bracket;
+    char* const out = cursor_;
+    *out = bracket;
+    cursor_ = out + 1;
     comma_ = true;
   }
-  // The comma is stored either way and kept only where one is due, which spares a branch.
-  void separate() {
-    *cursor_ = ',';
-    cursor_ += comma_;
+  // Where the next key or value goes: after the comma that is due there, which is stored either
+  // way and kept only where one is due, sparing a branch. The writers go on from it through a
+  // copy of the cursor: as a store through a char pointer may change any member for all the
+  // compiler knows, writing through the member itself had it read the cursor again after each.
+  char* separated() const {
+    const bool comma = comma_;
+    char* const out = cursor_;
+    *out = ',';
+    return out + comma;
   }
   void reserve(size_t bytes) {
     if (static_cast<size_t>(limit_ - cursor_) < bytes)
@@ -376,13 +385,17 @@ class JsonWriter {
   void string(std::basic_string_view<Char> text) {
     // The separator, both quotes and a text of one piece, which is most texts.
     reserve(std::min(text.size(), kPieceUnits) * kEscapedBytesPerUnit + 3);
-    separate();
-    *cursor_++ = '"';
-    if (text.size() <= kPieceUnits)
-      cursor_ = writeStringPiece(text, cursor_);
-    else
+    char* out = separated();
+    *out++ = '"';
+    if (text.size() <= kPieceUnits) {
+      out = writeStringPiece(text, out);
+    } else {
+      cursor_ = out;
       longString(text);
-    *cursor_++ = '"';
+      out = cursor_;
+    }
+    *out = '"';
+    cursor_ = out + 1;
     comma_ = true;
   }
   // Each piece makes its own room, and one byte more for the closing quote.
