@@ -2,12 +2,13 @@
 // hostile ones (calls nested in each other's arguments, one huge argument list, many calls).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "analyzer/module_analyzer.h"
 #include "bench/module_generator.h"
+#include "bench/scratch_folder.h"
 #include "platform/text.h"
 
 namespace {
@@ -15,9 +16,10 @@ namespace {
 /// Writes the module once and parses it per iteration with a fresh analyzer; reports the
 /// bytes of module text handled per second.
 void parseRepeatedly(benchmark::State& state, const std::string& source) {
-  const std::string path = "/tmp/call_finder_bench_" + std::to_string(source.size()) + ".txt";
+  const std::filesystem::path path =
+      bench::scratchFolder() / ("module_" + std::to_string(source.size()) + ".txt");
   std::ofstream(path, std::ios::binary) << source;
-  const platform::Text widePath = platform::utf8ToUtf16(path);
+  const platform::Text widePath = path.u16string();
   size_t calls = 0;
   for (auto _ : state) {
     brenn::ModuleAnalyzer analyzer;
@@ -29,7 +31,7 @@ void parseRepeatedly(benchmark::State& state, const std::string& source) {
     }
     calls = analyzer.model()->calls.size();
   }
-  std::remove(path.c_str());
+  std::filesystem::remove(path);
   state.counters["calls"] = static_cast<double>(calls);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
   state.SetComplexityN(static_cast<int64_t>(source.size()));

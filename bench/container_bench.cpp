@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/heap_counter.h"
+#include "bench/scratch_folder.h"
 #include "platform/text.h"
 #include "reader/cf_reader.h"
 #include "tools/cf_writer.h"
@@ -54,11 +55,11 @@ cfpack::Configuration listedConfiguration(uint32_t listings) {
   return result;
 }
 
-// A container written to a temporary file once per shape and removed at exit.
+// A container written to a file of the benchmark's folder once per shape and removed at exit.
 class ContainerFile {
  public:
   ContainerFile(const cfpack::Configuration& configuration, const std::string& name)
-      : path_(fs::temp_directory_path() / ("container_bench_" + name + ".cf")) {
+      : path_(bench::scratchFolder() / (name + ".cf")) {
     cfpack::CfWriter writer;
     cfpack::addConfiguration(writer, configuration);
     const cfpack::CfImage image = writer.build();
@@ -92,7 +93,7 @@ const ContainerFile& containerFile(const std::string& shape, uint32_t modules,
 }
 
 void readAndWrite(benchmark::State& state, const ContainerFile& file) {
-  const fs::path folder = fs::temp_directory_path() / "container_bench_out";
+  const fs::path folder = bench::scratchFolder() / "out";
   fs::create_directories(folder);
   uint32_t files = 0;
   const size_t heapBefore = bench::startHeapPeak();

@@ -1,9 +1,10 @@
-// A module written to a temporary file for a benchmark, removed when the object goes.
+// A module written to a file of the benchmark's folder, removed when the object goes.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "bench/scratch_folder.h"
 #include "platform/file.h"
 #include "platform/text.h"
 
@@ -11,9 +12,9 @@ namespace bench {
 
 class ModuleFile {
  public:
-  /// Writes `bytes` to /tmp/<prefix>_<name>.txt.
-  ModuleFile(const std::string& bytes, const std::string& prefix, const std::string& name)
-      : path_(platform::utf8ToUtf16("/tmp/" + prefix + "_" + name + ".txt")), size_(bytes.size()) {
+  /// Writes `bytes` to <name>.txt in the benchmark's folder.
+  ModuleFile(const std::string& bytes, const std::string& name)
+      : path_((scratchFolder() / (name + ".txt")).u16string()), size_(bytes.size()) {
     FILE* file = platform::openFile(path_, "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

@@ -38,7 +38,7 @@ const ModuleFile& inputFile(const std::string& family, int64_t argument, const G
   const std::string name = family + "_" + std::to_string(argument);
   std::unique_ptr<ModuleFile>& file = files[name];
   if (!file)
-    file = std::make_unique<ModuleFile>(make(argument), "pipeline_bench", name);
+    file = std::make_unique<ModuleFile>(make(argument), name);
   return *file;
 }
 
@@ -56,7 +56,7 @@ class CorpusFiles {
  public:
   CorpusFiles() {
     for (size_t number = 0; number < bench::kLibraryModules; ++number) {
-      files_.push_back(std::make_unique<ModuleFile>(bench::corpusModule(number), "pipeline_bench",
+      files_.push_back(std::make_unique<ModuleFile>(bench::corpusModule(number),
                                                     "module_" + std::to_string(number)));
       bytes_ += files_.back()->size();
       stretches_.push_back(bench::digestStretches(files_.back()->path()));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "bench/scratch_folder.h"
 #include "reader/cf_reader.h"
 #include "tools/cf_writer.h"
 #include "tools/configuration.h"
@@ -71,7 +72,7 @@ BENCHMARK(BM_ReadContainer)->Apply(interfaceCounts);
 // The same read through the file, as the programs do it.
 void BM_ReadContainerFile(benchmark::State& state) {
   const std::string& bytes = containerOf(static_cast<uint32_t>(state.range(0)));
-  const fs::path path = fs::temp_directory_path() / "reader_bench.cf";
+  const fs::path path = bench::scratchFolder() / "reader_bench.cf";
   std::ofstream(path, std::ios::binary) << bytes;
   for (auto _ : state) {
     tarvik::CfReader reader;
@@ -93,7 +94,7 @@ void BM_WriteInterfaceFiles(benchmark::State& state) {
     state.SkipWithError("read failed");
     return;
   }
-  const fs::path folder = fs::temp_directory_path() / "reader_bench_out";
+  const fs::path folder = bench::scratchFolder() / "out";
   fs::create_directories(folder);
   for (auto _ : state) {
     if (!reader.writeInterfaceFiles(folder.u16string()))

@@ -2,7 +2,7 @@
 // blocks and the string references, each on inputs of growing size, ordinary and hostile.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@
 #include "analyzer/preprocessor.h"
 #include "analyzer/string_refs.h"
 #include "bench/module_generator.h"
+#include "bench/scratch_folder.h"
 #include "platform/text.h"
 
 namespace {
@@ -24,10 +25,11 @@ namespace {
 class LexedInput {
  public:
   explicit LexedInput(const std::string& source) {
-    std::string path = "/tmp/structure_bench_" + std::to_string(source.size()) + ".txt";
+    const std::filesystem::path path =
+        bench::scratchFolder() / ("module_" + std::to_string(source.size()) + ".txt");
     std::ofstream(path, std::ios::binary) << source;
-    ok_ = text_.load(platform::utf8ToUtf16(path)) && lexer_.lex(text_);
-    std::remove(path.c_str());
+    ok_ = text_.load(path.u16string()) && lexer_.lex(text_);
+    std::filesystem::remove(path);
   }
 
   bool ok() const { return ok_; }
