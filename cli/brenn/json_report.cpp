@@ -300,9 +300,10 @@ class JsonWriter {
   void value(bool flag) {
     reserve(6);
     char* const out = separated();
-    const size_t length = flag ? 4 : 5;
-    std::memcpy(out, flag ? "true" : "false", length);
-    cursor_ = out + length;
+    // Five bytes either way, a copy of fixed size: after "true" its terminating zero, which the
+    // next write covers.
+    std::memcpy(out, flag ? "true" : "false", 5);
+    cursor_ = out + (flag ? 4 : 5);
     comma_ = true;
   }
   void value(int32_t number) {
