@@ -23,7 +23,7 @@ constexpr size_t kLargeModuleBytes = 12 * 1024 * 1024;
 constexpr size_t kNestingDepth = 100000;
 
 const ModuleFile& largeModule() {
-  static const ModuleFile file(bench::generateModule(kLargeModuleBytes), "analyzer_bench", "large");
+  static const ModuleFile file(bench::generateModule(kLargeModuleBytes), "large");
   return file;
 }
 
@@ -91,13 +91,13 @@ void parseLargeModule(benchmark::State& state) { parseFile(state, largeModule())
 BENCHMARK(parseLargeModule)->Unit(benchmark::kMillisecond);
 
 void parseNestedBrackets(benchmark::State& state) {
-  static const ModuleFile file(bench::nestedBrackets(kNestingDepth), "analyzer_bench", "nested");
+  static const ModuleFile file(bench::nestedBrackets(kNestingDepth), "nested");
   parseFile(state, file);
 }
 BENCHMARK(parseNestedBrackets)->Unit(benchmark::kMillisecond);
 
 void parseFlatBrackets(benchmark::State& state) {
-  static const ModuleFile file(bench::flatBrackets(kNestingDepth), "analyzer_bench", "flat");
+  static const ModuleFile file(bench::flatBrackets(kNestingDepth), "flat");
   parseFile(state, file);
 }
 BENCHMARK(parseFlatBrackets)->Unit(benchmark::kMillisecond);
