@@ -58,32 +58,58 @@ TEST(ParallelRunner, ATaskThatThrowsFailsOnlyItsFile) {
   EXPECT_TRUE(runInOrder(0, 4, task, out, err));
 }
 
+// Records the order the files start in. With several threads the first file waits until file
+// `awaited` has started, so that file cannot be taken by the first file's thread after it.
+class StartOrder {
+ public:
+  StartOrder(size_t awaited, unsigned threads) : awaited_(awaited), threads_(threads) {}
+
+  FileTask task() {
+    return [this](size_t index, std::ostream& out, std::ostream&) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      started_.push_back(index);
+      someStarted_.notify_all();
+      if (threads_ > 1 && index == 0)
+        someStarted_.wait(lock, [&] { return positionOf(awaited_) < started_.size(); });
+      out << index << " ";
+      return true;
+    };
+  }
+  const std::vector<size_t>& started() const { return started_; }
+  size_t positionOf(size_t index) const {
+    return std::find(started_.begin(), started_.end(), index) - started_.begin();
+  }
+
+ private:
+  const size_t awaited_;
+  const unsigned threads_;
+  std::mutex mutex_;
+  std::condition_variable someStarted_;
+  std::vector<size_t> started_;
+};
+
+// What the tasks of StartOrder print for `count` files.
+std::string indexesBelow(size_t count) {
+  std::string indexes;
+  for (size_t i = 0; i < count; ++i)
+    indexes += std::to_string(i) + " ";
+  return indexes;
+}
+
 // A large file at the end starts before its turn, while the first file is still running; the
 // reports come out in index order all the same. One thread takes the files in order.
 TEST(ParallelRunner, StartsALargeLastFileEarly) {
   std::vector<int64_t> sizes(10, 1);
   sizes.back() = 100;
   for (unsigned threads : {1u, 2u}) {
-    std::mutex mutex;
-    std::condition_variable lastStarted;
-    std::vector<size_t> started;
-    const FileTask task = [&](size_t index, std::ostream& out, std::ostream&) {
-      std::unique_lock<std::mutex> lock(mutex);
-      started.push_back(index);
-      lastStarted.notify_all();
-      if (threads > 1 && index == 0) {
-        lastStarted.wait(
-            lock, [&] { return std::find(started.begin(), started.end(), 9) != started.end(); });
-      }
-      out << index;
-      return true;
-    };
+    StartOrder order(9, threads);
     std::ostringstream out, err;
-    EXPECT_TRUE(runInOrder(sizes.size(), threads, task, out, err, sizes)) << threads;
-    EXPECT_EQ(out.str(), "0123456789") << threads;
+    EXPECT_TRUE(runInOrder(sizes.size(), threads, order.task(), out, err, sizes)) << threads;
+    EXPECT_EQ(out.str(), indexesBelow(sizes.size())) << threads;
+    const std::vector<size_t>& started = order.started();
     ASSERT_EQ(started.size(), sizes.size()) << threads;
     if (threads > 1) {
-      EXPECT_TRUE(started[0] == 9 || started[1] == 9) << started[0] << " " << started[1];
+      EXPECT_LE(order.positionOf(9), 1u) << started[0] << " " << started[1];
     } else {
       EXPECT_TRUE(std::is_sorted(started.begin(), started.end()));
     }
@@ -96,28 +122,12 @@ TEST(ParallelRunner, StartsALargeLastFileEarly) {
 TEST(ParallelRunner, StartsALargeFileOfTheMiddleAsItsTurnDrawsNear) {
   std::vector<int64_t> sizes(60, 1);
   sizes[30] = 5;
-  std::mutex mutex;
-  std::condition_variable largeStarted;
-  std::vector<size_t> started;
-  const FileTask task = [&](size_t index, std::ostream& out, std::ostream&) {
-    std::unique_lock<std::mutex> lock(mutex);
-    started.push_back(index);
-    largeStarted.notify_all();
-    if (index == 0) {
-      largeStarted.wait(
-          lock, [&] { return std::find(started.begin(), started.end(), 30) != started.end(); });
-    }
-    out << index << " ";
-    return true;
-  };
+  StartOrder order(30, 2);
   std::ostringstream out, err;
-  std::string expected;
-  for (size_t i = 0; i < sizes.size(); ++i)
-    expected += std::to_string(i) + " ";
-  EXPECT_TRUE(runInOrder(sizes.size(), 2, task, out, err, sizes));
-  EXPECT_EQ(out.str(), expected);
-  ASSERT_EQ(started.size(), sizes.size());
-  EXPECT_EQ(std::find(started.begin(), started.end(), 30) - started.begin(), 21);
+  EXPECT_TRUE(runInOrder(sizes.size(), 2, order.task(), out, err, sizes));
+  EXPECT_EQ(out.str(), indexesBelow(sizes.size()));
+  ASSERT_EQ(order.started().size(), sizes.size());
+  EXPECT_EQ(order.positionOf(30), 21u);
 }
 
 // The hook for the end of the files is called once whatever the threads, and with no files too.
