@@ -5,29 +5,18 @@
 #include <cstring>
 
 #include "analyzer/lexer.h"
+#include "platform/unit_lanes.h"
 
 namespace brenn::config {
 namespace {
 
-// Eight units at a time, one a 16-bit lane of a vector: a stretch of eight units without a CR,
-// which most stretches of strings and comments are, is told by one comparison and copied whole.
-#pragma GCC diagnostic ignored "-Wpsabi"
-using UnitLanes = uint16_t __attribute__((vector_size(16)));
-constexpr size_t kLaneCount = 8;
+using platform::kLaneCount;
 
 // The number of units before the first CR among the eight at `in`; kLaneCount when there is none.
+// A stretch of eight units without a CR, which most stretches of strings and comments are, is
+// told by one comparison and copied whole.
 size_t unitsBeforeCarriageReturn(const char16_t* in) {
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest bits");
-  UnitLanes units;
-  std::memcpy(&units, in, sizeof units);
-  const auto found = units == '\r';
-  uint64_t halves[2];
-  std::memcpy(halves, &found, sizeof halves);
-  if (halves[0])
-    return static_cast<size_t>(__builtin_ctzll(halves[0])) / 16;
-  if (halves[1])
-    return 4 + static_cast<size_t>(__builtin_ctzll(halves[1])) / 16;
-  return kLaneCount;
+  return platform::leadingLanes(platform::lanesAt(in) != '\r');
 }
 
 // Copies the units of `text` to `out` with CR LF as LF; returns the end of the copy, after which

@@ -12,6 +12,7 @@
 #include "analyzer/module_analyzer.h"
 #include "config/module_facts.h"
 #include "platform/text.h"
+#include "platform/unit_lanes.h"
 #include "platform/utf8_encoder.h"
 
 namespace brenn::cli {
@@ -68,26 +69,14 @@ char* writeStringUnits(platform::TextView text, char* out) {
 
 // Eight units at a time, one a 16-bit lane of a vector, where the first lanes are ASCII that
 // stands as itself or units that take two bytes (Cyrillic does): the kind of every lane is told at
-// once, and a run of one kind is written with a few vector operations. The block function of the
-// digests uses the same vectors.
+// once, and a run of one kind is written with a few vector operations.
 #pragma GCC diagnostic ignored "-Wpsabi"
-using UnitLanes = uint16_t __attribute__((vector_size(16)));
+using platform::kLaneCount;
+using platform::LaneMask;
+using platform::lanesAt;
+using platform::leadingLanes;
+using platform::UnitLanes;
 using ByteLanes = uint8_t __attribute__((vector_size(8)));
-// What a comparison of lanes gives: all ones in a lane where it holds, zeros elsewhere.
-using LaneMask = decltype(UnitLanes() < 0);
-constexpr size_t kLaneCount = 8;
-
-// How many lanes from the first on hold in `lanes`.
-size_t leadingLanes(LaneMask lanes) {
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest bits");
-  uint64_t halves[2];
-  std::memcpy(halves, &lanes, sizeof halves);
-  if (~halves[0])
-    return static_cast<size_t>(__builtin_ctzll(~halves[0])) / 16;
-  if (~halves[1])
-    return 4 + static_cast<size_t>(__builtin_ctzll(~halves[1])) / 16;
-  return kLaneCount;
-}
 
 LaneMask plainAsciiLanes(UnitLanes units) {
   return (units - 0x20 < 0x60) & (units != '"') & (units != '\\');
@@ -171,9 +160,7 @@ UnitLanes lanesOfFew(const char16_t* in, size_t count) {
   const char16_t* in = text.data();
   const char16_t* const end = in + text.size();
   while (static_cast<size_t>(end - in) >= kLaneCount) {
-    UnitLanes units;
-    std::memcpy(&units, in, sizeof units);
-    if (!writeLeadingRun(units, in, out))
+    if (!writeLeadingRun(lanesAt(in), in, out))
       out = writeOneUnit(in, end, out);
   }
   // Four to seven units left, as in many names: their lanes, and zeros after them.
@@ -200,11 +187,8 @@ constexpr std::array<size_t, 5> kDigestGroups = {0, 8, 16, 24, kDigestUnits - kL
 // Whether all the units of a digest's text are plain ASCII.
 bool isPlainAscii(platform::TextView digest) {
   LaneMask all = ~LaneMask();
-  for (size_t at : kDigestGroups) {
-    UnitLanes units;
-    std::memcpy(&units, digest.data() + at, sizeof units);
-    all &= plainAsciiLanes(units);
-  }
+  for (size_t at : kDigestGroups)
+    all &= plainAsciiLanes(lanesAt(digest.data() + at));
   return leadingLanes(all) == kLaneCount;
 }
 
@@ -257,27 +241,6 @@ class JsonWriter {
     }
     string(text);
   }
-  /// A text that is often the one this call wrote last, as a module's warnings are: the bytes
-  /// written for that one are copied while they are still in the buffer.
-  void repeatedValue(platform::TextView text) {
-    if (flushes_ == repeatedFlushes_ && text == repeated_ &&
-        static_cast<size_t>(limit_ - cursor_) > repeatedBytes_) {
-      char* const out = separated();
-      std::memcpy(out, buffer_.get() + repeatedAt_, repeatedBytes_);
-      cursor_ = out + repeatedBytes_;
-      comma_ = true;
-      return;
-    }
-    const size_t flushes = flushes_;
-    const size_t at = static_cast<size_t>(cursor_ - buffer_.get()) + comma_;
-    string(text);
-    if (flushes_ != flushes)
-      return;
-    repeated_ = text;
-    repeatedAt_ = at;
-    repeatedBytes_ = static_cast<size_t>(cursor_ - buffer_.get()) - at;
-    repeatedFlushes_ = flushes_;
-  }
   /// A digest's text, which is written as any other text is; but the 36 plain ASCII units that
   /// a computed digest always has are told and written as five groups of lanes.
   void digest(platform::TextView text) {
@@ -288,11 +251,8 @@ class JsonWriter {
     reserve(kDigestUnits + 3);
     char* out = separated();
     *out++ = '"';
-    for (size_t at : kDigestGroups) {
-      UnitLanes units;
-      std::memcpy(&units, text.data() + at, sizeof units);
-      writeAsciiLanes(units, out + at);
-    }
+    for (size_t at : kDigestGroups)
+      writeAsciiLanes(lanesAt(text.data() + at), out + at);
     out[kDigestUnits] = '"';
     cursor_ = out + kDigestUnits + 1;
     comma_ = true;
@@ -415,7 +375,6 @@ class JsonWriter {
   void flush() {
     out_.write(buffer_.get(), cursor_ - buffer_.get());
     cursor_ = buffer_.get();
-    ++flushes_;
   }
 
   std::ostream& out_;
@@ -425,14 +384,6 @@ class JsonWriter {
   char* limit_;
   // Whether the next value or key follows another one in its object or array.
   bool comma_ = false;
-  // How many times the buffer was handed over: bytes in it from before are gone.
-  size_t flushes_ = 0;
-  // The text repeatedValue wrote last, and where its bytes, quotes included, lie in the buffer
-  // as it was after `repeatedFlushes_` flushes.
-  platform::TextView repeated_;
-  size_t repeatedAt_ = 0;
-  size_t repeatedBytes_ = 0;
-  size_t repeatedFlushes_ = ~size_t{0};
 };
 
 void JsonWriter::makeRoom(size_t bytes) {
@@ -575,7 +526,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   json.key("moduleMD5").digest(model ? TextView(model->moduleDigest) : TextView());
   json.key("warnings").beginArray();
   for (size_t i = 0; model && i < model->warnings.size(); ++i)
-    json.repeatedValue(model->warnings[i]);
+    json.value(model->warnings[i]);
   json.endArray();
   json.key("warningPositions").beginArray();
   for (size_t i = 0; model && i < model->warningPositions.size(); ++i)

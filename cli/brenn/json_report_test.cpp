@@ -72,9 +72,9 @@ TEST(JsonReport, EveryRecord) {
             "\"definition\":0}],\"moduleBodyMD5\":\"mb\"}");
 }
 
-// A warning like the one before it is copied from what was written for that one, also where
-// the writer's buffer was handed over between the two.
-TEST(JsonReport, RepeatedWarningsAcrossTheBuffer) {
+// Many warnings, most of them alike, long ones and short ones with escaped units, across the
+// writer's buffer as it is handed over.
+TEST(JsonReport, ManyWarningsAcrossTheBuffer) {
   const ModuleAnalyzer analyzer;
   ModuleModel model(false);
   const Text same = u"Ошибка при разборе строки с директивой " + Text(200, u'ж');
