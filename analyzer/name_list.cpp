@@ -4,24 +4,10 @@
 
 #include <cstring>
 
+#include "analyzer/name_hash.h"
 #include "platform/letters.h"
 
 namespace brenn {
-namespace {
-
-// FNV-1a over the units: names are short, so a cheap hash beats a strong one.
-constexpr uint32_t kHashSeed = 2166136261u;
-
-uint32_t mix(uint32_t hash, char16_t unit) { return (hash ^ unit) * 16777619u; }
-
-uint32_t hashOf(TextView upper) {
-  uint32_t hash = kHashSeed;
-  for (char16_t unit : upper)
-    hash = mix(hash, unit);
-  return hash;
-}
-
-}  // namespace
 
 void NameList::add(TextView name, uint64_t tags) {
   if (2 * (entries_.size() + 1) > slots_.size())
@@ -51,15 +37,16 @@ int32_t NameList::find(const NameKey& key) const {
     return -1;
   if (name.size() > NameKey::kShortName) {
     const Text upperName = platform::upperText(name);
-    return slots_[slotOf(upperName, hashOf(upperName))].entry;
+    return slots_[slotOf(upperName, hashOfUpper(upperName))].entry;
   }
   if (!key.prepared_) {
     key.prepared_ = true;
-    key.hash_ = kHashSeed;
+    NameHash hash;
     for (size_t i = 0; i < name.size(); ++i) {
       key.upper_[i] = platform::upperUnit(name[i]);
-      key.hash_ = mix(key.hash_, key.upper_[i]);
+      hash.add(key.upper_[i]);
     }
+    key.hash_ = hash.value();
   }
   return slots_[slotOf(TextView(key.upper_.data(), name.size()), key.hash_)].entry;
 }
@@ -87,7 +74,7 @@ size_t NameList::slotOf(TextView upper, uint32_t hash) const {
 
 size_t NameList::index(size_t entry, size_t upperAt) {
   const TextView upper = TextView(uppers_).substr(upperAt);
-  const uint32_t hash = hashOf(upper);
+  const uint32_t hash = hashOfUpper(upper);
   Slot& slot = slots_[slotOf(upper, hash)];
   if (slot.entry >= 0) {
     uppers_.resize(upperAt);

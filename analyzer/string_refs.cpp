@@ -9,6 +9,7 @@
 #include "analyzer/language_tables.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
+#include "analyzer/name_hash.h"
 #include "analyzer/unit_search.h"
 #include "platform/letters.h"
 
@@ -34,11 +35,6 @@ bool separatesWords(char16_t c) { return c < 64 ? (kSeparatorsBelow64 >> c) & 1 
 bool isNamePart(TextView word, size_t begin, size_t end) {
   return end > begin && isCorrectName(word.substr(begin, end - begin));
 }
-
-// FNV-1a over the upper-cased units, as the name lists hash.
-constexpr uint32_t kHashSeed = 2166136261u;
-
-uint32_t mix(uint32_t hash, char16_t unit) { return (hash ^ unit) * 16777619u; }
 
 // reference := kind "." name ["." part], where part is no empty-reference word
 // The reference a word starts with, or an empty view.
@@ -98,12 +94,13 @@ void StringReferenceFinder::take(int32_t k, const Lexem& lexem) {
 
 bool StringReferenceFinder::isFirstOf(TextView reference) {
   const size_t at = uppers_.size();
-  uint32_t hash = kHashSeed;
+  NameHash hashing;
   for (char16_t unit : reference) {
     const char16_t upper = platform::upperUnit(unit);
     uppers_.push_back(upper);
-    hash = mix(hash, upper);
+    hashing.add(upper);
   }
+  const uint32_t hash = hashing.value();
   if (2 * (seen_.size() + 1) > slots_.size())
     growSlots();
   const TextView upper = TextView(uppers_).substr(at);
