@@ -39,13 +39,13 @@ struct Slot {
   std::string buffered[2];
   bool done = false;
   bool parsed = false;
+  // Taken before its turn: its report may wait long for it, so it is kept up to
+  // kEarlyBufferedBytes.
   bool early = false;
   // Set by the worker that takes the file, whichever way it comes to it.
   std::atomic<bool> taken{false};
 };
 
-// The files whose analysis would outlast the work after them spread over the threads, largest
-// first: started in their turn, they would be the last ones running, each on a thread alone.
 // The files started before their turn, and what tells when.
 struct LargeFiles {
   // Near the end, largest first: the files whose analysis would outlast the work after them,
@@ -93,12 +93,7 @@ class OrderedRun {
         slots_(count),
         threads_(threads),
         large_(std::move(large)),
-        allTaken_(allTaken) {
-    for (size_t index : large_.atStart)
-      slots_[index].early = true;
-    for (size_t index : large_.beforeTurn)
-      slots_[index].early = true;
-  }
+        allTaken_(allTaken) {}
 
   /// Analyses files until none is left.
   void work();
@@ -113,6 +108,14 @@ class OrderedRun {
   /// Under the lock: the large file of the middle whose time has come, if one has; the count
   /// when none has.
   size_t takeBeforeTurn();
+  /// Under the lock: counts file `index`, just taken before its turn, among the early ones, and
+  /// returns it. A large file that a thread came to in its turn is not one: counted when it
+  /// finishes, it would have let every thread leave the files in order.
+  size_t takenEarly(size_t index) {
+    slots_[index].early = true;
+    ++earlyTaken_;
+    return index;
+  }
   bool analyse(size_t index);
   /// Adds the bytes to the file's buffers; false, keeping nothing, when the buffers would
   /// grow past kBufferedBytes (kEarlyBufferedBytes for an early file) or the memory for them is
@@ -199,10 +202,8 @@ size_t OrderedRun::take() {
     // the turn moves even while every early file waits for its own.
     while (nextAtStart_ < large_.atStart.size() && earlyTaken_ + 1 < workers_) {
       const size_t index = large_.atStart[nextAtStart_++];
-      if (!slots_[index].taken.exchange(true)) {
-        ++earlyTaken_;
-        return index;
-      }
+      if (!slots_[index].taken.exchange(true))
+        return takenEarly(index);
     }
     const size_t index = takeBeforeTurn();
     if (index < slots_.size())
@@ -229,9 +230,8 @@ size_t OrderedRun::takeBeforeTurn() {
     if (bytesBefore[index] - bytesBefore[untaken] >= size * threads_)
       break;
     if (!slots_[index].taken.exchange(true)) {
-      ++earlyTaken_;
       ++nextBeforeTurn_;
-      return index;
+      return takenEarly(index);
     }
   }
   return slots_.size();
