@@ -19,8 +19,9 @@ class DefinitionWalker {
       : model_(model),
         lexer_(lexer),
         tables_(tables),
-        keywords_(tables, kKeywordLists),
-        directives_(tables, model.is82) {}
+        keywords_(tables, kDefinitionWordLists),
+        directives_(tables, model.is82),
+        candidates_(lexer.definitionCandidates()) {}
 
   bool walk();
   // Digests of every definition found, asked for once the walk has ended.
@@ -36,6 +37,17 @@ class DefinitionWalker {
   // Fills the lines of a complete definition and keeps it.
   void appendRecord(FunctionInfo& info);
 
+  // The first candidate (Lexer::definitionCandidates) at or after lexem `from`, or -1: the walk
+  // asks in the order of the lexems. The lexems at depth 0 that are no candidate neither open nor
+  // close a definition nor carry a directive, so the walk passes over them.
+  int32_t candidateFrom(int32_t from) {
+    while (nextCandidate_ < candidates_.size() && candidates_[nextCandidate_] < from)
+      ++nextCandidate_;
+    if (nextCandidate_ == candidates_.size())
+      return -1;
+    lexer_.prefetchAhead(candidates_, nextCandidate_);
+    return candidates_[nextCandidate_];
+  }
   TextView textAt(int32_t i) const { return lexer_.textOf(*lexer_.lexemAt(i)); }
   int32_t nextAt(int32_t i) const { return lexer_.lexemAt(i)->nextAtDepth; }
   bool isWordAt(int32_t i) const {
@@ -60,8 +72,6 @@ class DefinitionWalker {
 
   static constexpr uint64_t kOpeningLists =
       listBit(WordList::Procedure) | listBit(WordList::Function);
-  static constexpr uint64_t kKeywordLists =
-      kOpeningLists | listBit(WordList::EndProcedure) | listBit(WordList::EndFunction);
 
   ModuleModel& model_;
   Lexer& lexer_;
@@ -70,15 +80,16 @@ class DefinitionWalker {
   const ListGroup keywords_;
   // The directive line met last before the next definition.
   CompilationDirectiveChecker directives_;
+  const std::vector<int32_t>& candidates_;
+  // The first candidate candidateFrom may give next.
+  size_t nextCandidate_ = 0;
 };
 
 bool DefinitionWalker::walk() {
   directives_.clear();
-  for (int32_t i = 0; i >= 0 && i < lexer_.count();) {
-    if (followsDot(i)) {
-      i = nextAt(i);
+  for (int32_t i = candidateFrom(0); i >= 0; i = candidateFrom(i + 1)) {
+    if (followsDot(i))
       continue;
-    }
     if (!directives_.check(lexer_, *lexer_.lexemAt(i))) {
       model_.addMessageAt(lexer_.positionOf(i), directives_.errorText().view());
     }
@@ -94,14 +105,12 @@ bool DefinitionWalker::walk() {
                                      u"Не предвиденное появление КонецФункции в строке %d",
                                      lexer_.lineOf(i));
     }
-    if (!(lists & kOpeningLists)) {
-      i = nextAt(i);
+    if (!(lists & kOpeningLists))
       continue;
-    }
     int32_t closing = 0;
     if (!parseDefinition(i, (lists & listBit(WordList::Function)) != 0, closing))
       return false;
-    i = nextAt(closing);
+    i = closing;
   }
   return true;
 }
@@ -254,10 +263,10 @@ bool DefinitionWalker::parseParameter(int32_t before, int32_t after, int32_t nam
   return true;
 }
 
-// The body ends at the first closing keyword of the definition's own sort on its level.
+// The body ends at the first closing keyword of the definition's own sort at depth 0.
 bool DefinitionWalker::findClosing(int32_t from, int32_t nameLexem, FunctionInfo& info) {
   const uint64_t ownEnd = listBit(info.isFunction ? WordList::EndFunction : WordList::EndProcedure);
-  for (int32_t i = from; i >= 0 && i < lexer_.count(); i = nextAt(i)) {
+  for (int32_t i = from >= 0 ? candidateFrom(from) : -1; i >= 0; i = candidateFrom(i + 1)) {
     const uint64_t lists = keywordListsAt(i);
     if (lists & ~ownEnd) {
       return model_.errorText.failAt(

@@ -221,6 +221,7 @@ LanguageTables::LanguageTables() {
       admissions_[static_cast<size_t>(row.list)].add(word);
     }
   }
+  definitionWords_ = admissionOf(kDefinitionWordLists);
 }
 
 FirstUnitLengths LanguageTables::admissionOf(uint64_t lists) const {

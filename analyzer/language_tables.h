@@ -48,6 +48,11 @@ constexpr size_t kRecalculationFollower = 7;
 /// check: a word followed by neither cannot start a match.
 constexpr char16_t kPatternFollowers[] = u".(";
 
+/// The lists of the words that open and close definitions.
+constexpr uint64_t kDefinitionWordLists =
+    listBit(WordList::Procedure) | listBit(WordList::Function) | listBit(WordList::EndProcedure) |
+    listBit(WordList::EndFunction);
+
 /// A word or operator of preprocessor conditions and the one-character code it tokenises to.
 struct ConditionToken {
   TextView text;
@@ -73,6 +78,9 @@ class LanguageTables {
   /// Every built-in word, tagged with the lists it is in.
   const NameList& words() const { return words_; }
   const CallPattern& pattern(PatternName name) const;
+  /// The first units and lengths of the words of kDefinitionWordLists, by which the lexer
+  /// picks the words the definitions pass looks at.
+  const FirstUnitLengths& definitionWords() const { return definitionWords_; }
   /// The condition token `text` begins with, in any letter case; null when there is none.
   static const ConditionToken* conditionTokenAt(TextView text);
 
@@ -93,6 +101,7 @@ class LanguageTables {
   NameList words_;
   /// By list, the first units and lengths of its words.
   std::array<FirstUnitLengths, static_cast<size_t>(WordList::Count)> admissions_;
+  FirstUnitLengths definitionWords_;
 };
 
 /// Built-in lists a pass asks about together: which of them hold a word, with the first letters

@@ -7,6 +7,7 @@
 #include "analyzer/char_classes.h"
 #include "analyzer/debug_log.h"
 #include "analyzer/first_unit_lengths.h"
+#include "analyzer/language_tables.h"
 #include "analyzer/module_text.h"
 #include "analyzer/unit_search.h"
 #include "platform/format.h"
@@ -78,12 +79,15 @@ class Scanner {
   // The unit after `text` must be a zero unit, as it is after the text of a ModuleText: it
   // ends every run of the scan without a bound check.
   Scanner(TextView text, std::vector<Lexem>& lexems, std::vector<int32_t>& preprocessorLines,
-          std::vector<int32_t>& stringLiterals, size_t& requested, platform::ErrorText& error)
+          std::vector<int32_t>& stringLiterals, std::vector<int32_t>& definitionCandidates,
+          size_t& requested, platform::ErrorText& error)
       : units_(text.data()),
         size_(static_cast<int32_t>(text.size())),
         lexems_(lexems),
         preprocessorLines_(preprocessorLines),
         stringLiterals_(stringLiterals),
+        definitionCandidates_(definitionCandidates),
+        definitionWords_(LanguageTables::shared().definitionWords()),
         requested_(requested),
         error_(error) {}
 
@@ -171,6 +175,8 @@ class Scanner {
   std::vector<Lexem>& lexems_;
   std::vector<int32_t>& preprocessorLines_;
   std::vector<int32_t>& stringLiterals_;
+  std::vector<int32_t>& definitionCandidates_;
+  const FirstUnitLengths& definitionWords_;
   // The capacity last asked for, for the message when it cannot be had.
   size_t& requested_;
   platform::ErrorText& error_;
@@ -191,6 +197,8 @@ class Scanner {
     preprocessorLines_.push_back(index);
   else if (kind == LexemKind::StringLiteral)
     stringLiterals_.push_back(index);
+  else if (kind == LexemKind::Directive82Line && depth_ == 0)
+    definitionCandidates_.push_back(index);
   append(kind, begin, end, line, depth_);
 }
 
@@ -258,8 +266,11 @@ bool Scanner::scanCharacters(int32_t line, int32_t first, int32_t& next) {
       while (classOf(*unit) == CharClass::Identifier)
         ++unit;
       p = static_cast<int32_t>(unit - units_) - 1;
-      append(LexemKind::Word, start, p + 1, line, depth_,
-             static_cast<uint8_t>(FirstUnitLengths::slotOf(TextView(units_ + start, 1))));
+      const auto slot = static_cast<uint8_t>(FirstUnitLengths::slotOf(TextView(units_ + start, 1)));
+      append(LexemKind::Word, start, p + 1, line, depth_, slot);
+      // Few words pass the first test, which therefore comes first.
+      if (definitionWords_.admits(slot, p + 1 - start) && depth_ == 0)
+        definitionCandidates_.push_back(static_cast<int32_t>(lexems_.size()) - 1);
     } else if (kind == CharClass::Quote) {
       state_ = State::InString;
       tokenStart_ = p;
@@ -320,12 +331,14 @@ bool Lexer::lex(const ModuleText& text) {
   lexems_.clear();
   preprocessorLines_.clear();
   stringLiterals_.clear();
+  definitionCandidates_.clear();
   contextMasks_.clear();
   column_ = ColumnCursor();
   size_t requested = text_.size() / kUnitsPerLexemEstimate + 16;
   try {
     lexems_.reserve(requested);
-    Scanner scanner(text_, lexems_, preprocessorLines_, stringLiterals_, requested, errorText_);
+    Scanner scanner(text_, lexems_, preprocessorLines_, stringLiterals_, definitionCandidates_,
+                    requested, errorText_);
     if (!scanner.scan())
       return false;
     if (const Lexem* stray = lexemAt(scanner.strayBracket())) {

@@ -82,6 +82,26 @@ class Lexer {
   const std::vector<int32_t>& preprocessorLines() const { return preprocessorLines_; }
   /// The indexes of the StringLiteral lexems, in order.
   const std::vector<int32_t>& stringLiterals() const { return stringLiterals_; }
+  /// The indexes, in order, of the lexems at depth 0 that the definitions pass looks at: the
+  /// words that begin like a word opening or closing a definition and are as long
+  /// (LanguageTables::definitionWords), and the compilation directive lines.
+  const std::vector<int32_t>& definitionCandidates() const { return definitionCandidates_; }
+  /// Asks the processor for the lexems of the entries of `indexes` a little after entry `at`,
+  /// and for the text they begin with, so that a pass over such a list does not wait for each of
+  /// them when the module outgrows the cache. Forced inline: a call of it has no effect the
+  /// compiler can see, and it drops the calls it does not inline.
+  [[gnu::always_inline]] void prefetchAhead(const std::vector<int32_t>& indexes, size_t at) const {
+    if (at + kLexemsAhead < indexes.size()) {
+      const Lexem* lexem = &lexems_[indexes[at + kLexemsAhead]];
+      __builtin_prefetch(lexem);
+      __builtin_prefetch(lexem + 3);
+    }
+    if (at + kTextsAhead < indexes.size()) {
+      const char16_t* text = text_.data() + lexems_[indexes[at + kTextsAhead]].begin;
+      __builtin_prefetch(text);
+      __builtin_prefetch(text + 32);
+    }
+  }
 
   /// The execution contexts (five bits) of lexem i as the preprocessor pass set them; 0 until
   /// then, and for a preprocessor line, which belongs to no branch.
@@ -130,6 +150,10 @@ class Lexer {
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
+  /// How far prefetchAhead looks: a lexem is asked for first, its text once the lexem is there.
+  static constexpr size_t kLexemsAhead = 16;
+  static constexpr size_t kTextsAhead = 8;
+
   /// nextSignificant where the next lexem is a comment or out of range.
   int32_t nextSignificantAfterComments(int32_t i, int32_t bound) const;
 
@@ -145,6 +169,7 @@ class Lexer {
   std::vector<Lexem> lexems_;
   std::vector<int32_t> preprocessorLines_;
   std::vector<int32_t> stringLiterals_;
+  std::vector<int32_t> definitionCandidates_;
   ContextMasks contextMasks_;
   TextView text_;
   std::shared_ptr<const Text> sharedText_;

@@ -225,6 +225,37 @@ TEST(Lexer, LexemsKeepTheirFirstUnitSlotAndDelimiter) {
   EXPECT_EQ(lexer.lexemAt(4)->firstSlot, lexer.lexemAt(5)->firstSlot);
 }
 
+// The definitions pass looks at these lexems alone: every word at depth 0 shaped like a word
+// that opens or closes a definition (after a dot too, which the pass tells), and every directive
+// line at depth 0; the words and lines inside brackets never open, close or precede one.
+TEST(Lexer, ListsTheCandidatesOfTheDefinitionsPass) {
+  struct Case {
+    std::string source;
+    std::string candidates;
+  };
+  const Case cases[] = {
+      {"Процедура П() КонецПроцедуры", "[Процедура] [КонецПроцедуры]"},
+      {"procedure p() endProcedure FUNCTION f() EndFunction",
+       "[procedure] [endProcedure] [FUNCTION] [EndFunction]"},
+      // The same first letter and length as "Процедура", so the pass must look it up.
+      {"Параметры = Ф(Процедура, Функция);", "[Параметры]"},
+      {"А.Функция; Б[КонецФункции]", "[Функция]"},
+      {"&НаКлиенте\r\nФ(\r\n&НаСервере\r\n);\r\n&НаСервере\r\n",
+       "[&НаКлиенте\r\n] [&НаСервере\r\n]"},
+      {"#Если Сервер Тогда\r\nФункция Ф()", "[Функция]"},
+  };
+  for (const Case& c : cases) {
+    Lexed lexed(c.source);
+    ASSERT_TRUE(lexed.ok) << c.source;
+    std::string candidates;
+    for (const int32_t i : lexed.lexer.definitionCandidates()) {
+      const Text text(lexed.lexer.textOf(*lexed.lexer.lexemAt(i)));
+      candidates += (candidates.empty() ? "[" : " [") + platform::utf16ToUtf8(text) + "]";
+    }
+    EXPECT_EQ(candidates, c.candidates) << c.source;
+  }
+}
+
 TEST(Lexer, DebugDump) {
   Lexed lexed("// с\r\n\r\n#Если Клиент\r\nФ(а);\r\n");
   ASSERT_TRUE(lexed.ok);

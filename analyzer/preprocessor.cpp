@@ -322,7 +322,10 @@ void runPreprocessorPass(Lexer& lexer, const LanguageTables& tables, int32_t con
   ContextMasks& masks = lexer.contextMasks();
   masks.clear();
   masks.setFrom(0, static_cast<uint8_t>(evaluator.currentEffectiveSet().mask()));
-  for (const int32_t line : lexer.preprocessorLines()) {
+  const std::vector<int32_t>& lines = lexer.preprocessorLines();
+  for (size_t at = 0; at < lines.size(); ++at) {
+    lexer.prefetchAhead(lines, at);
+    const int32_t line = lines[at];
     const Lexem& lexem = *lexer.lexemAt(line);
     if (!evaluator.processLine(lexer.textOf(lexem)))
       model.addMessageAt(lexer.positionOf(lexem), evaluator.errorText().view());
