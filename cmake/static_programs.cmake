@@ -1,6 +1,6 @@
 # The command-line programs linked with everything they use, the C and C++ runtimes included.
 # Editors and scripts start brenn once per file: with nothing left for the dynamic loader to map
-# and relocate, `brenn -V` takes about 1.2 ms here against 2.6 ms linked to the shared runtimes.
+# and relocate, `brenn -V` takes about 1.1 ms here against 2.6 ms linked to the shared runtimes.
 # The programs look up no users, hosts or character sets, the parts of the C library that a
 # static program could not load.
 option(KIT_STATIC_PROGRAMS "link the command-line programs statically" OFF)
