@@ -16,6 +16,8 @@ namespace brenn {
 namespace {
 
 constexpr int32_t kNoArguments = -1;
+// How many lexems ahead of its walk the finder asks for the text.
+constexpr int32_t kTextAhead = 32;
 
 constexpr char16_t kUnclosedArguments[] =
     u"Не удалось найти закрывающую скобку для вызова в строке %d %s";
@@ -141,6 +143,10 @@ bool CallFinder::run() {
   const LexemRange<const Lexem> lexems = lexer_.lexems();
   for (int32_t i = 0; i < count_; ++i) {
     const Lexem& lexem = lexems.first[i];
+    // The walk reads the text of the literals and of some words, which a module larger than the
+    // cache no longer holds there: asked for ahead, whatever the lexem, it is there in time.
+    if (i + kTextAhead < count_)
+      __builtin_prefetch(lexer_.moduleText().data() + lexems.first[i + kTextAhead].begin);
     if (lexem.kind != LexemKind::Word) {
       if (lexem.kind == LexemKind::StringLiteral)
         strings_.takeThrough(i);
