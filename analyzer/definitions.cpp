@@ -2,6 +2,8 @@
 // header with its parameters and finds the keyword that closes it.
 #include "analyzer/definitions.h"
 
+#include <vector>
+
 #include "analyzer/char_classes.h"
 #include "analyzer/digest.h"
 #include "analyzer/directives82.h"
@@ -21,7 +23,8 @@ class DefinitionWalker {
         tables_(tables),
         keywords_(tables, kDefinitionWordLists),
         directives_(tables, model.is82),
-        candidates_(lexer.definitionCandidates()) {}
+        candidates_(lexer.definitionCandidates()),
+        firstFunction_(model.functions.size()) {}
 
   bool walk();
   // Digests of every definition found, asked for once the walk has ended.
@@ -45,7 +48,7 @@ class DefinitionWalker {
       ++nextCandidate_;
     if (nextCandidate_ == candidates_.size())
       return -1;
-    lexer_.prefetchAhead(candidates_, nextCandidate_);
+    lexer_.prefetchAhead(candidates_, nextCandidate_, kHeaderLexems);
     return candidates_[nextCandidate_];
   }
   TextView textAt(int32_t i) const { return lexer_.textOf(*lexer_.lexemAt(i)); }
@@ -70,6 +73,8 @@ class DefinitionWalker {
     return lists != 0 && !followsDot(i) ? lists : 0;
   }
 
+  // The lexems after a keyword that a usual header takes: name, brackets, a few parameters.
+  static constexpr size_t kHeaderLexems = 12;
   static constexpr uint64_t kOpeningLists =
       listBit(WordList::Procedure) | listBit(WordList::Function);
 
@@ -83,6 +88,10 @@ class DefinitionWalker {
   const std::vector<int32_t>& candidates_;
   // The first candidate candidateFrom may give next.
   size_t nextCandidate_ = 0;
+  // The text of each definition the walk keeps, from its keyword to its closing word, taken
+  // while their lexems are at hand, and where the first of them lies in the model.
+  std::vector<TextView> digested_;
+  const size_t firstFunction_;
 };
 
 bool DefinitionWalker::walk() {
@@ -174,15 +183,15 @@ void DefinitionWalker::appendRecord(FunctionInfo& info) {
   info.lineStart = lexer_.lineOf(info.lexemStart);
   info.lineDeclarationFinish = lexer_.lineOf(info.lexemDeclarationFinish);
   info.lineFinish = lexer_.lineOf(info.lexemFinish);
+  const int32_t begin = lexer_.lexemAt(info.lexemStart)->begin;
+  digested_.push_back(
+      lexer_.moduleText().substr(begin, lexer_.lexemAt(info.lexemFinish)->end - begin));
   model_.functions.push_back(std::move(info));
 }
 
 void DefinitionWalker::digestDefinitions(DigestBatch& digests) {
-  for (FunctionInfo& info : model_.functions) {
-    const int32_t begin = lexer_.lexemAt(info.lexemStart)->begin;
-    const int32_t end = lexer_.lexemAt(info.lexemFinish)->end;
-    digests.add(lexer_.moduleText().substr(begin, end - begin), info.md5);
-  }
+  for (size_t k = 0; k < digested_.size(); ++k)
+    digests.add(digested_[k], model_.functions[firstFunction_ + k].md5);
 }
 
 // parameters := [parameter {"," parameter}]

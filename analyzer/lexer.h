@@ -87,19 +87,20 @@ class Lexer {
   /// (LanguageTables::definitionWords), and the compilation directive lines.
   const std::vector<int32_t>& definitionCandidates() const { return definitionCandidates_; }
   /// Asks the processor for the lexems of the entries of `indexes` a little after entry `at`,
-  /// and for the text they begin with, so that a pass over such a list does not wait for each of
-  /// them when the module outgrows the cache. Forced inline: a call of it has no effect the
-  /// compiler can see, and it drops the calls it does not inline.
-  [[gnu::always_inline]] void prefetchAhead(const std::vector<int32_t>& indexes, size_t at) const {
+  /// `followers` more after each, and for the text they begin with, so that a pass over such a
+  /// list does not wait for each of them when the module outgrows the cache. Forced inline: a
+  /// call of it has no effect the compiler can see, and it drops the calls it does not inline.
+  [[gnu::always_inline]] void prefetchAhead(const std::vector<int32_t>& indexes, size_t at,
+                                            size_t followers = 0) const {
     if (at + kLexemsAhead < indexes.size()) {
-      const Lexem* lexem = &lexems_[indexes[at + kLexemsAhead]];
-      __builtin_prefetch(lexem);
-      __builtin_prefetch(lexem + 3);
+      const auto* first = reinterpret_cast<const char*>(&lexems_[indexes[at + kLexemsAhead]]);
+      for (size_t byte = 0; byte < (followers + 1) * sizeof(Lexem); byte += kCacheLine)
+        __builtin_prefetch(first + byte);
     }
     if (at + kTextsAhead < indexes.size()) {
       const char16_t* text = text_.data() + lexems_[indexes[at + kTextsAhead]].begin;
       __builtin_prefetch(text);
-      __builtin_prefetch(text + 32);
+      __builtin_prefetch(text + kCacheLine / sizeof(char16_t));
     }
   }
 
@@ -153,6 +154,7 @@ class Lexer {
   /// How far prefetchAhead looks: a lexem is asked for first, its text once the lexem is there.
   static constexpr size_t kLexemsAhead = 16;
   static constexpr size_t kTextsAhead = 8;
+  static constexpr size_t kCacheLine = 64;
 
   /// nextSignificant where the next lexem is a comment or out of range.
   int32_t nextSignificantAfterComments(int32_t i, int32_t bound) const;
