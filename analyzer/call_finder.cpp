@@ -18,6 +18,8 @@ namespace {
 constexpr int32_t kNoArguments = -1;
 // How many lexems ahead of its walk the finder asks for the text.
 constexpr int32_t kTextAhead = 32;
+// How many definitions ahead the finder asks for the name while it files the names.
+constexpr size_t kNamesAhead = 8;
 
 constexpr char16_t kUnclosedArguments[] =
     u"Не удалось найти закрывающую скобку для вызова в строке %d %s";
@@ -136,9 +138,13 @@ class CallFinder {
 };
 
 bool CallFinder::run() {
-  ownFunctions_.reserve(model_.functions.size());
-  for (const FunctionInfo& function : model_.functions) {
-    ownFunctions_.add(function.name);
+  const std::vector<FunctionInfo>& functions = model_.functions;
+  ownFunctions_.reserve(functions.size());
+  for (size_t k = 0; k < functions.size(); ++k) {
+    // Each name lies in storage of its own, which the walk of a large module left long ago.
+    if (k + kNamesAhead < functions.size())
+      __builtin_prefetch(functions[k + kNamesAhead].name.data());
+    ownFunctions_.add(functions[k].name);
   }
   const LexemRange<const Lexem> lexems = lexer_.lexems();
   for (int32_t i = 0; i < count_; ++i) {
