@@ -45,27 +45,29 @@ TEST(LayoutFreeText, LexemsWithOneSpaceEachAndLineBreaksAsLf) {
         << c.first << ".." << c.last;
 }
 
-// Words are copied in chunks and strings and comments eight units at a time: long ones, with
-// line breaks in their later stretches, and the module's last lexems, near its end.
-TEST(LayoutFreeText, LongLexemsAndTheLastOnesAreCopiedWhole) {
-  const LexedModule module(
-      "ОченьДлинноеИмяПеременнойВМодуле = \"первая строка запроса\r\n|вторая\r\n|третья\";"
-      "\r\n// комментарий в две\r\n// строки    \r\nА=Б");
-  ASSERT_TRUE(module.ok());
-  const LayoutFreeText text(module.lexer);
-  EXPECT_EQ(joined(text.lexems(0, module.lexer.count() - 1)),
-            "ОченьДлинноеИмяПеременнойВМодуле = \"первая строка запроса\n|вторая\n|третья\" ; "
-            "// комментарий в две\n// строки А = Б ");
-}
-
-// The line breaks are looked for byte by byte: units whose low or high byte is that of CR, here
-// U+040D and U+0D15, are no line break.
-TEST(LayoutFreeText, UnitsSharingAByteWithCrStay) {
-  const LexedModule module("А = \"\u040D\u0D15\r\n|\u0D15\r\u040D\";\r\n");
-  ASSERT_TRUE(module.ok());
-  const LayoutFreeText text(module.lexer);
-  EXPECT_EQ(joined(text.lexems(0, module.lexer.count() - 1)),
-            "А = \"\u040D\u0D15\n|\u0D15\r\u040D\" ; ");
+// Whole modules whose copying takes a path of its own.
+TEST(LayoutFreeText, WholeModulesOfEveryCopyingPath) {
+  struct Case {
+    const char* source;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // Words are copied in chunks and strings and comments eight units at a time: long ones,
+      // with line breaks in their later stretches, and the module's last lexems, near its end.
+      {"ОченьДлинноеИмяПеременнойВМодуле = \"первая строка запроса\r\n|вторая\r\n|третья\";"
+       "\r\n// комментарий в две\r\n// строки    \r\nА=Б",
+       "ОченьДлинноеИмяПеременнойВМодуле = \"первая строка запроса\n|вторая\n|третья\" ; "
+       "// комментарий в две\n// строки А = Б "},
+      // The line breaks are looked for byte by byte: units whose low or high byte is that of CR,
+      // here U+040D and U+0D15, are no line break.
+      {"А = \"\u040D\u0D15\r\n|\u0D15\r\u040D\";\r\n", "А = \"\u040D\u0D15\n|\u0D15\r\u040D\" ; "},
+  };
+  for (const Case& c : cases) {
+    const LexedModule module(c.source);
+    ASSERT_TRUE(module.ok()) << c.source;
+    const LayoutFreeText text(module.lexer);
+    EXPECT_EQ(joined(text.lexems(0, module.lexer.count() - 1)), c.expected) << c.source;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 namespace brenn::cli {
 namespace {
 
+// Whether the JSON report of `model`, as a parsed module's, holds `piece`.
+bool reportHolds(const ModuleModel& model, const std::string& piece) {
+  return jsonReport("m.txt", true, ModuleAnalyzer(), &model).find(piece) != std::string::npos;
+}
+
 TEST(JsonReport, WithoutModel) {
   const ModuleAnalyzer analyzer;
   EXPECT_EQ(jsonReport("dir/\"a\".txt", false, analyzer),
@@ -75,7 +80,6 @@ TEST(JsonReport, EveryRecord) {
 // Many warnings, most of them alike, long ones and short ones with escaped units, across the
 // writer's buffer as it is handed over.
 TEST(JsonReport, ManyWarningsAcrossTheBuffer) {
-  const ModuleAnalyzer analyzer;
   ModuleModel model(false);
   const Text same = u"Ошибка при разборе строки с директивой " + Text(200, u'ж');
   std::string expected;
@@ -87,23 +91,18 @@ TEST(JsonReport, ManyWarningsAcrossTheBuffer) {
       json += unit == u'\t' ? "\\u0009" : platform::utf16ToUtf8(TextView(&unit, 1));
     expected += (i ? ",\"" : "\"") + json + "\"";
   }
-  EXPECT_NE(jsonReport("m.txt", true, analyzer, &model).find("\"warnings\":[" + expected + "],"),
-            std::string::npos);
+  EXPECT_TRUE(reportHolds(model, "\"warnings\":[" + expected + "],"));
 }
 
 // Numbers of every length, and negative ones, are written as they would be by any conversion.
 TEST(JsonReport, NumbersOfEveryLength) {
   const int32_t numbers[] = {0,    7,    10,   42,    99,     100,        305, 999,
                              1000, 4096, 9999, 10000, 123456, 2147483647, -1,  -32768};
-  const ModuleAnalyzer analyzer;
   for (int32_t number : numbers) {
     ModuleModel model(false);
     model.strings.push_back({number, number, u"x"});
     const std::string text = std::to_string(number);
-    EXPECT_NE(jsonReport("m.txt", true, analyzer, &model)
-                  .find("\"lexem\":" + text + ",\"line\":" + text + "}"),
-              std::string::npos)
-        << number;
+    EXPECT_TRUE(reportHolds(model, "\"lexem\":" + text + ",\"line\":" + text + "}")) << number;
   }
 }
 
@@ -121,13 +120,10 @@ TEST(JsonReport, DigestsOfEveryShape) {
       {u"d41d8cd9-8f00-b204-e980-0998ecf842Ж7", "d41d8cd9-8f00-b204-e980-0998ecf842Ж7"},
       {u"d41d8cd9-8f00-b204-e980-0998ecf8427", "d41d8cd9-8f00-b204-e980-0998ecf8427"},
   };
-  const ModuleAnalyzer analyzer;
   for (const Case& c : cases) {
     ModuleModel model(false);
     model.moduleDigest = c.digest;
-    EXPECT_NE(jsonReport("m.txt", true, analyzer, &model).find("\"moduleMD5\":\"" + c.json + "\","),
-              std::string::npos)
-        << c.json;
+    EXPECT_TRUE(reportHolds(model, "\"moduleMD5\":\"" + c.json + "\",")) << c.json;
   }
 }
 
@@ -135,7 +131,6 @@ TEST(JsonReport, DigestsOfEveryShape) {
 // wherever a piece ends (after the first unit here every pair starts at an odd index), and the
 // escapes and the lone surrogate at the end come out as in a short text.
 TEST(JsonReport, LongTextKeepsItsPairsAcrossPieces) {
-  const ModuleAnalyzer analyzer;
   ModuleModel model(false);
   Text value = u"x";
   std::string expected = "x";
@@ -147,9 +142,8 @@ TEST(JsonReport, LongTextKeepsItsPairsAcrossPieces) {
   value += char16_t(0xD83D);
   expected += "\\\"\\\\\\u001f\xEF\xBF\xBD";
   model.strings.push_back({7, 8, value});
-  const std::string report = jsonReport("m.txt", true, analyzer, &model);
-  EXPECT_NE(report.find("\"strings\":[{\"value\":\"" + expected + "\",\"lexem\":7,\"line\":8}]"),
-            std::string::npos);
+  EXPECT_TRUE(
+      reportHolds(model, "\"strings\":[{\"value\":\"" + expected + "\",\"lexem\":7,\"line\":8}]"));
 }
 
 // Texts are written eight units at a time where the first of the eight are plain ASCII or
@@ -199,13 +193,10 @@ TEST(JsonReport, TextsOfEveryKindOfUnitAnywhereInTheirGroup) {
       {u"abcdefghЖЖ\U0001F600", "abcdefghЖЖ\xF0\x9F\x98\x80"},
       {u"abcdefgЖ\U0001F600", "abcdefgЖ\xF0\x9F\x98\x80"},
   };
-  const ModuleAnalyzer analyzer;
   for (const Case& c : cases) {
     ModuleModel model(false);
     model.strings.push_back({7, 8, c.text});
-    const std::string report = jsonReport("m.txt", true, analyzer, &model);
-    EXPECT_NE(report.find("\"strings\":[{\"value\":\"" + c.json + "\",\"lexem\""),
-              std::string::npos)
+    EXPECT_TRUE(reportHolds(model, "\"strings\":[{\"value\":\"" + c.json + "\",\"lexem\""))
         << c.json;
   }
 }
