@@ -11,7 +11,7 @@
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/command.h"
 #include "cli/brenn/json_report.h"
-#include "config/module_facts.h"
+#include "configuration/analysis/module_facts.h"
 #include "platform/test_files.h"
 
 namespace brenn::addin {
@@ -183,8 +183,8 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
         platform::utf16ToUtf8(platform::writeTestFile(module.name, module.source));
 
     ModuleAnalyzer analyzer;
-    config::ModuleFacts facts;
-    config::collectFacts(analyzer, facts);
+    configuration::ModuleFacts facts;
+    configuration::collectFacts(analyzer, facts);
     Host host(analyzer);
     if (module.is82) {
       host.proc(u"Установить82");

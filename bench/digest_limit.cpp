@@ -10,7 +10,7 @@
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_text.h"
-#include "config/module_facts.h"
+#include "configuration/analysis/module_facts.h"
 
 namespace bench {
 namespace {
@@ -61,8 +61,9 @@ DigestStretches digestStretches(const platform::Text& path) {
     if (block->exists)
       stretches.blocks.push_back(stretchOf(lexer, block->firstLexem, block->lastLexem));
   }
-  stretches.layoutFreeText = std::make_unique<const brenn::config::LayoutFreeText>(lexer);
-  stretches.layoutFree = brenn::config::digestedStretches(*stretches.layoutFreeText, lexer, model);
+  stretches.layoutFreeText = std::make_unique<const brenn::configuration::LayoutFreeText>(lexer);
+  stretches.layoutFree =
+      brenn::configuration::digestedStretches(*stretches.layoutFreeText, lexer, model);
   return stretches;
 }
 

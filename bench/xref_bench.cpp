@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bench/configuration_corpus.h"
-#include "config/cross_reference.h"
-#include "config/module_analysis.h"
-#include "config/module_identity.h"
+#include "configuration/analysis/module_analysis.h"
+#include "configuration/answers/cross_reference.h"
+#include "configuration/sources/module_identity.h"
 
 namespace {
 
@@ -20,23 +20,24 @@ std::vector<bench::ConfigurationModule> configuration(int64_t modules) {
   return files;
 }
 
-brenn::config::AnalysisSettings settingsOf(const std::vector<bench::ConfigurationModule>& files) {
-  brenn::config::AnalysisSettings settings;
+brenn::configuration::AnalysisSettings settingsOf(
+    const std::vector<bench::ConfigurationModule>& files) {
+  brenn::configuration::AnalysisSettings settings;
   for (const bench::ConfigurationModule& file : files) {
-    const brenn::config::ModuleIdentity identity =
-        brenn::config::identifyModule(platform::utf8ToUtf16(file.path));
-    if (identity.role() == brenn::config::ModuleRole::Common)
+    const brenn::configuration::ModuleIdentity identity =
+        brenn::configuration::identifyModule(platform::utf8ToUtf16(file.path));
+    if (identity.role() == brenn::configuration::ModuleRole::Common)
       settings.commonModules.push_back(identity.object);
   }
   return settings;
 }
 
-std::vector<brenn::config::ModuleSummary> analyse(
+std::vector<brenn::configuration::ModuleSummary> analyse(
     const std::vector<bench::ConfigurationModule>& files) {
-  const brenn::config::AnalysisSettings settings = settingsOf(files);
-  std::vector<brenn::config::ModuleSummary> modules;
+  const brenn::configuration::AnalysisSettings settings = settingsOf(files);
+  std::vector<brenn::configuration::ModuleSummary> modules;
   for (const bench::ConfigurationModule& file : files)
-    modules.push_back(brenn::config::analyseModuleBytes(file.path, file.text, settings));
+    modules.push_back(brenn::configuration::analyseModuleBytes(file.path, file.text, settings));
   return modules;
 }
 
@@ -65,9 +66,9 @@ void BM_XrefAnalysis(benchmark::State& state) {
 
 void BM_XrefReduce(benchmark::State& state) {
   const std::vector<bench::ConfigurationModule>& files = filesOf(state.range(0));
-  const std::vector<brenn::config::ModuleSummary> modules = analyse(files);
+  const std::vector<brenn::configuration::ModuleSummary> modules = analyse(files);
   for (auto _ : state)
-    benchmark::DoNotOptimize(brenn::config::crossReference(modules));
+    benchmark::DoNotOptimize(brenn::configuration::crossReference(modules));
   setCounters(state, files);
 }
 

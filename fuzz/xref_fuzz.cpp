@@ -10,9 +10,9 @@
 #include "cli/brenn/diff_report.h"
 #include "cli/brenn/json_snapshot.h"
 #include "cli/brenn/xref_report.h"
-#include "config/call_graph.h"
-#include "config/cross_reference.h"
-#include "config/version_diff.h"
+#include "configuration/answers/call_graph.h"
+#include "configuration/answers/cross_reference.h"
+#include "configuration/answers/version_diff.h"
 #include "fuzz/fuzz_input.h"
 
 // The first byte picks the focus's depth and whether it names the first module's first
@@ -20,15 +20,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const uint8_t mode = input.byte();
-  std::vector<brenn::config::ModuleSummary> modules;
+  std::vector<brenn::configuration::ModuleSummary> modules;
   std::string error;
   if (!brenn::cli::readJsonSnapshot(input.rest(), "fuzz", 1, modules, error))
     return 0;
-  const brenn::config::CrossReference xref = brenn::config::crossReference(modules);
+  const brenn::configuration::CrossReference xref = brenn::configuration::crossReference(modules);
   std::ostringstream out;
   brenn::cli::writeXrefText(out, modules, xref);
   brenn::cli::writeXrefJson(out, modules, xref);
-  brenn::config::GraphFocus focus;
+  brenn::configuration::GraphFocus focus;
   focus.depth = 1 + (mode & 0x07);
   if (!modules.empty() && (mode & 0x08)) {
     focus.name = modules[0].identity.name();
@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string dot;
   platform::ErrorText failure;
-  brenn::config::callGraphDot(modules, xref, focus, dot, failure);
-  const std::vector<brenn::config::ModuleSummary> reversed(modules.rbegin(), modules.rend());
-  const brenn::config::VersionDiff diff = brenn::config::diffVersions(modules, reversed);
+  brenn::configuration::callGraphDot(modules, xref, focus, dot, failure);
+  const std::vector<brenn::configuration::ModuleSummary> reversed(modules.rbegin(), modules.rend());
+  const brenn::configuration::VersionDiff diff =
+      brenn::configuration::diffVersions(modules, reversed);
   brenn::cli::writeDiffText(out, modules, reversed, diff);
   brenn::cli::writeDiffJson(out, modules, reversed, diff);
   return 0;

@@ -25,8 +25,8 @@
 #include "cli/brenn/progress_line.h"
 #include "cli/brenn/text_report.h"
 #include "cli/brenn/xref_command.h"
-#include "config/module_analysis.h"
-#include "config/module_facts.h"
+#include "configuration/analysis/module_analysis.h"
+#include "configuration/analysis/module_facts.h"
 #include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/file_contents.h"
@@ -218,9 +218,9 @@ bool Run::analyseAndReport(const std::string& file, std::ostream& out, std::ostr
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
   // Set after the globals files, so that the facts are the module's own.
-  config::ModuleFacts facts;
+  configuration::ModuleFacts facts;
   if (options_.json)
-    config::collectFacts(analyzer, facts);
+    configuration::collectFacts(analyzer, facts);
   const int32_t modelsBefore = analyzer.modelsCreated();
   std::string bytes;
   const bool parsed = parseModule(analyzer, file, bytes);

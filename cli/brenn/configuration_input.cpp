@@ -14,8 +14,8 @@
 #include "cli/brenn/parallel_for.h"
 #include "cli/brenn/parallel_runner.h"
 #include "cli/brenn/progress_line.h"
-#include "config/module_analysis.h"
-#include "config/module_files.h"
+#include "configuration/analysis/module_analysis.h"
+#include "configuration/sources/module_files.h"
 #include "platform/file.h"
 #include "platform/letters.h"
 #include "reader/configuration_modules.h"
@@ -29,7 +29,7 @@ bool readList(const std::string& path, std::string& text, std::ostream& err) {
     return true;
   }
   platform::ErrorText error;
-  if (config::readFileBytes(path, text, error))
+  if (configuration::readFileBytes(path, text, error))
     return true;
   err << "brenn: " << path << ": " << platform::utf16ToUtf8(error.text()) << "\n";
   return false;
@@ -38,7 +38,8 @@ bool readList(const std::string& path, std::string& text, std::ostream& err) {
 bool endsWith(const std::string& path, platform::TextView suffix) {
   const platform::Text name = platform::utf8ToUtf16(path);
   return name.size() >= suffix.size() &&
-         config::sameName(platform::TextView(name).substr(name.size() - suffix.size()), suffix);
+         configuration::sameName(platform::TextView(name).substr(name.size() - suffix.size()),
+                                 suffix);
 }
 
 bool isSnapshotName(const std::string& path) {
@@ -82,18 +83,18 @@ uint64_t sizeOf(const ModuleSource& source) {
 
 // Every source analysed on up to `jobs` threads, each summary in its own slot, each counted on
 // `progress` when there is one; false when a file could not be read.
-bool analyse(const std::vector<ModuleSource>& sources, const config::AnalysisSettings& settings,
-             unsigned jobs, ProgressLine* progress, std::vector<config::ModuleSummary>& modules,
-             std::ostream& err) {
+bool analyse(const std::vector<ModuleSource>& sources,
+             const configuration::AnalysisSettings& settings, unsigned jobs, ProgressLine* progress,
+             std::vector<configuration::ModuleSummary>& modules, std::ostream& err) {
   modules.assign(sources.size(), {});
   std::atomic<bool> readable{true};
   const FileTask task = [&](size_t index, std::ostream&, std::ostream& fileErr) {
     const ModuleSource& source = sources[index];
-    config::ModuleSummary& module = modules[index];
+    configuration::ModuleSummary& module = modules[index];
     platform::ErrorText error;
     if (source.bytes) {
-      module = config::analyseModuleBytes(source.file, *source.bytes, settings);
-    } else if (!config::analyseModuleFile(source.file, settings, module, error)) {
+      module = configuration::analyseModuleBytes(source.file, *source.bytes, settings);
+    } else if (!configuration::analyseModuleFile(source.file, settings, module, error)) {
       fileErr << "brenn: " << source.file << ": " << platform::utf16ToUtf8(error.text()) << "\n";
       readable = false;
       return false;
@@ -110,7 +111,7 @@ bool analyse(const std::vector<ModuleSource>& sources, const config::AnalysisSet
 }
 
 bool readSnapshots(const std::vector<std::string>& files, unsigned jobs,
-                   std::vector<config::ModuleSummary>& modules, std::ostream& err) {
+                   std::vector<configuration::ModuleSummary>& modules, std::ostream& err) {
   for (const std::string& file : files) {
     std::string text;
     std::string error;
@@ -154,7 +155,7 @@ bool moduleFilesOf(const std::vector<std::string>& operands,
     std::string text;
     if (!readList(list, text, err))
       return false;
-    for (const std::string& line : config::listLines(text))
+    for (const std::string& line : configuration::listLines(text))
       all.push_back(line);
   }
   platform::ErrorText error;
@@ -169,7 +170,7 @@ bool moduleFilesOf(const std::vector<std::string>& operands,
         sizes->push_back(kind.fileSize);
       continue;
     }
-    if (!config::collectModuleFiles({operand}, extensions, files, error)) {
+    if (!configuration::collectModuleFiles({operand}, extensions, files, error)) {
       err << "brenn: " << platform::utf16ToUtf8(error.text()) << "\n";
       return false;
     }
@@ -186,32 +187,32 @@ bool commonModuleNamesOf(const std::vector<std::string>& files,
   std::vector<std::string> listed = files;
   for (const std::string& path : commonModulesFrom) {
     // A file given here is a list of names, not a module.
-    if (!config::isFolder(path)) {
+    if (!configuration::isFolder(path)) {
       std::string text;
       if (!readList(path, text, err))
         return false;
-      for (const std::string& name : config::listLines(text))
+      for (const std::string& name : configuration::listLines(text))
         names.push_back(name);
       continue;
     }
     platform::ErrorText error;
-    if (!config::collectModuleFiles({path}, extensions, listed, error)) {
+    if (!configuration::collectModuleFiles({path}, extensions, listed, error)) {
       err << "brenn: " << platform::utf16ToUtf8(error.text()) << "\n";
       return false;
     }
   }
-  for (const platform::Text& name : config::commonModuleNames(listed))
+  for (const platform::Text& name : configuration::commonModuleNames(listed))
     names.push_back(platform::utf16ToUtf8(name));
   return true;
 }
 
 bool isContainer(const std::string& path) {
-  return endsWith(path, u".cf") && !config::isFolder(path);
+  return endsWith(path, u".cf") && !configuration::isFolder(path);
 }
 
 bool loadConfiguration(const std::vector<std::string>& operands,
                        const ConfigurationOptions& options, bool showProgress,
-                       std::vector<config::ModuleSummary>& modules, std::ostream& err) {
+                       std::vector<configuration::ModuleSummary>& modules, std::ostream& err) {
   std::vector<std::string> files;
   if (!moduleFilesOf(operands, options.filesFrom, options.extensions, options.jobs, files, err))
     return false;
@@ -230,7 +231,7 @@ bool loadConfiguration(const std::vector<std::string>& operands,
   std::vector<std::string> names = options.commonModules;
   if (!commonModuleNamesOf(paths, options.commonModulesFrom, options.extensions, names, err))
     return false;
-  config::AnalysisSettings settings;
+  configuration::AnalysisSettings settings;
   settings.is82 = options.is82;
   for (const std::string& name : names)
     settings.commonModules.push_back(platform::utf8ToUtf16(name));

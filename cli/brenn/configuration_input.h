@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/brenn/configuration_options.h"
-#include "config/module_summary.h"
+#include "configuration/analysis/module_summary.h"
 
 namespace brenn::cli {
 
@@ -37,6 +37,6 @@ bool commonModuleNamesOf(const std::vector<std::string>& files,
 /// With `showProgress`, a progress line on `err` counts the modules analysed.
 bool loadConfiguration(const std::vector<std::string>& operands,
                        const ConfigurationOptions& options, bool showProgress,
-                       std::vector<config::ModuleSummary>& modules, std::ostream& err);
+                       std::vector<configuration::ModuleSummary>& modules, std::ostream& err);
 
 }  // namespace brenn::cli

@@ -4,15 +4,16 @@
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/configuration_options.h"
 #include "cli/brenn/diff_report.h"
-#include "config/module_files.h"
-#include "config/version_diff.h"
+#include "configuration/answers/version_diff.h"
+#include "configuration/sources/module_files.h"
 #include "platform/option_table.h"
 
 namespace brenn::cli {
 namespace {
 
 // A module file given as it stands, not a folder or container that happens to hold one module.
-bool isSingleModule(const std::string& path, const std::vector<config::ModuleSummary>& modules) {
+bool isSingleModule(const std::string& path,
+                    const std::vector<configuration::ModuleSummary>& modules) {
   return modules.size() == 1 && modules[0].file == path;
 }
 
@@ -30,23 +31,23 @@ int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << diffUsageText();
     return kSame;
   }
-  std::vector<config::ModuleSummary> before;
-  std::vector<config::ModuleSummary> after;
+  std::vector<configuration::ModuleSummary> before;
+  std::vector<configuration::ModuleSummary> after;
   if (!loadConfiguration({options.operands[0]}, options, errIsTerminal, before, err) ||
       !loadConfiguration({options.operands[1]}, options, errIsTerminal, after, err))
     return kTrouble;
-  for (const std::vector<config::ModuleSummary>* side : {&before, &after}) {
-    for (const config::ModuleSummary& module : *side) {
+  for (const std::vector<configuration::ModuleSummary>* side : {&before, &after}) {
+    for (const configuration::ModuleSummary& module : *side) {
       if (!module.parsed)
         return kTrouble;
     }
   }
-  config::VersionDiff diff;
+  configuration::VersionDiff diff;
   // Two module files are two versions of one module, whatever their names.
   if (isSingleModule(options.operands[0], before) && isSingleModule(options.operands[1], after))
-    diff.modules.push_back(config::diffModules(before[0], after[0]));
+    diff.modules.push_back(configuration::diffModules(before[0], after[0]));
   else
-    diff = config::diffVersions(before, after);
+    diff = configuration::diffVersions(before, after);
   if (options.json)
     writeDiffJson(out, before, after, diff);
   else

@@ -10,10 +10,10 @@
 namespace brenn::cli {
 namespace {
 
-using config::Change;
-using config::DefinitionChange;
-using config::ModuleChange;
-using config::ModuleSummary;
+using configuration::Change;
+using configuration::DefinitionChange;
+using configuration::ModuleChange;
+using configuration::ModuleSummary;
 using Json = nlohmann::ordered_json;
 
 constexpr size_t kChangeCount = static_cast<size_t>(Change::Count);
@@ -43,7 +43,7 @@ std::string where(const ModuleSummary& module, int32_t line) {
   return module.file + ":" + std::to_string(line) + ":";
 }
 
-DiffCounts countChanges(const config::VersionDiff& diff) {
+DiffCounts countChanges(const configuration::VersionDiff& diff) {
   DiffCounts counts;
   for (const ModuleChange& module : diff.modules) {
     ++counts.modules[static_cast<size_t>(module.change)];
@@ -59,7 +59,7 @@ std::string countText(const std::array<int32_t, kChangeCount>& counts) {
     if (counts[change] == 0)
       continue;
     out += (out.empty() ? "" : ", ") + std::to_string(counts[change]) + " " +
-           config::changeWords(static_cast<Change>(change));
+           configuration::changeWords(static_cast<Change>(change));
   }
   return out.empty() ? "none" : out;
 }
@@ -67,29 +67,30 @@ std::string countText(const std::array<int32_t, kChangeCount>& counts) {
 void writeDefinitionLine(std::ostream& out, const Sides& sides, const DefinitionChange& change) {
   const std::string module = utf8(sides.present().identity.name());
   if (change.change == Change::Removed) {
-    const config::DefinitionSummary& old = sides.before->definitions[change.before];
+    const configuration::DefinitionSummary& old = sides.before->definitions[change.before];
     out << where(*sides.before, old.line) << " removed: " << module << "." << utf8(old.name)
         << "\n";
     return;
   }
-  const config::DefinitionSummary& now = sides.after->definitions[change.after];
-  out << where(*sides.after, now.line) << " " << config::changeWords(change.change) << ": "
+  const configuration::DefinitionSummary& now = sides.after->definitions[change.after];
+  out << where(*sides.after, now.line) << " " << configuration::changeWords(change.change) << ": "
       << module << "." << utf8(now.name);
   if (change.change == Change::Renamed) {
-    const config::DefinitionSummary& old = sides.before->definitions[change.before];
+    const configuration::DefinitionSummary& old = sides.before->definitions[change.before];
     out << " from " << utf8(old.name) << " (" << where(*sides.before, old.line) << ")";
   }
   out << "\n";
 }
 
 void writeBlockLine(std::ostream& out, const Sides& sides, const char* block, Change change,
-                    const config::BlockSummary& now, const config::BlockSummary& old) {
+                    const configuration::BlockSummary& now,
+                    const configuration::BlockSummary& old) {
   if (change == Change::Unchanged)
     return;
   const bool onOldSide = change == Change::Removed;
   const ModuleSummary& module = onOldSide ? *sides.before : *sides.after;
   out << where(module, onOldSide ? old.line : now.line) << " " << block << " block "
-      << config::changeWords(change) << ": " << utf8(module.identity.name()) << "\n";
+      << configuration::changeWords(change) << ": " << utf8(module.identity.name()) << "\n";
 }
 
 void writeModuleText(std::ostream& out, const Sides& sides, const ModuleChange& change) {
@@ -98,7 +99,7 @@ void writeModuleText(std::ostream& out, const Sides& sides, const ModuleChange& 
   const ModuleSummary& module = sides.present();
   if (change.change == Change::Added || change.change == Change::Removed ||
       change.change == Change::Layout) {
-    out << where(module, 1) << " module " << config::changeWords(change.change) << ": "
+    out << where(module, 1) << " module " << configuration::changeWords(change.change) << ": "
         << utf8(module.identity.name()) << "\n";
   }
   for (const DefinitionChange& definition : change.definitions) {
@@ -113,7 +114,7 @@ void writeModuleText(std::ostream& out, const Sides& sides, const ModuleChange& 
   }
 }
 
-Json placeJson(const ModuleSummary* module, const config::DefinitionSummary* definition) {
+Json placeJson(const ModuleSummary* module, const configuration::DefinitionSummary* definition) {
   if (!module)
     return Json();
   Json place = {{"file", module->file}};
@@ -131,7 +132,7 @@ void writeLine(std::ostream& out, const Json& record) {
 void writeModuleJson(std::ostream& out, const Sides& sides, const ModuleChange& change) {
   const std::string module = utf8(sides.present().identity.name());
   writeLine(out, Json{{"record", "module"},
-                      {"change", config::changeCode(change.change)},
+                      {"change", configuration::changeCode(change.change)},
                       {"module", module},
                       {"old", placeJson(sides.before, nullptr)},
                       {"new", placeJson(sides.after, nullptr)}});
@@ -142,7 +143,7 @@ void writeModuleJson(std::ostream& out, const Sides& sides, const ModuleChange& 
         out,
         Json{
             {"record", "definition"},
-            {"change", config::changeCode(definition.change)},
+            {"change", configuration::changeCode(definition.change)},
             {"module", module},
             {"old", placeJson(definition.before >= 0 ? sides.before : nullptr,
                               definition.before >= 0 ? &sides.before->definitions[definition.before]
@@ -157,7 +158,7 @@ void writeModuleJson(std::ostream& out, const Sides& sides, const ModuleChange& 
     if (blockChange != Change::Unchanged && sides.before && sides.after)
       writeLine(out, Json{{"record", "block"},
                           {"block", block},
-                          {"change", config::changeCode(blockChange)},
+                          {"change", configuration::changeCode(blockChange)},
                           {"module", module}});
   }
 }
@@ -165,14 +166,15 @@ void writeModuleJson(std::ostream& out, const Sides& sides, const ModuleChange& 
 Json countsJson(const std::array<int32_t, kChangeCount>& counts) {
   Json object = Json::object();
   for (size_t change = 0; change < kChangeCount; ++change)
-    object[config::changeCode(static_cast<Change>(change))] = counts[change];
+    object[configuration::changeCode(static_cast<Change>(change))] = counts[change];
   return object;
 }
 
 }  // namespace
 
 void writeDiffText(std::ostream& out, const std::vector<ModuleSummary>& before,
-                   const std::vector<ModuleSummary>& after, const config::VersionDiff& diff) {
+                   const std::vector<ModuleSummary>& after,
+                   const configuration::VersionDiff& diff) {
   for (const ModuleChange& change : diff.modules)
     writeModuleText(out, sidesOf(before, after, change), change);
   const DiffCounts counts = countChanges(diff);
@@ -181,7 +183,8 @@ void writeDiffText(std::ostream& out, const std::vector<ModuleSummary>& before,
 }
 
 void writeDiffJson(std::ostream& out, const std::vector<ModuleSummary>& before,
-                   const std::vector<ModuleSummary>& after, const config::VersionDiff& diff) {
+                   const std::vector<ModuleSummary>& after,
+                   const configuration::VersionDiff& diff) {
   for (const ModuleChange& change : diff.modules) {
     if (change.change != Change::Unchanged)
       writeModuleJson(out, sidesOf(before, after, change), change);

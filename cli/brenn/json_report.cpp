@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "analyzer/module_analyzer.h"
-#include "config/module_facts.h"
+#include "configuration/analysis/module_facts.h"
 #include "platform/text.h"
 #include "platform/unit_lanes.h"
 #include "platform/utf8_encoder.h"
@@ -415,8 +415,9 @@ size_t expectedBytes(const ModuleModel* model) {
 int32_t asInt16(int32_t value) { return static_cast<int16_t>(value); }
 
 // `facts`, where given, are those of the module and `definition` those of the function.
-void writeFunction(JsonWriter& json, const FunctionInfo& function, const config::ModuleFacts* facts,
-                   const config::DefinitionFacts* definition) {
+void writeFunction(JsonWriter& json, const FunctionInfo& function,
+                   const configuration::ModuleFacts* facts,
+                   const configuration::DefinitionFacts* definition) {
   json.beginObject();
   json.key("name").value(function.name);
   json.key("isFunction").value(function.isFunction);
@@ -470,7 +471,7 @@ void writePosition(JsonWriter& json, const platform::TextPosition& position) {
 }
 
 void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart,
-                const config::ModuleFacts* facts) {
+                const configuration::ModuleFacts* facts) {
   if (!model) {
     json.null();
     return;
@@ -510,7 +511,7 @@ void writeCall(JsonWriter& json, const CallInfo& call) {
 
 void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
                      const ModuleAnalyzer& analyzer, const ModuleModel* model,
-                     const config::ModuleFacts* facts) {
+                     const configuration::ModuleFacts* facts) {
   if (facts && (!model || facts->definitions.size() != model->functions.size()))
     facts = nullptr;
   JsonWriter json(out, expectedBytes(model));
@@ -560,7 +561,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
 }
 
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model, const config::ModuleFacts* facts) {
+                       const ModuleModel* model, const configuration::ModuleFacts* facts) {
   std::ostringstream out;
   writeJsonReport(out, file, parsed, analyzer, model, facts);
   std::string report = std::move(out).str();

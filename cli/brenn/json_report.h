@@ -10,9 +10,9 @@ class ModuleAnalyzer;
 class ModuleModel;
 }  // namespace brenn
 
-namespace brenn::config {
+namespace brenn::configuration {
 struct ModuleFacts;
-}  // namespace brenn::config
+}  // namespace brenn::configuration
 
 namespace brenn::cli {
 
@@ -23,11 +23,11 @@ namespace brenn::cli {
 /// grow with its length.
 void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
                      const ModuleAnalyzer& analyzer, const ModuleModel* model,
-                     const config::ModuleFacts* facts = nullptr);
+                     const configuration::ModuleFacts* facts = nullptr);
 
 /// The report of `model` as one text, without the line end.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model, const config::ModuleFacts* facts = nullptr);
+                       const ModuleModel* model, const configuration::ModuleFacts* facts = nullptr);
 
 /// The report of the analyzer's current model.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer);

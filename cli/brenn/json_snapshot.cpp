@@ -37,8 +37,8 @@ const json& arrayAt(const json& object, const char* key) {
   return found != object.end() && found->is_array() ? *found : kNone;
 }
 
-config::DefinitionSummary definitionOf(const json& function) {
-  config::DefinitionSummary definition;
+configuration::DefinitionSummary definitionOf(const json& function) {
+  configuration::DefinitionSummary definition;
   definition.name = textAt(function, "name");
   definition.isExport = flagAt(function, "isExport");
   definition.line = numberAt(function, "lineStart", 0);
@@ -55,7 +55,7 @@ config::DefinitionSummary definitionOf(const json& function) {
   return definition;
 }
 
-config::BlockSummary blockOf(const json& report, const char* key) {
+configuration::BlockSummary blockOf(const json& report, const char* key) {
   const auto found = report.find(key);
   if (found == report.end() || !found->is_object())
     return {};
@@ -63,10 +63,10 @@ config::BlockSummary blockOf(const json& report, const char* key) {
           textAt(*found, "bodyMD5")};
 }
 
-config::ModuleSummary summaryOf(const json& report) {
-  config::ModuleSummary module;
+configuration::ModuleSummary summaryOf(const json& report) {
+  configuration::ModuleSummary module;
   module.file = platform::utf16ToUtf8(textAt(report, "file"));
-  module.identity = config::identifyModule(textAt(report, "file"));
+  module.identity = configuration::identifyModule(textAt(report, "file"));
   module.parsed = flagAt(report, "parsed");
   module.error = textAt(report, "error");
   module.moduleMD5 = textAt(report, "moduleMD5");
@@ -93,7 +93,7 @@ config::ModuleSummary summaryOf(const json& report) {
 }  // namespace
 
 bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned threads,
-                      std::vector<config::ModuleSummary>& modules, std::string& error) {
+                      std::vector<configuration::ModuleSummary>& modules, std::string& error) {
   std::vector<std::string_view> records;
   std::vector<size_t> lineNumbers;
   size_t begin = 0;
@@ -108,7 +108,7 @@ bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned
     records.push_back(record);
     lineNumbers.push_back(line);
   }
-  std::vector<config::ModuleSummary> read(records.size());
+  std::vector<configuration::ModuleSummary> read(records.size());
   const FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
     const json report = json::parse(records[index], nullptr, false);
     if (report.is_discarded() || !report.is_object() || !report.contains("file"))

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/module_summary.h"
+#include "configuration/analysis/module_summary.h"
 
 namespace brenn::cli {
 
@@ -14,6 +14,6 @@ namespace brenn::cli {
 /// parsed on up to `threads` threads; empty lines are skipped. False with "SOURCE:LINE: reason"
 /// for the first line that is not a report of brenn.
 bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned threads,
-                      std::vector<config::ModuleSummary>& modules, std::string& error);
+                      std::vector<configuration::ModuleSummary>& modules, std::string& error);
 
 }  // namespace brenn::cli

@@ -6,15 +6,15 @@
 #include "cli/brenn/configuration_options.h"
 #include "cli/brenn/graph_output.h"
 #include "cli/brenn/xref_report.h"
-#include "config/call_graph.h"
-#include "config/cross_reference.h"
+#include "configuration/answers/call_graph.h"
+#include "configuration/answers/cross_reference.h"
 #include "platform/option_table.h"
 
 namespace brenn::cli {
 namespace {
 
-bool allParsed(const std::vector<config::ModuleSummary>& modules) {
-  for (const config::ModuleSummary& module : modules) {
+bool allParsed(const std::vector<configuration::ModuleSummary>& modules) {
+  for (const configuration::ModuleSummary& module : modules) {
     if (!module.parsed)
       return false;
   }
@@ -22,13 +22,13 @@ bool allParsed(const std::vector<config::ModuleSummary>& modules) {
 }
 
 bool drawGraph(const ConfigurationOptions& options,
-               const std::vector<config::ModuleSummary>& modules,
-               const config::CrossReference& xref, std::ostream& err) {
+               const std::vector<configuration::ModuleSummary>& modules,
+               const configuration::CrossReference& xref, std::ostream& err) {
   std::string dot;
   platform::ErrorText failure;
-  const config::GraphFocus focus{platform::utf8ToUtf16(options.focus),
-                                 static_cast<int32_t>(options.depth)};
-  if (!config::callGraphDot(modules, xref, focus, dot, failure)) {
+  const configuration::GraphFocus focus{platform::utf8ToUtf16(options.focus),
+                                        static_cast<int32_t>(options.depth)};
+  if (!configuration::callGraphDot(modules, xref, focus, dot, failure)) {
     err << "brenn: --focus: " << platform::utf16ToUtf8(failure.text()) << "\n";
     return false;
   }
@@ -54,10 +54,10 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << xrefUsageText();
     return kAllParsed;
   }
-  std::vector<config::ModuleSummary> modules;
+  std::vector<configuration::ModuleSummary> modules;
   if (!loadConfiguration(options.operands, options, errIsTerminal, modules, err))
     return kUsageError;
-  const config::CrossReference xref = config::crossReference(modules);
+  const configuration::CrossReference xref = configuration::crossReference(modules);
   if (options.json)
     writeXrefJson(out, modules, xref);
   else

@@ -9,12 +9,12 @@
 namespace brenn::cli {
 namespace {
 
-using config::CallOutcome;
-using config::CallSummary;
-using config::CrossReference;
-using config::DefinitionSummary;
-using config::ModuleSummary;
-using config::ResolvedCall;
+using configuration::CallOutcome;
+using configuration::CallSummary;
+using configuration::CrossReference;
+using configuration::DefinitionSummary;
+using configuration::ModuleSummary;
+using configuration::ResolvedCall;
 using Json = nlohmann::ordered_json;
 
 std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
@@ -63,7 +63,7 @@ std::string problemText(const std::vector<ModuleSummary>& modules, const Resolve
   return {};
 }
 
-std::string summaryText(const config::XrefSummary& summary) {
+std::string summaryText(const configuration::XrefSummary& summary) {
   std::string byType;
   for (size_t type = 0; type < summary.callsByType.size(); ++type)
     byType += (type ? ", " : "") + std::to_string(type) + ": " +
@@ -121,7 +121,7 @@ void writeXrefText(std::ostream& out, const std::vector<ModuleSummary>& modules,
       out << where(modules[call.module], modules[call.module].calls[call.call].line) << " "
           << problemText(modules, call) << "\n";
   }
-  for (const config::DefinitionRef& unused : xref.unusedExports) {
+  for (const configuration::DefinitionRef& unused : xref.unusedExports) {
     const ModuleSummary& module = modules[unused.module];
     out << where(module, module.definitions[unused.definition].line)
         << " note: " << definitionName(module, unused.definition)
@@ -154,7 +154,7 @@ void writeXrefJson(std::ostream& out, const std::vector<ModuleSummary>& modules,
     Json record = callerJson(modules, call);
     const CallSummary& summary = modules[call.module].calls[call.call];
     record = Json{{"record", "call"},
-                  {"outcome", config::outcomeCode(call.outcome)},
+                  {"outcome", configuration::outcomeCode(call.outcome)},
                   {"call", utf8(summary.name)},
                   {"type", summary.type},
                   {"module", record["module"]},
@@ -165,7 +165,7 @@ void writeXrefJson(std::ostream& out, const std::vector<ModuleSummary>& modules,
                                                      : Json()}};
     writeLine(out, record);
   }
-  for (const config::DefinitionRef& unused : xref.unusedExports) {
+  for (const configuration::DefinitionRef& unused : xref.unusedExports) {
     const ModuleSummary& module = modules[unused.module];
     writeLine(out, Json{{"record", "unused"},
                         {"module", moduleName(module)},
@@ -173,7 +173,7 @@ void writeXrefJson(std::ostream& out, const std::vector<ModuleSummary>& modules,
                         {"name", utf8(module.definitions[unused.definition].name)},
                         {"line", module.definitions[unused.definition].line}});
   }
-  const config::XrefSummary& summary = xref.summary;
+  const configuration::XrefSummary& summary = xref.summary;
   writeLine(out, Json{{"record", "summary"},
                       {"modules", summary.modules},
                       {"definitions", summary.definitions},

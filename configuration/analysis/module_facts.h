@@ -1,0 +1,75 @@
+// The facts of a module that its model does not keep and that need its lexems: digests free
+// of layout and the variables of each definition.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analyzer/digest.h"
+#include "platform/text.h"
+
+namespace brenn {
+class Lexer;
+class ModuleAnalyzer;
+class ModuleModel;
+}  // namespace brenn
+
+namespace brenn::configuration {
+
+using platform::Text;
+using platform::TextView;
+
+struct DefinitionFacts {
+  DigestText bodyMD5;
+  /// The definition's variables: `localCount` of ModuleFacts::locals from `firstLocal` on.
+  size_t firstLocal = 0;
+  size_t localCount = 0;
+};
+
+/// Consecutive variables of ModuleFacts::locals.
+struct LocalNames {
+  const TextView* first;
+  const TextView* last;
+  const TextView* begin() const { return first; }
+  const TextView* end() const { return last; }
+};
+
+struct ModuleFacts {
+  /// The module text, which the facts keep while they point into it.
+  std::shared_ptr<const Text> text;
+  /// One per definition of the model, in its order.
+  std::vector<DefinitionFacts> definitions;
+  /// The variables of every definition, in the definitions' order; stretches of the module text.
+  std::vector<TextView> locals;
+  /// The layout-free digest of the whole module.
+  DigestText bodyMD5;
+  DigestText startBodyMD5;
+  DigestText endBodyMD5;
+
+  /// The variables of `definition`, one of `definitions`.
+  LocalNames localsOf(const DefinitionFacts& definition) const {
+    const TextView* const first = locals.data() + definition.firstLocal;
+    return {first, first + definition.localCount};
+  }
+};
+
+class LayoutFreeText;
+
+/// The stretches of `text` (the layout-free text of `lexer`) whose digests the facts hold, in
+/// this order: the module's, its start and end blocks' where they exist, and each definition's,
+/// which leaves out the definition's name.
+std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const Lexer& lexer,
+                                             const ModuleModel& model);
+
+/// Leaves in `facts` the facts of `model` from `lexer`, which holds the lexems the model was
+/// built from. The layout-free digests join `digests` (those of the model's own not computed
+/// yet, if any), which it runs while the text they are read from exists.
+void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
+               ModuleFacts& facts);
+
+/// Has `analyzer` leave in `facts` the facts of each module it parses from then on, read from
+/// the lexems of that parse; `facts` must outlive the analyzer's parses.
+void collectFacts(ModuleAnalyzer& analyzer, ModuleFacts& facts);
+
+}  // namespace brenn::configuration

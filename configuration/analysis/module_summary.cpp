@@ -1,0 +1,46 @@
+// Module summaries from a model and its facts.
+#include "configuration/analysis/module_summary.h"
+
+#include "analyzer/module_model.h"
+
+namespace brenn::configuration {
+namespace {
+
+BlockSummary blockSummary(const BlockInfo& block, const DigestText& bodyMD5) {
+  return {block.exists, block.firstLine, block.digest, bodyMD5};
+}
+
+}  // namespace
+
+ModuleSummary summariseModule(const std::string& file, bool parsed, TextView error,
+                              const ModuleModel* model, const ModuleFacts& facts) {
+  ModuleSummary summary;
+  summary.file = file;
+  summary.identity = identifyModule(platform::utf8ToUtf16(file));
+  summary.parsed = parsed;
+  summary.error = Text(error);
+  if (!model)
+    return summary;
+  summary.moduleMD5 = model->moduleDigest;
+  summary.bodyMD5 = facts.bodyMD5;
+  for (size_t i = 0; i < model->functions.size(); ++i) {
+    const FunctionInfo& function = model->functions[i];
+    DefinitionSummary definition{
+        function.name, function.isExport, function.lineStart, function.md5, {}, {}, {}};
+    for (const ParameterInfo& parameter : function.parameters)
+      definition.parameters.push_back(parameter.name);
+    if (i < facts.definitions.size()) {
+      definition.bodyMD5 = facts.definitions[i].bodyMD5;
+      const LocalNames locals = facts.localsOf(facts.definitions[i]);
+      definition.locals.assign(locals.begin(), locals.end());
+    }
+    summary.definitions.push_back(std::move(definition));
+  }
+  for (const CallInfo& call : model->calls)
+    summary.calls.push_back({call.name, call.type, call.line, call.definition});
+  summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5);
+  summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5);
+  return summary;
+}
+
+}  // namespace brenn::configuration

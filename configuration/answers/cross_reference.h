@@ -1,0 +1,76 @@
+// The cross-reference of a configuration: every call of every module resolved to the
+// definition it reaches, the callers of each definition, the calls that reach nothing, and the
+// exported definitions nobody calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "configuration/analysis/module_summary.h"
+
+namespace brenn::configuration {
+
+/// Keep in sync with kOutcomeCodes in cross_reference.cpp.
+enum class CallOutcome {
+  /// The call reaches a definition of one of the modules.
+  Resolved,
+  /// Module.Procedure of a common module that is not among the modules.
+  NoModule,
+  NoProcedure,
+  /// The procedure exists but is not exported, so the call fails when its line runs.
+  NotExported,
+  /// Module.Procedure where the calling definition has a parameter or variable of the
+  /// module's name: most likely a method of that variable.
+  ProbablyVariable,
+  /// Search functions, globals, metadata references and the platform's own manager methods:
+  /// nothing the modules define.
+  Outside,
+  Count,
+};
+
+/// The stable code of an outcome in the JSON Lines: "resolved", "no-module", "no-procedure",
+/// "not-exported", "probably-variable", "outside".
+const char* outcomeCode(CallOutcome outcome);
+
+struct DefinitionRef {
+  int32_t module = -1;
+  int32_t definition = -1;
+};
+
+struct ResolvedCall {
+  int32_t module = 0;
+  int32_t call = 0;
+  CallOutcome outcome = CallOutcome::Outside;
+  /// The definition reached (Resolved, NotExported), or the module (NoProcedure); -1 otherwise.
+  DefinitionRef target;
+};
+
+struct XrefSummary {
+  int32_t modules = 0;
+  int32_t definitions = 0;
+  /// Calls of types 0 to 5.
+  std::array<int32_t, 6> callsByType{};
+  int32_t resolved = 0;
+  /// NoModule, NoProcedure and NotExported.
+  int32_t unresolved = 0;
+  int32_t probablyVariables = 0;
+  int32_t unusedExports = 0;
+};
+
+struct CrossReference {
+  /// One per call of every module, in module order and then call order.
+  std::vector<ResolvedCall> calls;
+  /// callers[module][definition]: indexes into `calls` of the calls that reach it, in order.
+  std::vector<std::vector<std::vector<int32_t>>> callers;
+  /// Exported definitions of common and manager modules that no call reaches. Object modules
+  /// are left out: their exports are called through object values, which calls do not name.
+  std::vector<DefinitionRef> unusedExports;
+  XrefSummary summary;
+};
+
+/// Resolves every call of `modules`: type 1 in its own module, type 3 in the common module
+/// of that name, type 4 with a method in the manager module of that object.
+CrossReference crossReference(const std::vector<ModuleSummary>& modules);
+
+}  // namespace brenn::configuration
