@@ -1,0 +1,84 @@
+// The analysis command: options, operands, then the files on the parallel runner.
+#include "cli/brenn/analysis_command.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "brennparser_version.h"
+#include "cli/brenn/command.h"
+#include "cli/brenn/configuration_input.h"
+#include "cli/brenn/debug_log_guard.h"
+#include "cli/brenn/heap_policy.h"
+#include "cli/brenn/module_run.h"
+#include "cli/brenn/options.h"
+#include "cli/brenn/parallel_runner.h"
+#include "cli/brenn/progress_line.h"
+#include "platform/option_table.h"
+
+namespace brenn::cli {
+namespace {
+
+constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
+
+// Folders and lists of operands become module files, with their sizes as far as they are known;
+// the common modules under --common-modules-from join the registered names.
+bool expandOperands(Options& options, unsigned jobs, std::vector<int64_t>& sizes,
+                    std::ostream& err) {
+  std::vector<std::string> files;
+  if (!moduleFilesOf(options.files, options.filesFrom, options.extensions, jobs, files, err,
+                     &sizes) ||
+      !commonModuleNamesOf({}, options.commonModulesFrom, options.extensions, options.commonModules,
+                           err))
+    return false;
+  options.files = std::move(files);
+  return true;
+}
+
+}  // namespace
+
+int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool errIsTerminal) {
+  Options options;
+  std::string error;
+  if (!parseOptions(args, options, error)) {
+    err << platform::usageError("brenn", error);
+    return kUsageError;
+  }
+  if (options.help) {
+    out << usageText();
+    return kAllParsed;
+  }
+  if (options.version) {
+    out << kVersion;
+    return kAllParsed;
+  }
+  // Analyzers that share a debug log take turns in it, in file order.
+  const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();
+  std::vector<int64_t> sizes;
+  if (!expandOperands(options, jobs, sizes, err))
+    return kUsageError;
+  std::string input;
+  if (debugLogIsAnInput(options, input)) {
+    err << "brenn: --debug-log " << options.debugLog << " is the input " << input
+        << "\nTry 'brenn --help'.\n";
+    return kUsageError;
+  }
+  std::optional<ProgressLine> progress;
+  if (errIsTerminal && !options.quiet)
+    progress.emplace(err, options.files.size());
+  ModuleRun run(options, progress ? &*progress : nullptr);
+  keepHeapForNextFiles();
+  const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
+    return run.analyse(options.files[index], fileOut, fileErr);
+  };
+  const bool allParsed =
+      runInOrder(options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes,
+                 handBackHeap);
+  progress.reset();
+  if (!options.quiet)
+    err << run.summary();
+  return allParsed ? kAllParsed : kSomeFailed;
+}
+
+}  // namespace brenn::cli

@@ -1,0 +1,56 @@
+// One run of brenn's analysis over its module files: a fresh analyzer per file, set up from the
+// options, and the counts for the summary.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analyzer/module_analyzer.h"
+#include "cli/brenn/options.h"
+#include "cli/brenn/progress_line.h"
+#include "platform/text.h"
+
+namespace brenn::cli {
+
+class ModuleRun {
+ public:
+  /// `options` and `progress` (null for none) outlive the run.
+  ModuleRun(const Options& options, ProgressLine* progress);
+
+  /// Analyses one file; false when it, or a file it takes globals from, was not parsed. Runs on
+  /// several threads at once unless a debug log is written.
+  bool analyse(const std::string& file, std::ostream& out, std::ostream& err);
+  /// "N files: P parsed, F failed, W warnings".
+  std::string summary() const;
+
+ private:
+  bool analyseAndReport(const std::string& file, std::ostream& out, std::ostream& err);
+  bool setUp(ModuleAnalyzer& analyzer, std::ostream& err);
+  /// Tells of a file that could not be used; always false.
+  bool report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err) {
+    return report(path, analyzer.getError(), err);
+  }
+  bool report(const std::string& path, platform::TextView message, std::ostream& err);
+  bool parse(ModuleAnalyzer& analyzer, const std::string& file) {
+    return analyzer.parseFile(platform::pathFromBytes(file), options_.contexts,
+                              options_.findStringsAndCalls);
+  }
+  /// Parses the module `file` ("-" the standard input). A file taken in another encoding is
+  /// read here and its converted bytes are left in `bytes`.
+  bool parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::string& bytes);
+
+  const Options& options_;
+  ProgressLine* const progress_;
+  // The names of the options as every file's analyzer takes them, converted once.
+  const std::vector<platform::Text> commonModules_;
+  const std::vector<platform::Text> searchFunctions_;
+  std::atomic<size_t> parsed_{0};
+  std::atomic<size_t> warnings_{0};
+  // The first analyzer starts the debug log; the later ones append to it.
+  bool logStarted_ = false;
+};
+
+}  // namespace brenn::cli
