@@ -12,9 +12,9 @@
 #include "cli/brenn/heap_policy.h"
 #include "cli/brenn/module_run.h"
 #include "cli/brenn/options.h"
-#include "cli/brenn/parallel_runner.h"
 #include "cli/brenn/progress_line.h"
 #include "platform/option_table.h"
+#include "platform/parallel_runner.h"
 
 namespace brenn::cli {
 namespace {
@@ -54,7 +54,9 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
     return kAllParsed;
   }
   // Analyzers that share a debug log take turns in it, in file order.
-  const unsigned jobs = !options.debugLog.empty() ? 1 : options.jobs ? options.jobs : defaultJobs();
+  const unsigned jobs = !options.debugLog.empty() ? 1
+                        : options.jobs            ? options.jobs
+                                                  : platform::defaultJobs();
   std::vector<int64_t> sizes;
   if (!expandOperands(options, jobs, sizes, err))
     return kUsageError;
@@ -69,12 +71,11 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
     progress.emplace(err, options.files.size());
   ModuleRun run(options, progress ? &*progress : nullptr);
   keepHeapForNextFiles();
-  const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
+  const platform::FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
     return run.analyse(options.files[index], fileOut, fileErr);
   };
-  const bool allParsed =
-      runInOrder(options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes,
-                 handBackHeap);
+  const bool allParsed = platform::runInOrder(
+      options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes, handBackHeap);
   progress.reset();
   if (!options.quiet)
     err << run.summary();

@@ -11,13 +11,13 @@
 #include <optional>
 
 #include "cli/brenn/json_snapshot.h"
-#include "cli/brenn/parallel_for.h"
-#include "cli/brenn/parallel_runner.h"
 #include "cli/brenn/progress_line.h"
 #include "configuration/analysis/module_analysis.h"
 #include "configuration/sources/module_files.h"
 #include "platform/file.h"
 #include "platform/letters.h"
+#include "platform/parallel_for.h"
+#include "platform/parallel_runner.h"
 #include "reader/configuration_modules.h"
 
 namespace brenn::cli {
@@ -88,7 +88,7 @@ bool analyse(const std::vector<ModuleSource>& sources,
              std::vector<configuration::ModuleSummary>& modules, std::ostream& err) {
   modules.assign(sources.size(), {});
   std::atomic<bool> readable{true};
-  const FileTask task = [&](size_t index, std::ostream&, std::ostream& fileErr) {
+  const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream& fileErr) {
     const ModuleSource& source = sources[index];
     configuration::ModuleSummary& module = modules[index];
     platform::ErrorText error;
@@ -106,7 +106,7 @@ bool analyse(const std::vector<ModuleSource>& sources,
     return module.parsed;
   };
   std::ostream none(nullptr);
-  runInOrder(sources.size(), jobs ? jobs : defaultJobs(), task, none, err);
+  platform::runInOrder(sources.size(), jobs ? jobs : platform::defaultJobs(), task, none, err);
   return readable;
 }
 
@@ -117,7 +117,7 @@ bool readSnapshots(const std::vector<std::string>& files, unsigned jobs,
     std::string error;
     if (!readList(file, text, err))
       return false;
-    if (!readJsonSnapshot(text, file, jobs ? jobs : defaultJobs(), modules, error)) {
+    if (!readJsonSnapshot(text, file, jobs ? jobs : platform::defaultJobs(), modules, error)) {
       err << "brenn: " << error << "\n";
       return false;
     }
@@ -136,8 +136,8 @@ constexpr size_t kLooksPerThread = 256;
 std::vector<platform::PathKind> pathKinds(const std::vector<std::string>& paths, unsigned jobs) {
   std::vector<platform::PathKind> kinds(paths.size());
   const size_t threads = std::min<size_t>(
-      {jobs ? jobs : defaultJobs(), kLookingThreads, paths.size() / kLooksPerThread + 1});
-  forEachIndex(paths.size(), static_cast<unsigned>(threads), [&](size_t index) {
+      {jobs ? jobs : platform::defaultJobs(), kLookingThreads, paths.size() / kLooksPerThread + 1});
+  platform::forEachIndex(paths.size(), static_cast<unsigned>(threads), [&](size_t index) {
     kinds[index] = platform::pathKind(platform::pathFromBytes(paths[index]));
   });
   return kinds;

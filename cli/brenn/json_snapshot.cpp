@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/brenn/parallel_runner.h"
+#include "platform/parallel_runner.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
@@ -109,7 +109,7 @@ bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned
     lineNumbers.push_back(line);
   }
   std::vector<configuration::ModuleSummary> read(records.size());
-  const FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
+  const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
     const json report = json::parse(records[index], nullptr, false);
     if (report.is_discarded() || !report.is_object() || !report.contains("file"))
       return false;
@@ -117,7 +117,7 @@ bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned
     return true;
   };
   std::ostringstream none;
-  if (!runInOrder(records.size(), threads, task, none, none)) {
+  if (!platform::runInOrder(records.size(), threads, task, none, none)) {
     for (size_t index = 0; index < records.size(); ++index) {
       if (!task(index, none, none)) {
         error = source + ":" + std::to_string(lineNumbers[index]) +

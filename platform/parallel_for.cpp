@@ -1,6 +1,6 @@
 // The threads of forEachIndex take the next index from one counter: the tasks are too short for
 // any ordering or locking around them to pay.
-#include "cli/brenn/parallel_for.h"
+#include "platform/parallel_for.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace brenn::cli {
+namespace platform {
 
 void runOnThreads(unsigned threads, const std::function<void()>& work) {
   std::vector<std::thread> helpers;
@@ -33,4 +33,4 @@ void forEachIndex(size_t count, unsigned threads, const std::function<void(size_
   });
 }
 
-}  // namespace brenn::cli
+}  // namespace platform

@@ -1,5 +1,5 @@
-// Runs the analysis of many files on several threads and prints their results in input order, so
-// that the output is the same as that of a serial run.
+// Runs one task per file on several threads and passes their output on in input order, so that
+// the output is the same as that of a serial run.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-namespace brenn::cli {
+namespace platform {
 
 /// Analyses file `index`, writing its report to `out` and its diagnostics to `err`; false when
 /// the file was not parsed. Called from several threads at once: it must share nothing mutable.
@@ -29,4 +29,4 @@ bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostre
 /// The number of threads to use when none is asked for: the processors, at least one.
 unsigned defaultJobs();
 
-}  // namespace brenn::cli
+}  // namespace platform

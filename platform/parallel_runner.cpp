@@ -5,7 +5,7 @@
 // when the head reaches it. A file whose buffers grow past kBufferedBytes (an early one past
 // kEarlyBufferedBytes) waits for its turn, so the memory held does not grow with the reports'
 // length.
-#include "cli/brenn/parallel_runner.h"
+#include "platform/parallel_runner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli/brenn/parallel_for.h"
+#include "platform/parallel_for.h"
 
-namespace brenn::cli {
+namespace platform {
 namespace {
 
 constexpr size_t kBufferedBytes = 1 << 20;
@@ -364,4 +364,4 @@ bool runInOrder(size_t count, unsigned threads, const FileTask& task, std::ostre
 
 unsigned defaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-}  // namespace brenn::cli
+}  // namespace platform

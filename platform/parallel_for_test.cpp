@@ -1,12 +1,12 @@
 // Tests of the unordered parallel loop: every index once, whatever the threads.
-#include "cli/brenn/parallel_for.h"
+#include "platform/parallel_for.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <vector>
 
-namespace brenn::cli {
+namespace platform {
 namespace {
 
 TEST(ParallelFor, CallsEveryIndexOnce) {
@@ -21,4 +21,4 @@ TEST(ParallelFor, CallsEveryIndexOnce) {
 }
 
 }  // namespace
-}  // namespace brenn::cli
+}  // namespace platform

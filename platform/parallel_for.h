@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace brenn::cli {
+namespace platform {
 
 /// Runs `work` on up to `threads` threads at once, the calling one among them, and returns when
 /// every run has. With fewer threads to be had than asked for, it runs on those there are: the
@@ -17,4 +17,4 @@ void runOnThreads(unsigned threads, const std::function<void()>& work);
 /// must not throw.
 void forEachIndex(size_t count, unsigned threads, const std::function<void(size_t)>& task);
 
-}  // namespace brenn::cli
+}  // namespace platform

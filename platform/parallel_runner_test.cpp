@@ -1,5 +1,5 @@
 // Tests of the parallel runner: results in index order whatever order the threads finish in.
-#include "cli/brenn/parallel_runner.h"
+#include "platform/parallel_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace brenn::cli {
+namespace platform {
 namespace {
 
 constexpr size_t kFiles = 40;
@@ -144,4 +144,4 @@ TEST(ParallelRunner, TellsOnceWhenNoFileIsLeftToTake) {
 }
 
 }  // namespace
-}  // namespace brenn::cli
+}  // namespace platform
