@@ -154,11 +154,11 @@ int build(const Options& options, std::string& out, std::string& err) {
   const bool added =
       options.entriesFolder ? addFolder(options, writer, err) : addDescribed(options, writer, err);
   if (!added || !cutEntries(options, writer, err))
-    return 1;
+    return kNotBuilt;
   std::string problem;
   if (!writer.checkLayout(problem)) {
     err += "cfpack: " + options.output + ": " + problem + "\n";
-    return 1;
+    return kNotBuilt;
   }
   std::string bytes = writer.build().bytes;
   if (options.truncate && options.truncateAt < bytes.size())
@@ -167,11 +167,11 @@ int build(const Options& options, std::string& out, std::string& err) {
   file << bytes;
   if (!file.flush()) {
     err += "cfpack: cannot write " + options.output + "\n";
-    return 1;
+    return kNotBuilt;
   }
   out += "cfpack: " + options.output + ": " + std::to_string(writer.entries().size()) +
          " entries, " + std::to_string(bytes.size()) + " bytes\n";
-  return 0;
+  return kBuilt;
 }
 
 }  // namespace
@@ -179,16 +179,16 @@ int build(const Options& options, std::string& out, std::string& err) {
 int runCfpack(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
   if (arguments.size() == 1 && arguments[0] == "--help") {
     out += kUsage;
-    return 0;
+    return kBuilt;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
     out += "cfpack 1.0.0\n";
-    return 0;
+    return kBuilt;
   }
   Options options;
   if (!parseOptions(arguments, options)) {
     err += kUsage;
-    return 2;
+    return kUsageError;
   }
   return build(options, out, err);
 }

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_codes.h"
+
 namespace cfpack {
 
-/// Runs the command on its UTF-8 arguments (without the program name); returns the exit code
-/// (0 success, 1 failure, 2 wrong arguments) with what it prints in `out` and `err`.
+/// Runs the command on its UTF-8 arguments (without the program name); returns its exit code
+/// (cli/exit_codes.h) with what it prints in `out` and `err`.
 int runCfpack(const std::vector<std::string>& arguments, std::string& out, std::string& err);
 
 }  // namespace cfpack

@@ -87,7 +87,7 @@ class Cfpack : public testing::Test {
   std::string packAndRead(std::vector<std::string> arguments) {
     std::string out, err;
     arguments.push_back(path("demo.cf"));
-    if (runCfpack(arguments, out, err) != 0)
+    if (runCfpack(arguments, out, err) != kBuilt)
       return "cfpack failed: " + err;
     tarvik::CfReader reader;
     if (!reader.read(fs::u8path(path("demo.cf")).u16string()))
@@ -125,7 +125,8 @@ TEST_F(Cfpack, RefusesLayoutsBeyondTheAddressRange) {
   };
   for (const auto& c : cases) {
     std::string out, err;
-    EXPECT_EQ(runCfpack({c.option, c.size, description, path("big.cf")}, out, err), 1) << c.size;
+    EXPECT_EQ(runCfpack({c.option, c.size, description, path("big.cf")}, out, err), kNotBuilt)
+        << c.size;
     EXPECT_EQ(err, "cfpack: " + path("big.cf") + ": the layout needs " + c.needed +
                        " bytes, more than the 2147483647 a container can address\n");
     EXPECT_FALSE(fs::exists(folder_ / "big.cf")) << c.size;
@@ -143,7 +144,7 @@ TEST_F(Cfpack, WrongArguments) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {}, {"a"}, {"--page-size", "x", "a", "b"}, {"--x", "a", "b"}}) {
     std::string out, err;
-    EXPECT_EQ(runCfpack(arguments, out, err), 2) << arguments.size();
+    EXPECT_EQ(runCfpack(arguments, out, err), kUsageError) << arguments.size();
     EXPECT_EQ(err.rfind("Usage: cfpack", 0), 0u);
   }
 }

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "brennparser_version.h"
-#include "cli/brenn/command.h"
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/debug_log_guard.h"
 #include "cli/brenn/heap_policy.h"
 #include "cli/brenn/module_run.h"
 #include "cli/brenn/options.h"
 #include "cli/brenn/progress_line.h"
+#include "cli/exit_codes.h"
 #include "platform/option_table.h"
 #include "platform/parallel_runner.h"
 

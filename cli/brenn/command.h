@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace brenn::cli {
+#include "cli/exit_codes.h"
 
-/// Exit status values.
-constexpr int kAllParsed = 0;
-constexpr int kSomeFailed = 1;
-constexpr int kUsageError = 2;
+namespace brenn::cli {
 
 /// Runs the command over `args` (UTF-8, without the program name); reports go to `out`,
 /// diagnostics and the summary to `err`, and, when `err` is a terminal, the progress of a long

@@ -69,7 +69,7 @@ struct Configuration {
 TEST(XrefCommand, ReportsCallersProblemsAndUnusedExports) {
   const Configuration c;
   const Outcome outcome = run({"xref", c.v1, c.ui});
-  EXPECT_EQ(outcome.status, kAllParsed) << outcome.err;
+  EXPECT_EQ(outcome.status, kAllAnalysed) << outcome.err;
   EXPECT_EQ(
       outcome.out,
       "v1/CommonModules/Склад/Ext/Module.src:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
@@ -131,7 +131,7 @@ TEST(XrefCommand, SavedLinesWithOddValuesAreReadSafely) {
             "{\"file\":\"Интерфейс.Заказ.Модуль.txt\",\"calls\":{\"name\":1}}\n");
   const Outcome outcome = run({"xref", "--from-json", "--graph", platform::testPath("odd/odd.dot"),
                                "--focus", "Склад.Остаток", saved});
-  EXPECT_EQ(outcome.status, kSomeFailed) << outcome.err;
+  EXPECT_EQ(outcome.status, kSomeNotAnalysed) << outcome.err;
   EXPECT_NE(outcome.out.find("xref: 2 modules, 1 definitions, 1 calls"), std::string::npos)
       << outcome.out;
 }
@@ -141,7 +141,7 @@ TEST(XrefCommand, GraphAsDotWithFocusOnAProcedure) {
   const std::string graph = platform::testPath("calls.dot");
   const Outcome outcome =
       run({"xref", "--graph", graph, "--focus=Склад.Остаток", "--depth", "1", c.v1, c.ui});
-  ASSERT_EQ(outcome.status, kAllParsed) << outcome.err;
+  ASSERT_EQ(outcome.status, kAllAnalysed) << outcome.err;
   const std::string dot = readBack(graph);
   EXPECT_EQ(dot.rfind("digraph calls {", 0), 0u) << dot;
   EXPECT_NE(dot.find("m0 [label=\"Склад.Остаток\""), std::string::npos) << dot;
@@ -167,7 +167,7 @@ TEST(XrefCommand, UsageErrors) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = run(c.args);
-    EXPECT_EQ(outcome.status, kUsageError) << c.args.back();
+    EXPECT_EQ(outcome.status, kTrouble) << c.args.back();
     EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
   }
 }
@@ -255,7 +255,8 @@ std::string container(const std::string& name, const std::string& stockSource) {
                                             "  Склад.Остаток\n"
                                             "  Склад.Резерв\n");
   std::string out, err;
-  EXPECT_EQ(cfpack::runCfpack({description, platform::testPath(name)}, out, err), 0) << err;
+  EXPECT_EQ(cfpack::runCfpack({description, platform::testPath(name)}, out, err), cfpack::kBuilt)
+      << err;
   return platform::testPath(name);
 }
 
@@ -265,7 +266,7 @@ TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
                 "  | Функция Остаток() Экспорт\n  |   Возврат Резерв();\n  | КонецФункции\n"
                 "  | Функция Резерв()\n  | КонецФункции\n");
   const Outcome xref = run({"xref", v1});
-  EXPECT_EQ(xref.status, kAllParsed) << xref.err;
+  EXPECT_EQ(xref.status, kAllAnalysed) << xref.err;
   EXPECT_EQ(
       xref.out,
       "v1.cf/ОбщийМодуль.Склад.Модуль.txt:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
@@ -291,7 +292,7 @@ TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
 
   const std::string damaged = write("damaged.cf", "not a container");
   const Outcome unreadable = run({"xref", damaged});
-  EXPECT_EQ(unreadable.status, kUsageError);
+  EXPECT_EQ(unreadable.status, kTrouble);
   EXPECT_EQ(unreadable.err.rfind("brenn: damaged.cf: ", 0), 0u) << unreadable.err;
 }
 

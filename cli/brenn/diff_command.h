@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace brenn::cli {
+#include "cli/exit_codes.h"
 
-/// Exit status values, as diff(1) has them.
-constexpr int kSame = 0;
-constexpr int kDifferent = 1;
-constexpr int kTrouble = 2;
+namespace brenn::cli {
 
 /// Runs the subcommand over the arguments after "diff"; a progress line goes to `err` while
 /// the modules are analysed when it is a terminal.

@@ -1,11 +1,11 @@
 // The xref subcommand: gather the modules, resolve the calls, then report and draw.
 #include "cli/brenn/xref_command.h"
 
-#include "cli/brenn/command.h"
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/configuration_options.h"
 #include "cli/brenn/graph_output.h"
 #include "cli/brenn/xref_report.h"
+#include "cli/exit_codes.h"
 #include "configuration/answers/call_graph.h"
 #include "configuration/answers/cross_reference.h"
 #include "platform/option_table.h"
@@ -48,23 +48,23 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::string error;
   if (!parseXrefOptions(args, options, error)) {
     err << platform::usageError("brenn xref", error);
-    return kUsageError;
+    return kTrouble;
   }
   if (options.help) {
     out << xrefUsageText();
-    return kAllParsed;
+    return kAllAnalysed;
   }
   std::vector<configuration::ModuleSummary> modules;
   if (!loadConfiguration(options.operands, options, errIsTerminal, modules, err))
-    return kUsageError;
+    return kTrouble;
   const configuration::CrossReference xref = configuration::crossReference(modules);
   if (options.json)
     writeXrefJson(out, modules, xref);
   else
     writeXrefText(out, modules, xref);
   if (!options.graph.empty() && !drawGraph(options, modules, xref, err))
-    return kUsageError;
-  return allParsed(modules) ? kAllParsed : kSomeFailed;
+    return kTrouble;
+  return allParsed(modules) ? kAllAnalysed : kSomeNotAnalysed;
 }
 
 }  // namespace brenn::cli

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   if (!stdoutFile.close()) {
     err += "tarvik: write error: " +
            platform::utf16ToUtf8(platform::errorDescription(stdoutFile.errorNumber())) + "\n";
-    code = tarvik::cli::kExitFailure;
+    code = tarvik::cli::kNotConverted;
   }
   std::fwrite(err.data(), 1, err.size(), stderr);
   return code;

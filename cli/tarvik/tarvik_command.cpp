@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "cli/exit_codes.h"
 #include "platform/option_table.h"
 #include "reader/cf_reader.h"
 #include "reader/output_files.h"
@@ -62,7 +63,7 @@ std::string line(platform::TextView text) { return platform::utf16ToUtf8(text) +
 
 int usage(std::string& err, const std::string& reason) {
   err += platform::usageError(kProgram, reason);
-  return kExitUsage;
+  return kUsageError;
 }
 
 // Passes the files on to a folder and keeps the names of those completed, each once, in order.
@@ -152,11 +153,11 @@ int convert(const Settings& settings, const std::vector<std::string>& operands, 
   if (!failure.caption.empty()) {
     // The caption, then the path the failure is about and the reader's message.
     err += line(failure.caption) + failure.path + ": " + line(reader.errorText());
-    return kExitFailure;
+    return kNotConverted;
   }
   if (!settings.json)
     out += line(summaryText(reader));
-  return kExitSuccess;
+  return kConverted;
 }
 
 }  // namespace
@@ -169,11 +170,11 @@ int runTarvik(const std::vector<std::string>& args, std::string& out, std::strin
     return usage(err, error);
   if (settings.help) {
     out += usageText();
-    return kExitSuccess;
+    return kConverted;
   }
   if (settings.version) {
     out += "tarvik " TARVIK_VERSION "\n";
-    return kExitSuccess;
+    return kConverted;
   }
   return convert(settings, operands, out, err);
 }

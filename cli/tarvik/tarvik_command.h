@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace tarvik::cli {
+#include "cli/exit_codes.h"
 
-/// Exit codes of the command.
-enum ExitCode { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+namespace tarvik::cli {
 
 /// Runs the command on its arguments (UTF-8, without the program name); what it prints goes to
 /// `out` and `err` as UTF-8.

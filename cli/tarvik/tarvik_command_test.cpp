@@ -69,43 +69,43 @@ TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"", ""}, kExitUsage, "", "tarvik: Не выбран cf файл!" + tryHelp},
-      {{path("demo.cf"), ""}, kExitUsage, "", "tarvik: Не указан каталог выгрузки!" + tryHelp},
-      {{}, kExitUsage, "", "tarvik: no container file given" + tryHelp},
-      {{path("demo.cf")}, kExitUsage, "", "tarvik: no output folder given" + tryHelp},
-      {{"a.cf", "out", "x"}, kExitUsage, "", "tarvik: unexpected operand 'x'" + tryHelp},
-      {{"--bogus", "a.cf", "out"}, kExitUsage, "", "tarvik: unknown option '--bogus'" + tryHelp},
+      {{"", ""}, kUsageError, "", "tarvik: Не выбран cf файл!" + tryHelp},
+      {{path("demo.cf"), ""}, kUsageError, "", "tarvik: Не указан каталог выгрузки!" + tryHelp},
+      {{}, kUsageError, "", "tarvik: no container file given" + tryHelp},
+      {{path("demo.cf")}, kUsageError, "", "tarvik: no output folder given" + tryHelp},
+      {{"a.cf", "out", "x"}, kUsageError, "", "tarvik: unexpected operand 'x'" + tryHelp},
+      {{"--bogus", "a.cf", "out"}, kUsageError, "", "tarvik: unknown option '--bogus'" + tryHelp},
       {{"--vers", "a.cf", "out"},
-       kExitUsage,
+       kUsageError,
        "",
        "tarvik: unknown option '--vers'; did you mean '--version'?" + tryHelp},
-      {{"-x"}, kExitUsage, "", "tarvik: unknown option '-x'" + tryHelp},
-      {{"--help=yes"}, kExitUsage, "", "tarvik: option '--help' takes no value" + tryHelp},
+      {{"-x"}, kUsageError, "", "tarvik: unknown option '-x'" + tryHelp},
+      {{"--help=yes"}, kUsageError, "", "tarvik: option '--help' takes no value" + tryHelp},
       {{path("none.cf"), path("out")},
-       kExitFailure,
+       kNotConverted,
        "",
        "Ошибка чтения cf файла\n" + path("none.cf") + ": Ошибка открытия файла. " + missing + "\n"},
       {{path("demo.cf"), path("none")},
-       kExitFailure,
+       kNotConverted,
        "",
        "Ошибка записи результатов\n" + path("none") + ": " + missing + "\n"},
-      {{path("demo.cf"), path("out")}, kExitSuccess, summary, ""},
-      {{"--", path("demo.cf"), path("out")}, kExitSuccess, summary, ""},
+      {{path("demo.cf"), path("out")}, kConverted, summary, ""},
+      {{"--", path("demo.cf"), path("out")}, kConverted, summary, ""},
       {{"--json", path("demo.cf"), path("out")},
-       kExitSuccess,
+       kConverted,
        jsonOperands + "\"ok\":true,\"error\":\"\",\"message\":\"\",\"commonModules\":2,"
                       "\"interfaces\":2,\"calls\":1,\"filesCreated\":1,\"moduleFilesCreated\":0,"
                       "\"files\":[\"Интерфейс.Главный.Модуль.txt\"],\"warnings\":[]}\n",
        ""},
       {{"--json", path("demo.cf"), path("none")},
-       kExitFailure,
+       kNotConverted,
        "{\"container\":" + quoted("demo.cf") + ",\"folder\":" + quoted("none") +
            ",\"ok\":false,\"error\":\"Ошибка записи результатов\",\"message\":\"" + missing +
            "\",\"commonModules\":2,\"interfaces\":2,\"calls\":1,\"filesCreated\":0,"
            "\"moduleFilesCreated\":0,\"files\":[],\"warnings\":[]}\n",
        "Ошибка записи результатов\n" + path("none") + ": " + missing + "\n"},
-      {{"--version"}, kExitSuccess, "tarvik 1.0.0.5\n", ""},
-      {{"-V"}, kExitSuccess, "tarvik 1.0.0.5\n", ""},
+      {{"--version"}, kConverted, "tarvik 1.0.0.5\n", ""},
+      {{"-V"}, kConverted, "tarvik 1.0.0.5\n", ""},
   };
   for (const Case& c : cases) {
     std::string out, err;
@@ -122,10 +122,10 @@ TEST_F(TarvikCommand, OutcomesAndTheirTexts) {
 // run still succeeds. Without the option nothing but the interface files is written.
 TEST_F(TarvikCommand, ModulesWritesTheSources) {
   std::string out, err;
-  ASSERT_EQ(runTarvik({path("demo.cf"), path("out")}, out, err), kExitSuccess) << err;
+  ASSERT_EQ(runTarvik({path("demo.cf"), path("out")}, out, err), kConverted) << err;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "out"), fs::directory_iterator()), 1);
   out.clear();
-  ASSERT_EQ(runTarvik({"--modules", path("demo.cf"), path("out")}, out, err), kExitSuccess) << err;
+  ASSERT_EQ(runTarvik({"--modules", path("demo.cf"), path("out")}, out, err), kConverted) << err;
   EXPECT_EQ(out.substr(out.find("Создано")), "Создано файлов: 1. Файлов общих модулей: 1.\n");
   const std::string id = utf8(cfpack::makeId(5));
   EXPECT_EQ(err, path("demo.cf") + ": warning: Не прочитан текст общего модуля Без текста (" + id +
@@ -139,7 +139,7 @@ TEST_F(TarvikCommand, ModulesWritesTheSources) {
 TEST_F(TarvikCommand, HelpListsEveryOption) {
   for (const char* help : {"--help", "-h"}) {
     std::string out, err;
-    EXPECT_EQ(runTarvik({help}, out, err), kExitSuccess);
+    EXPECT_EQ(runTarvik({help}, out, err), kConverted);
     EXPECT_EQ(err, "");
     EXPECT_EQ(out.rfind("Usage: tarvik [OPTION...] FILE.cf OUTDIR\n", 0), 0u) << out;
     for (const char* option :
@@ -162,10 +162,10 @@ TEST_F(TarvikCommand, FailedWritesOfTheCountsFail) {
   };
   for (const auto& c : cases) {
     const platform::ProgramRun run = platform::runProgram(TARVIK_PROGRAM, arguments, c.output);
-    EXPECT_EQ(run.status, kExitFailure) << (c.output ? c.output : "closed");
+    EXPECT_EQ(run.status, kNotConverted) << (c.output ? c.output : "closed");
     EXPECT_EQ(run.err, c.err);
   }
-  EXPECT_EQ(platform::runProgram(TARVIK_PROGRAM, arguments, "/dev/null").status, kExitSuccess);
+  EXPECT_EQ(platform::runProgram(TARVIK_PROGRAM, arguments, "/dev/null").status, kConverted);
 }
 
 // On this system a path is bytes: an output folder whose name is not UTF-8 is the one written.
@@ -174,7 +174,7 @@ TEST_F(TarvikCommand, OutputFolderThatIsNotUtf8) {
   fs::create_directory(folder);
   const platform::ProgramRun run =
       platform::runProgram(TARVIK_PROGRAM, {(folder_ / "demo.cf").string(), folder}, "/dev/null");
-  EXPECT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(run.status, kConverted) << run.err;
   EXPECT_TRUE(fs::exists(fs::path(folder) / fs::u8path("Интерфейс.Главный.Модуль.txt")));
 }
 #endif
