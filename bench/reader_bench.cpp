@@ -8,8 +8,8 @@
 
 #include "bench/scratch_folder.h"
 #include "reader/cf_reader.h"
-#include "tools/cf_writer.h"
-#include "tools/configuration.h"
+#include "reader/writer/cf_writer.h"
+#include "reader/writer/configuration.h"
 
 namespace {
 

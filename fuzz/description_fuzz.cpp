@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "fuzz/container_run.h"
-#include "tools/cf_writer.h"
-#include "tools/configuration.h"
-#include "tools/description.h"
+#include "reader/writer/cf_writer.h"
+#include "reader/writer/configuration.h"
+#include "reader/writer/description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cfpack::Configuration configuration;

@@ -2,7 +2,7 @@
 #include "fuzz/entry_list.h"
 
 #include "fuzz/fuzz_input.h"
-#include "tools/cf_writer.h"
+#include "reader/writer/cf_writer.h"
 
 namespace fuzz {
 

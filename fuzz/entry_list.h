@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 namespace fuzz {
 

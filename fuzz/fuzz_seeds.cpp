@@ -12,7 +12,7 @@
 #include "analyzer/language_tables.h"
 #include "bench/module_generator.h"
 #include "fuzz/entry_list.h"
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "reader/test_reads.h"
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 namespace tarvik {
 namespace {

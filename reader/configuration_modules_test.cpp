@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "platform/test_files.h"
 #include "reader/test_reads.h"
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 namespace tarvik {
 namespace {

@@ -19,8 +19,8 @@
 #include "reader/cf_reader.h"
 #include "reader/test_reads.h"
 #include "reader/user_texts.h"
-#include "tools/cf_writer.h"
-#include "tools/configuration.h"
+#include "reader/writer/cf_writer.h"
+#include "reader/writer/configuration.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/cf_writer.h"
+#include "reader/writer/cf_writer.h"
 
 namespace tarvik {
 namespace {

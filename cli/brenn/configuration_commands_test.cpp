@@ -8,7 +8,9 @@
 
 #include "cli/brenn/command.h"
 #include "platform/test_files.h"
-#include "tools/cfpack_command.h"
+#include "reader/writer/cf_writer.h"
+#include "reader/writer/configuration.h"
+#include "reader/writer/description.h"
 
 namespace brenn::cli {
 namespace {
@@ -244,20 +246,23 @@ TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
   EXPECT_EQ(run({"diff", old, platform::testPath("files/missing.txt")}).status, 2);
 }
 
-// A container as cfpack writes it from a description: its common modules' sources and its
+// A container as the writer builds it from a description: its common modules' sources and its
 // interfaces' calls become the configuration.
 std::string container(const std::string& name, const std::string& stockSource) {
-  const std::string description = write(name + ".txt",
-                                        "metadata 6b1f0c2e-93d4-4a57-b8e1-2c7d90a5f314\n"
-                                        "module 7a2c5e18-0b9f-4d34-9e6a-31f8c7d2b0e4 Склад\n" +
-                                            stockSource +
-                                            "interface 2f7b9d04-6a1e-4c83-9b52-e0d4c8a7f613 Заказ\n"
-                                            "  Склад.Остаток\n"
-                                            "  Склад.Резерв\n");
-  std::string out, err;
-  EXPECT_EQ(cfpack::runCfpack({description, platform::testPath(name)}, out, err), cfpack::kBuilt)
-      << err;
-  return platform::testPath(name);
+  cfpack::Configuration configuration;
+  std::string error;
+  EXPECT_TRUE(
+      cfpack::parseDescription("metadata 6b1f0c2e-93d4-4a57-b8e1-2c7d90a5f314\n"
+                               "module 7a2c5e18-0b9f-4d34-9e6a-31f8c7d2b0e4 Склад\n" +
+                                   stockSource +
+                                   "interface 2f7b9d04-6a1e-4c83-9b52-e0d4c8a7f613 Заказ\n"
+                                   "  Склад.Остаток\n"
+                                   "  Склад.Резерв\n",
+                               configuration, error))
+      << error;
+  cfpack::CfWriter writer;
+  cfpack::addConfiguration(writer, configuration);
+  return write(name, writer.build().bytes);
 }
 
 TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {

@@ -10,7 +10,7 @@
 
 #include "platform/file.h"
 #include "platform/test_files.h"
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 #if defined(__linux__)
 #include "platform/test_process.h"

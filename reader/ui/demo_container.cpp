@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "tools/cf_writer.h"
+#include "reader/writer/cf_writer.h"
 
 namespace tarvik::ui {
 

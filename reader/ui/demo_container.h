@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 namespace tarvik::ui {
 

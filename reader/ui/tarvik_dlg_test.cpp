@@ -17,7 +17,7 @@
 #include "reader/ui/dialog_driver.h"
 #include "reader/ui/tarvik_resource_ids.h"
 #include "reader/user_texts.h"
-#include "tools/cf_writer.h"
+#include "reader/writer/cf_writer.h"
 
 namespace tarvik::ui {
 namespace {

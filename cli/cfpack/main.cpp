@@ -1,7 +1,7 @@
 // Entry point of cfpack: prints what the command produced and exits with its code.
 #include <cstdio>
 
-#include "tools/cfpack_command.h"
+#include "cli/cfpack/cfpack_command.h"
 
 int main(int argc, char** argv) {
   std::string out;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 namespace cfpack {
 

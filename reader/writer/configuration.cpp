@@ -1,5 +1,5 @@
 // The entry texts of a described configuration.
-#include "tools/configuration.h"
+#include "reader/writer/configuration.h"
 
 #include <cstdio>
 #include <unordered_set>

@@ -1,5 +1,5 @@
 // Parsing configuration descriptions line by line.
-#include "tools/description.h"
+#include "reader/writer/description.h"
 
 #include <optional>
 #include <unordered_map>

@@ -1,14 +1,14 @@
 // Options, inputs and the damage switches of cfpack.
-#include "tools/cfpack_command.h"
+#include "cli/cfpack/cfpack_command.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "tools/cf_writer.h"
-#include "tools/configuration.h"
-#include "tools/description.h"
+#include "reader/writer/cf_writer.h"
+#include "reader/writer/configuration.h"
+#include "reader/writer/description.h"
 
 namespace cfpack {
 namespace {

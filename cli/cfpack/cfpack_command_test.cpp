@@ -1,5 +1,6 @@
-// Configuration descriptions and the cfpack command that builds containers from them.
-#include "tools/description.h"
+// The cfpack command: containers built from a description or a folder of entries, damaged on
+// request, and the arguments it refuses.
+#include "cli/cfpack/cfpack_command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <random>
 
 #include "reader/cf_reader.h"
-#include "tools/cfpack_command.h"
 
 namespace cfpack {
 namespace {
@@ -23,54 +23,6 @@ constexpr char kDescription[] =
     "interface 00000000-0000-0000-0000-000000000014 Главная форма\n"
     "  Печать.Напечатать\r\n"
     "\tОбщий.Открыть\n";
-
-TEST(Description, Parses) {
-  Configuration configuration;
-  std::string error;
-  ASSERT_TRUE(parseDescription(kDescription, configuration, error)) << error;
-  EXPECT_EQ(configuration.metadataId, u"00000000-0000-0000-0000-000000000001");
-  ASSERT_EQ(configuration.modules.size(), 2u);
-  EXPECT_EQ(configuration.modules[1].name, u"Печать");
-  ASSERT_EQ(configuration.interfaces.size(), 1u);
-  EXPECT_EQ(configuration.interfaces[0].name, u"Главная форма");
-  ASSERT_EQ(configuration.interfaces[0].calls.size(), 2u);
-  EXPECT_EQ(configuration.interfaces[0].calls[0].module, 1u);
-  EXPECT_EQ(configuration.interfaces[0].calls[1].procedure, u"Открыть");
-}
-
-TEST(Description, ModuleSourceLines) {
-  Configuration configuration;
-  std::string error;
-  ASSERT_TRUE(
-      parseDescription("module m Цены\n  | Процедура П()\r\n  |  отступ \n  |\n"
-                       "\t|КонецПроцедуры\nmodule n Пустой\n",
-                       configuration, error))
-      << error;
-  EXPECT_EQ(configuration.modules[0].source,
-            "\xEF\xBB\xBFПроцедура П()\r\n отступ \r\n\r\nКонецПроцедуры\r\n");
-  EXPECT_EQ(configuration.modules[1].source, std::nullopt);
-}
-
-TEST(Description, Errors) {
-  const struct {
-    const char* text;
-    const char* error;
-  } cases[] = {
-      {"  М.П\n", "line 1: a call \"MODULE.PROCEDURE\" belongs under an interface"},
-      {"interface i И\n  Нет.П\n", "line 2: no module \"Нет\" declared before"},
-      {"\nmodule id\n",
-       "line 2: expected \"metadata ID\", \"module ID NAME\" or \"interface ID NAME\""},
-      {"module m М\ninterface i И\n  | текст\n",
-       "line 3: a source line \"| TEXT\" belongs under a module"},
-      {"  | текст\n", "line 1: a source line \"| TEXT\" belongs under a module"},
-  };
-  for (const auto& c : cases) {
-    Configuration configuration;
-    std::string error;
-    EXPECT_FALSE(parseDescription(c.text, configuration, error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
-  }
-}
 
 class Cfpack : public testing::Test {
  protected:

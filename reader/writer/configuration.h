@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "tools/cf_writer.h"
+#include "reader/writer/cf_writer.h"
 
 namespace cfpack {
 

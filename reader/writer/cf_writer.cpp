@@ -1,5 +1,5 @@
 // Laying out blocks in page chains and deflating entry texts.
-#include "tools/cf_writer.h"
+#include "reader/writer/cf_writer.h"
 
 #include <zlib.h>
 
