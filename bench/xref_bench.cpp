@@ -37,7 +37,9 @@ std::vector<brenn::configuration::ModuleSummary> analyse(
   const brenn::configuration::AnalysisSettings settings = settingsOf(files);
   std::vector<brenn::configuration::ModuleSummary> modules;
   for (const bench::ConfigurationModule& file : files)
-    modules.push_back(brenn::configuration::analyseModuleBytes(file.path, file.text, settings));
+    modules.push_back(brenn::configuration::analyseModuleBytes(
+        file.path, brenn::configuration::identifyModule(platform::utf8ToUtf16(file.path)),
+        file.text, settings));
   return modules;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/brenn/diff_report.h"
-#include "cli/brenn/json_snapshot.h"
 #include "cli/brenn/xref_report.h"
+#include "configuration/analysis/saved_summaries.h"
 #include "configuration/answers/call_graph.h"
 #include "configuration/answers/cross_reference.h"
 #include "configuration/answers/version_diff.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = input.byte();
   std::vector<brenn::configuration::ModuleSummary> modules;
   std::string error;
-  if (!brenn::cli::readJsonSnapshot(input.rest(), "fuzz", 1, modules, error))
+  if (!brenn::configuration::readSavedSummaries(input.rest(), "fuzz", 1, modules, error))
     return 0;
   const brenn::configuration::CrossReference xref = brenn::configuration::crossReference(modules);
   std::ostringstream out;

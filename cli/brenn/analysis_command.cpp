@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "brennparser_version.h"
-#include "cli/brenn/configuration_input.h"
 #include "cli/brenn/debug_log_guard.h"
 #include "cli/brenn/heap_policy.h"
 #include "cli/brenn/module_run.h"
 #include "cli/brenn/options.h"
 #include "cli/brenn/progress_line.h"
 #include "cli/exit_codes.h"
+#include "configuration/sources/module_sources.h"
 #include "platform/option_table.h"
 #include "platform/parallel_runner.h"
 
@@ -25,13 +25,27 @@ constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 // the common modules under --common-modules-from join the registered names.
 bool expandOperands(Options& options, unsigned jobs, std::vector<int64_t>& sizes,
                     std::ostream& err) {
-  std::vector<std::string> files;
-  if (!moduleFilesOf(options.files, options.filesFrom, options.extensions, jobs, files, err,
-                     &sizes) ||
-      !commonModuleNamesOf({}, options.commonModulesFrom, options.extensions, options.commonModules,
-                           err))
+  configuration::SourceSettings settings;
+  settings.operands = options.files;
+  settings.filesFrom = options.filesFrom;
+  settings.extensions = options.extensions;
+  settings.commonModulesFrom = options.commonModulesFrom;
+  settings.jobs = jobs;
+  std::vector<configuration::ModuleFile> files;
+  std::vector<platform::Text> names;
+  std::string error;
+  if (!configuration::gatherModuleFiles(settings, files, error) ||
+      !configuration::gatherCommonModules(settings, {}, names, error)) {
+    err << "brenn: " << error << "\n";
     return false;
-  options.files = std::move(files);
+  }
+  options.files.clear();
+  for (configuration::ModuleFile& file : files) {
+    options.files.push_back(std::move(file.path));
+    sizes.push_back(file.size);
+  }
+  for (const platform::Text& name : names)
+    options.commonModules.push_back(platform::utf16ToUtf8(name));
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "configuration/analysis/module_summary.h"
-#include "platform/error_text.h"
 #include "platform/text.h"
 
 namespace brenn::configuration {
@@ -18,16 +17,9 @@ struct AnalysisSettings {
   std::vector<Text> searchFunctions;
 };
 
-/// Analyses the module text `bytes` (the contents of a module file) named `file`. A module the
-/// analyzer fails on is summarised with `parsed` false and its message.
-ModuleSummary analyseModuleBytes(const std::string& file, std::string_view bytes,
-                                 const AnalysisSettings& settings);
-
-/// Reads the file and analyses it; false with the runtime's message when it cannot be read.
-bool analyseModuleFile(const std::string& file, const AnalysisSettings& settings,
-                       ModuleSummary& summary, platform::ErrorText& error);
-
-/// Reads a whole file into `bytes`; false with the runtime's message.
-bool readFileBytes(const std::string& path, std::string& bytes, platform::ErrorText& error);
+/// Analyses the module text `bytes` (the contents of a module file) at `path`, the module
+/// `identity`. A module the analyzer fails on is summarised with `parsed` false and its message.
+ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& identity,
+                                 std::string_view bytes, const AnalysisSettings& settings);
 
 }  // namespace brenn::configuration

@@ -12,11 +12,11 @@ BlockSummary blockSummary(const BlockInfo& block, const DigestText& bodyMD5) {
 
 }  // namespace
 
-ModuleSummary summariseModule(const std::string& file, bool parsed, TextView error,
-                              const ModuleModel* model, const ModuleFacts& facts) {
+ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& identity, bool parsed,
+                              TextView error, const ModuleModel* model, const ModuleFacts& facts) {
   ModuleSummary summary;
   summary.file = file;
-  summary.identity = identifyModule(platform::utf8ToUtf16(file));
+  summary.identity = identity;
   summary.parsed = parsed;
   summary.error = Text(error);
   if (!model)

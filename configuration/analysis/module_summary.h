@@ -63,7 +63,7 @@ struct ModuleSummary {
 
 /// The summary of a module analysed in this process: `model` is null when the file got none,
 /// `facts` are those of the model.
-ModuleSummary summariseModule(const std::string& file, bool parsed, TextView error,
-                              const ModuleModel* model, const ModuleFacts& facts);
+ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& identity, bool parsed,
+                              TextView error, const ModuleModel* model, const ModuleFacts& facts);
 
 }  // namespace brenn::configuration

@@ -22,7 +22,8 @@ inline ModuleSummary summaryOf(const std::string& path, const std::string& text,
   AnalysisSettings settings;
   for (const std::string& name : commonModules)
     settings.commonModules.push_back(platform::utf8ToUtf16(name));
-  ModuleSummary summary = analyseModuleBytes(path, text, settings);
+  ModuleSummary summary =
+      analyseModuleBytes(path, identifyModule(platform::utf8ToUtf16(path)), text, settings);
   EXPECT_TRUE(summary.parsed) << path << ": " << platform::utf16ToUtf8(summary.error);
   return summary;
 }

@@ -8,12 +8,12 @@
 
 #include "configuration/analysis/module_summary.h"
 
-namespace brenn::cli {
+namespace brenn::configuration {
 
 /// Appends one summary per JSON Lines record of `text` to `modules`, in line order, the lines
 /// parsed on up to `threads` threads; empty lines are skipped. False with "SOURCE:LINE: reason"
 /// for the first line that is not a report of brenn.
-bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned threads,
-                      std::vector<configuration::ModuleSummary>& modules, std::string& error);
+bool readSavedSummaries(std::string_view text, const std::string& source, unsigned threads,
+                        std::vector<ModuleSummary>& modules, std::string& error);
 
-}  // namespace brenn::cli
+}  // namespace brenn::configuration

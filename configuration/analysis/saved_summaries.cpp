@@ -1,5 +1,5 @@
-// JSON snapshots: each line parsed by the JSON library, the keys of the report taken by name.
-#include "cli/brenn/json_snapshot.h"
+// Saved summaries: each line parsed by the JSON library, the keys of the report taken by name.
+#include "configuration/analysis/saved_summaries.h"
 
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -8,7 +8,7 @@
 #include "platform/parallel_runner.h"
 #include "platform/text.h"
 
-namespace brenn::cli {
+namespace brenn::configuration {
 namespace {
 
 using nlohmann::json;
@@ -37,8 +37,8 @@ const json& arrayAt(const json& object, const char* key) {
   return found != object.end() && found->is_array() ? *found : kNone;
 }
 
-configuration::DefinitionSummary definitionOf(const json& function) {
-  configuration::DefinitionSummary definition;
+DefinitionSummary definitionOf(const json& function) {
+  DefinitionSummary definition;
   definition.name = textAt(function, "name");
   definition.isExport = flagAt(function, "isExport");
   definition.line = numberAt(function, "lineStart", 0);
@@ -55,7 +55,7 @@ configuration::DefinitionSummary definitionOf(const json& function) {
   return definition;
 }
 
-configuration::BlockSummary blockOf(const json& report, const char* key) {
+BlockSummary blockOf(const json& report, const char* key) {
   const auto found = report.find(key);
   if (found == report.end() || !found->is_object())
     return {};
@@ -63,10 +63,10 @@ configuration::BlockSummary blockOf(const json& report, const char* key) {
           textAt(*found, "bodyMD5")};
 }
 
-configuration::ModuleSummary summaryOf(const json& report) {
-  configuration::ModuleSummary module;
+ModuleSummary summaryOf(const json& report) {
+  ModuleSummary module;
   module.file = platform::utf16ToUtf8(textAt(report, "file"));
-  module.identity = configuration::identifyModule(textAt(report, "file"));
+  module.identity = identifyModule(textAt(report, "file"));
   module.parsed = flagAt(report, "parsed");
   module.error = textAt(report, "error");
   module.moduleMD5 = textAt(report, "moduleMD5");
@@ -92,8 +92,8 @@ configuration::ModuleSummary summaryOf(const json& report) {
 
 }  // namespace
 
-bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned threads,
-                      std::vector<configuration::ModuleSummary>& modules, std::string& error) {
+bool readSavedSummaries(std::string_view text, const std::string& source, unsigned threads,
+                        std::vector<ModuleSummary>& modules, std::string& error) {
   std::vector<std::string_view> records;
   std::vector<size_t> lineNumbers;
   size_t begin = 0;
@@ -108,7 +108,7 @@ bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned
     records.push_back(record);
     lineNumbers.push_back(line);
   }
-  std::vector<configuration::ModuleSummary> read(records.size());
+  std::vector<ModuleSummary> read(records.size());
   const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
     const json report = json::parse(records[index], nullptr, false);
     if (report.is_discarded() || !report.is_object() || !report.contains("file"))
@@ -131,4 +131,4 @@ bool readJsonSnapshot(std::string_view text, const std::string& source, unsigned
   return true;
 }
 
-}  // namespace brenn::cli
+}  // namespace brenn::configuration

@@ -1,0 +1,64 @@
+// Source analysis: each module in its own slot, its file read when its turn comes.
+#include "configuration/analysis/source_analysis.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "configuration/analysis/module_analysis.h"
+#include "configuration/analysis/saved_summaries.h"
+#include "configuration/sources/file_bytes.h"
+#include "configuration/sources/path_lists.h"
+#include "platform/parallel_runner.h"
+
+namespace brenn::configuration {
+namespace {
+
+bool readSavedLines(const std::vector<std::string>& files, unsigned threads,
+                    std::vector<ModuleSummary>& modules, std::string& error) {
+  for (const std::string& file : files) {
+    std::string text;
+    if (!readList(file, text, error) || !readSavedSummaries(text, file, threads, modules, error))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SourceAnalysis::allRead() const {
+  return std::all_of(readErrors.begin(), readErrors.end(),
+                     [](const std::string& readError) { return readError.empty(); });
+}
+
+bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, const ModuleDone& done,
+                    SourceAnalysis& analysis, std::string& error) {
+  const unsigned threads = jobs ? jobs : platform::defaultJobs();
+  if (sources.savedLines)
+    return readSavedLines(sources.savedLineFiles, threads, analysis.modules, error);
+  AnalysisSettings settings;
+  settings.is82 = is82;
+  settings.commonModules = sources.commonModules;
+  analysis.modules.assign(sources.modules.size(), {});
+  analysis.readErrors.assign(sources.modules.size(), {});
+  const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
+    const SourceModule& module = sources.modules[index];
+    std::string read;
+    if (!module.bytes) {
+      platform::ErrorText failure;
+      if (!readFileBytes(module.path, read, failure)) {
+        analysis.readErrors[index] = module.path + ": " + platform::utf16ToUtf8(failure.text());
+        return false;
+      }
+    }
+    const std::string& bytes = module.bytes ? *module.bytes : read;
+    analysis.modules[index] = analyseModuleBytes(module.path, module.identity, bytes, settings);
+    if (done)
+      done(bytes.size());
+    return analysis.modules[index].parsed;
+  };
+  std::ostream none(nullptr);
+  platform::runInOrder(sources.modules.size(), threads, task, none, none);
+  return true;
+}
+
+}  // namespace brenn::configuration

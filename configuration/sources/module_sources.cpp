@@ -1,0 +1,150 @@
+// Module sources: the operands looked at on a few threads, folders walked, containers read into
+// memory, and the common modules' names gathered from all of them.
+#include "configuration/sources/module_sources.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "configuration/sources/path_lists.h"
+#include "platform/file.h"
+#include "platform/parallel_for.h"
+#include "platform/parallel_runner.h"
+#include "reader/configuration_modules.h"
+
+namespace brenn::configuration {
+namespace {
+
+bool endsWith(const std::string& path, TextView suffix) {
+  const Text name = platform::utf8ToUtf16(path);
+  return name.size() >= suffix.size() &&
+         sameName(TextView(name).substr(name.size() - suffix.size()), suffix);
+}
+
+bool isSavedLinesName(const std::string& path) {
+  return endsWith(path, u".json") || endsWith(path, u".jsonl");
+}
+
+// The module files are never folders, whatever their names.
+bool isContainer(const ModuleFile& file) { return endsWith(file.path, u".cf"); }
+
+// The container's common modules and interface call files.
+bool readContainer(const std::string& path, ModuleSources& sources, std::string& error) {
+  tarvik::ConfigurationModules container;
+  platform::ErrorText failure;
+  if (!tarvik::readConfigurationModules(platform::utf8ToUtf16(path), container, failure)) {
+    error = path + ": " + platform::utf16ToUtf8(failure.text());
+    return false;
+  }
+  for (const Text& warning : container.warnings)
+    sources.warnings.push_back(path + ": warning: " + platform::utf16ToUtf8(warning));
+  for (std::vector<tarvik::ModuleText>* list : {&container.commonModules, &container.interfaces}) {
+    for (tarvik::ModuleText& module : *list) {
+      const std::string file = path + "/" + platform::utf16ToUtf8(module.fileName);
+      sources.modules.push_back(
+          {file, identifyModule(platform::utf8ToUtf16(file)), std::move(module.bytes)});
+    }
+  }
+  return true;
+}
+
+// Looks at the paths of one folder contend in the file system past a few threads, and a thread
+// costs more to start than a hundred looks: 3 000 looks took 5.4 ms on one thread, about 2 on
+// four or eight, and 3.4 on fifteen.
+constexpr unsigned kLookingThreads = 4;
+constexpr size_t kLooksPerThread = 256;
+
+// What each path names. Every look is a system call of its own, and a command line of thousands
+// of files would have them made one after another before the first file is analysed.
+std::vector<platform::PathKind> pathKinds(const std::vector<std::string>& paths, unsigned jobs) {
+  std::vector<platform::PathKind> kinds(paths.size());
+  const size_t threads = std::min<size_t>(
+      {jobs ? jobs : platform::defaultJobs(), kLookingThreads, paths.size() / kLooksPerThread + 1});
+  platform::forEachIndex(paths.size(), static_cast<unsigned>(threads), [&](size_t index) {
+    kinds[index] = platform::pathKind(platform::pathFromBytes(paths[index]));
+  });
+  return kinds;
+}
+
+}  // namespace
+
+bool gatherModuleFiles(const SourceSettings& settings, std::vector<ModuleFile>& files,
+                       std::string& error) {
+  std::vector<std::string> all = settings.operands;
+  for (const std::string& list : settings.filesFrom) {
+    std::string text;
+    if (!readList(list, text, error))
+      return false;
+    for (std::string& line : listLines(text))
+      all.push_back(std::move(line));
+  }
+  // The one look that tells a file from a folder gives the file's size too.
+  const std::vector<platform::PathKind> kinds = pathKinds(all, settings.jobs);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!kinds[i].isFolder) {
+      files.push_back(moduleFileAt(all[i], kinds[i].fileSize));
+      continue;
+    }
+    platform::ErrorText failure;
+    if (!findModuleFiles(all[i], settings.extensions, files, failure)) {
+      error = platform::utf16ToUtf8(failure.text());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool gatherCommonModules(const SourceSettings& settings, const std::vector<ModuleFile>& files,
+                         std::vector<Text>& names, std::string& error) {
+  for (const std::string& name : settings.commonModules)
+    names.push_back(platform::utf8ToUtf16(name));
+  std::vector<ModuleFile> found = files;
+  for (const std::string& path : settings.commonModulesFrom) {
+    // A file given here is a list of names, not a module.
+    if (!isFolder(path)) {
+      std::string text;
+      if (!readList(path, text, error))
+        return false;
+      for (const std::string& name : listLines(text))
+        names.push_back(platform::utf8ToUtf16(name));
+      continue;
+    }
+    platform::ErrorText failure;
+    if (!findModuleFiles(path, settings.extensions, found, failure)) {
+      error = platform::utf16ToUtf8(failure.text());
+      return false;
+    }
+  }
+  for (Text& name : commonModuleNames(found))
+    names.push_back(std::move(name));
+  return true;
+}
+
+bool gatherSources(const SourceSettings& settings, ModuleSources& sources, std::string& error) {
+  std::vector<ModuleFile> files;
+  if (!gatherModuleFiles(settings, files, error))
+    return false;
+  if (settings.savedLines || (!files.empty() && isSavedLinesName(files.front().path))) {
+    sources.savedLines = true;
+    for (ModuleFile& file : files)
+      sources.savedLineFiles.push_back(std::move(file.path));
+    return true;
+  }
+  for (ModuleFile& file : files) {
+    if (isContainer(file)) {
+      if (!readContainer(file.path, sources, error))
+        return false;
+      continue;
+    }
+    sources.modules.push_back({std::move(file.path), std::move(file.identity), std::nullopt});
+  }
+  // Only the common modules among the sources name common modules.
+  std::vector<ModuleFile> common;
+  for (const SourceModule& module : sources.modules) {
+    if (module.identity.role() == ModuleRole::Common)
+      common.push_back({module.path, module.identity});
+  }
+  return gatherCommonModules(settings, common, sources.commonModules, error);
+}
+
+}  // namespace brenn::configuration

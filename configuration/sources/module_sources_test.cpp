@@ -1,0 +1,76 @@
+// Module sources: operands, lists and folders gathered into modules each named once, with the
+// common modules' names from all of them.
+#include "configuration/sources/module_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/test_files.h"
+
+namespace brenn::configuration {
+namespace {
+
+std::string write(const std::string& name, const std::string& text = "") {
+  std::filesystem::create_directories(
+      std::filesystem::u8path(platform::testPath(name)).parent_path());
+  platform::writeTestFile(name, text);
+  return platform::testPath(name);
+}
+
+// Each module as "PATH KEY" with the test folder cut out.
+std::string describe(const ModuleSources& sources) {
+  const std::string root = platform::testPath("");
+  std::string text;
+  for (const SourceModule& module : sources.modules)
+    text += module.path.substr(root.size()) + " " + platform::utf16ToUtf8(module.identity.key()) +
+            (module.bytes ? " (in memory)" : "") + "\n";
+  for (const Text& name : sources.commonModules)
+    text += "common " + platform::utf16ToUtf8(name) + "\n";
+  return text;
+}
+
+TEST(ModuleSources, GathersOperandsListsAndCommonModules) {
+  write("sources/v1/CommonModules/Склад/Ext/Module.src");
+  write("sources/v1/Documents/Заказ/Ext/ObjectModule.src");
+  const std::string listed = write("sources/ОбщийМодуль.Цены.Модуль.txt");
+  SourceSettings settings;
+  settings.operands = {platform::testPath("sources/v1")};
+  settings.filesFrom = {write("sources/list.txt", listed + "\r\n\r\n")};
+  settings.commonModulesFrom = {write("sources/names.txt", "Печать\n")};
+  settings.commonModules = {"Файлы"};
+  ModuleSources sources;
+  std::string error;
+  ASSERT_TRUE(gatherSources(settings, sources, error)) << error;
+  EXPECT_FALSE(sources.savedLines);
+  EXPECT_EQ(describe(sources),
+            "sources/v1/CommonModules/Склад/Ext/Module.src CommonModules.Склад.Module\n"
+            "sources/v1/Documents/Заказ/Ext/ObjectModule.src Documents.Заказ.ObjectModule\n"
+            "sources/ОбщийМодуль.Цены.Модуль.txt CommonModules.Цены.Module\n"
+            "common Файлы\ncommon Печать\ncommon Склад\ncommon Цены\n");
+}
+
+TEST(ModuleSources, SavedLinesAreToldByTheFirstName) {
+  SourceSettings settings;
+  settings.operands = {write("saved/a.jsonl"), write("saved/b.txt")};
+  ModuleSources sources;
+  std::string error;
+  ASSERT_TRUE(gatherSources(settings, sources, error)) << error;
+  EXPECT_TRUE(sources.savedLines);
+  EXPECT_EQ(sources.savedLineFiles, settings.operands);
+  EXPECT_TRUE(sources.modules.empty());
+}
+
+TEST(ModuleSources, AnUnreadableOperandIsTheError) {
+  const std::string missing = platform::testPath("missing/list.txt");
+  SourceSettings settings;
+  settings.filesFrom = {missing};
+  ModuleSources sources;
+  std::string error;
+  EXPECT_FALSE(gatherSources(settings, sources, error));
+  EXPECT_EQ(error, missing + ": " + platform::utf16ToUtf8(platform::errorDescription(ENOENT)));
+}
+
+}  // namespace
+}  // namespace brenn::configuration
