@@ -14,6 +14,7 @@
 #include "bench/scratch_folder.h"
 #include "platform/text.h"
 #include "reader/cf_reader.h"
+#include "reader/output_writer.h"
 #include "reader/writer/cf_writer.h"
 #include "reader/writer/configuration.h"
 
@@ -99,11 +100,16 @@ void readAndWrite(benchmark::State& state, const ContainerFile& file) {
   const size_t heapBefore = bench::startHeapPeak();
   for (auto _ : state) {
     tarvik::CfReader reader;
-    if (!reader.read(file.path().u16string()) || !reader.writeInterfaceFiles(folder.u16string())) {
+    if (!reader.read(file.path().u16string())) {
       state.SkipWithError(platform::utf16ToUtf8(reader.errorText()).c_str());
       break;
     }
-    files = reader.filesCreated();
+    tarvik::OutputWriter writer(reader);
+    if (!writer.writeInterfaceFiles(folder.u16string())) {
+      state.SkipWithError(platform::utf16ToUtf8(writer.errorText()).c_str());
+      break;
+    }
+    files = writer.filesCreated();
   }
   state.counters["peak_heap"] = static_cast<double>(bench::heapPeak() - heapBefore);
   fs::remove_all(folder);

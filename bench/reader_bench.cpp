@@ -8,6 +8,7 @@
 
 #include "bench/scratch_folder.h"
 #include "reader/cf_reader.h"
+#include "reader/output_writer.h"
 #include "reader/writer/cf_writer.h"
 #include "reader/writer/configuration.h"
 
@@ -96,12 +97,13 @@ void BM_WriteInterfaceFiles(benchmark::State& state) {
   }
   const fs::path folder = bench::scratchFolder() / "out";
   fs::create_directories(folder);
+  tarvik::OutputWriter writer(reader);
   for (auto _ : state) {
-    if (!reader.writeInterfaceFiles(folder.u16string()))
+    if (!writer.writeInterfaceFiles(folder.u16string()))
       state.SkipWithError("write failed");
   }
   fs::remove_all(folder);
-  state.counters["files"] = reader.filesCreated();
+  state.counters["files"] = writer.filesCreated();
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_WriteInterfaceFiles)->Apply(interfaceCounts);

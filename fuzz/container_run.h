@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
+#include "reader/output_writer.h"
 
 namespace fuzz {
 
@@ -19,9 +20,10 @@ inline void readAndWrite(std::string_view container) {
   tarvik::CfReader reader;
   if (!reader.read(source))
     return;
+  tarvik::OutputWriter writer(reader);
   std::vector<platform::Text> warnings;
-  reader.writeInterfaceFiles(output.path());
-  reader.writeModuleFiles(output.path(), warnings);
+  writer.writeInterfaceFiles(output.path());
+  writer.writeModuleFiles(output.path(), warnings);
   output.clear();
 }
 

@@ -1,7 +1,7 @@
-// The order of the whole read, and the writes that follow it.
+// The order of the whole read.
 #include "reader/cf_reader.h"
 
-#include "reader/interface_files.h"
+#include "reader/memory_guard.h"
 #include "reader/module_source.h"
 
 namespace tarvik {
@@ -13,7 +13,7 @@ bool CfReader::read(platform::TextView cfPath) {
 }
 
 bool CfReader::read(ByteSource& source) {
-  return withinMemory([&] { return readContainer(source); });
+  return withinMemory(errorText_, [&] { return readContainer(source); });
 }
 
 bool CfReader::readContainer(ByteSource& source) {
@@ -71,64 +71,9 @@ bool CfReader::readInterfaces() {
   return true;
 }
 
-bool CfReader::writeInterfaceFiles(platform::TextView outputDir) {
-  FolderOutput output(outputDir);
-  return writeInterfaceFiles(output);
-}
-
-bool CfReader::writeInterfaceFiles(OutputFiles& output) {
-  return withinMemory([&] { return writeInterfaceFilesTo(output); });
-}
-
-bool CfReader::writeInterfaceFilesTo(OutputFiles& output) {
-  InterfaceFilesWritten written;
-  const bool done = tarvik::writeInterfaceFiles(interfaceRefs_, interfaceCalls_, moduleRefs_,
-                                                output, written, errorText_);
-  filesCreated_ = written.filesCreated;
-  renamed_.insert(renamed_.end(), written.renamed.begin(), written.renamed.end());
-  return done;
-}
-
-bool CfReader::writeModuleFiles(platform::TextView outputDir,
-                                std::vector<platform::Text>& warnings) {
-  FolderOutput output(outputDir);
-  return writeModuleFiles(output, warnings);
-}
-
-bool CfReader::writeModuleFiles(OutputFiles& output, std::vector<platform::Text>& warnings) {
-  return withinMemory([&] { return writeModuleFilesTo(output, warnings); });
-}
-
-// One file per distinct module: a module listed twice is one module. Two modules of one name
-// (or of names that are equal once made safe) get files of their own.
-bool CfReader::writeModuleFilesTo(OutputFiles& output, std::vector<platform::Text>& warnings) {
-  wroteModuleFiles_ = true;
-  moduleFilesCreated_ = 0;
-  std::vector<platform::TextView> names;
-  for (const ObjectList::Object& module : moduleRefs_.objects())
-    names.push_back(module.name);
-  FileNamer namer(kModuleFilePrefix, names);
-  InflateBuffer buffer;
-  std::string source;
-  for (const ObjectList::Object& module : moduleRefs_.objects()) {
-    platform::ErrorText reason;
-    if (!readModuleSource(container_, module.id, buffer, source, reason)) {
-      warnings.push_back(platform::formatText(u"Не прочитан текст общего модуля %s (%s). %s",
-                                              {module.name, module.id, reason.text()}));
-      continue;
-    }
-    bool renamed = false;
-    const platform::Text fileName = namer.next(module.name, renamed);
-    if (!output.begin(fileName, errorText_))
-      return false;
-    output.write(source);
-    if (!output.end(errorText_))
-      return false;
-    ++moduleFilesCreated_;
-    if (renamed)
-      renamed_.push_back({u"Общий модуль " + module.name, fileName});
-  }
-  return true;
+bool CfReader::readModuleSource(platform::TextView id, InflateBuffer& buffer, std::string& source,
+                                platform::ErrorText& error) {
+  return tarvik::readModuleSource(container_, id, buffer, source, error);
 }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 
 #include "reader/cf_reader.h"
 #include "reader/output_files.h"
+#include "reader/output_writer.h"
 
 namespace tarvik {
 
@@ -12,10 +13,15 @@ bool readConfigurationModules(platform::TextView cfPath, ConfigurationModules& m
   MemoryOutput commonModules(modules.commonModules);
   MemoryOutput interfaces(modules.interfaces);
   CfReader reader;
-  if (reader.read(cfPath) && reader.writeModuleFiles(commonModules, modules.warnings) &&
-      reader.writeInterfaceFiles(interfaces))
+  if (!reader.read(cfPath)) {
+    error.assign(reader.errorText());
+    return false;
+  }
+  OutputWriter writer(reader);
+  if (writer.writeModuleFiles(commonModules, modules.warnings) &&
+      writer.writeInterfaceFiles(interfaces))
     return true;
-  error.assign(reader.errorText());
+  error.assign(writer.errorText());
   return false;
 }
 

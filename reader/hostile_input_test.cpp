@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
+#include "reader/output_writer.h"
 #include "reader/test_reads.h"
 #include "reader/user_texts.h"
 #include "reader/writer/cf_writer.h"
@@ -378,8 +379,9 @@ class HostileInterfaceNames : public testing::Test {
   }
   void TearDown() override { fs::remove_all(parent_); }
 
-  /// Reads a container whose interfaces carry `names`, each with one call, and writes them.
-  bool readAndWrite(const std::vector<Text>& names, CfReader& reader) {
+  /// Reads into `reader` a container whose interfaces carry `names`, each with one call, and
+  /// writes them through `written`.
+  bool readAndWrite(const std::vector<Text>& names, CfReader& reader, OutputWriter& written) {
     cfpack::Configuration configuration = smallConfiguration();
     configuration.interfaces.clear();
     for (size_t i = 0; i < names.size(); ++i)
@@ -390,7 +392,7 @@ class HostileInterfaceNames : public testing::Test {
     bytes_ = writer.build().bytes;
     source_ = std::make_unique<MemorySource>(bytes_);
     EXPECT_TRUE(reader.read(*source_)) << utf16ToUtf8(reader.errorText());
-    return reader.writeInterfaceFiles(platform::utf8ToUtf16(output_.u8string()));
+    return written.writeInterfaceFiles(platform::utf8ToUtf16(output_.u8string()));
   }
 
   /// Every file below the parent folder, relative to it.
@@ -417,9 +419,11 @@ class HostileInterfaceNames : public testing::Test {
 
 TEST_F(HostileInterfaceNames, StayInsideTheOutputFolder) {
   CfReader reader;
-  ASSERT_TRUE(readAndWrite(
-      {u"../../escape", u"..", u"a/b\\c", u"\x01\t\x1f\x7f", u"", u"Дубль", u"Дубль"}, reader))
-      << utf16ToUtf8(reader.errorText());
+  OutputWriter written(reader);
+  ASSERT_TRUE(
+      readAndWrite({u"../../escape", u"..", u"a/b\\c", u"\x01\t\x1f\x7f", u"", u"Дубль", u"Дубль"},
+                   reader, written))
+      << utf16ToUtf8(written.errorText());
   const std::string out =
       fs::path("out").u8string() + static_cast<char>(fs::path::preferred_separator);
   const std::set<std::string> expected = {
@@ -431,7 +435,7 @@ TEST_F(HostileInterfaceNames, StayInsideTheOutputFolder) {
       out + "Интерфейс.Дубль.Модуль.txt",
   };
   EXPECT_EQ(filesWritten(), expected);
-  EXPECT_EQ(reader.filesCreated(), 7u);
+  EXPECT_EQ(written.filesCreated(), 7u);
   // Interfaces of one name share one file, which ends with the calls of both.
   EXPECT_EQ(contents(out + "Интерфейс.Дубль.Модуль.txt"),
             "\xEF\xBB\xBFОбщегоНазначения.П5();\r\nОбщегоНазначения.П6();\r\n");
@@ -443,8 +447,9 @@ TEST_F(HostileInterfaceNames, NameTooLongForAFileFailsTheWrite) {
                   "refusing them";
 #else
   CfReader reader;
-  EXPECT_FALSE(readAndWrite({u"Первый", Text(300, u'Д'), u"Третий"}, reader));
-  EXPECT_EQ(reader.errorText(), platform::errorDescription(ENAMETOOLONG));
+  OutputWriter written(reader);
+  EXPECT_FALSE(readAndWrite({u"Первый", Text(300, u'Д'), u"Третий"}, reader, written));
+  EXPECT_EQ(written.errorText(), platform::errorDescription(ENAMETOOLONG));
   const std::string out =
       fs::path("out").u8string() + static_cast<char>(fs::path::preferred_separator);
   EXPECT_EQ(filesWritten(), std::set<std::string>{out + "Интерфейс.Первый.Модуль.txt"});
@@ -455,8 +460,9 @@ TEST_F(HostileInterfaceNames, NameTooLongForAFileFailsTheWrite) {
 // gets a numbered file and the summary says so; names equal as given still share their file.
 TEST_F(HostileInterfaceNames, NamesEqualOnceCleanedKeepTheirCalls) {
   CfReader reader;
-  ASSERT_TRUE(readAndWrite({u"a/b", u"a_b", u"a\\b", u"a_b"}, reader))
-      << utf16ToUtf8(reader.errorText());
+  OutputWriter written(reader);
+  ASSERT_TRUE(readAndWrite({u"a/b", u"a_b", u"a\\b", u"a_b"}, reader, written))
+      << utf16ToUtf8(written.errorText());
   const std::string out =
       fs::path("out").u8string() + static_cast<char>(fs::path::preferred_separator);
   const std::set<std::string> expected = {out + "Интерфейс.a_b.Модуль.txt",
@@ -466,7 +472,7 @@ TEST_F(HostileInterfaceNames, NamesEqualOnceCleanedKeepTheirCalls) {
   EXPECT_EQ(contents(out + "Интерфейс.a_b.Модуль.txt"), "\xEF\xBB\xBFОбщегоНазначения.П0();\r\n");
   EXPECT_EQ(contents(out + "Интерфейс.a_b (2).Модуль.txt"),
             "\xEF\xBB\xBFОбщегоНазначения.П1();\r\nОбщегоНазначения.П3();\r\n");
-  const std::string summary = utf16ToUtf8(summaryText(reader));
+  const std::string summary = utf16ToUtf8(summaryText(reader, written));
   EXPECT_EQ(summary.substr(summary.find("Создано")),
             "Создано файлов: 4.\n"
             "Интерфейс a_b записан в файл Интерфейс.a_b (2).Модуль.txt, так как имя его файла "
@@ -500,7 +506,8 @@ TEST_F(HostileInterfaceNames, LinksPlantedAtTheNameAreReplaced) {
       continue;
     }
     CfReader reader;
-    ASSERT_TRUE(readAndWrite({u"Основной"}, reader)) << utf16ToUtf8(reader.errorText());
+    OutputWriter written(reader);
+    ASSERT_TRUE(readAndWrite({u"Основной"}, reader, written)) << utf16ToUtf8(written.errorText());
     EXPECT_EQ(contents("victim.txt"), "victim") << link.what;
     EXPECT_FALSE(fs::is_symlink(planted)) << link.what;
     EXPECT_EQ(contents(fs::relative(planted, parent_).u8string()),
@@ -562,9 +569,11 @@ TEST_F(HostileInterfaceNames, MemoryFollowsTheDistinctContent) {
     const int code = inChildWithHeapCap(c.cap, [&]() {
       MemorySource source(c.container);
       CfReader reader;
-      const bool done = reader.read(source) &&
-                        reader.writeInterfaceFiles(platform::utf8ToUtf16(output_.u8string()));
-      const std::string message = utf16ToUtf8(reader.errorText());
+      OutputWriter written(reader);
+      const bool read = reader.read(source);
+      const bool done =
+          read && written.writeInterfaceFiles(platform::utf8ToUtf16(output_.u8string()));
+      const std::string message = utf16ToUtf8(read ? written.errorText() : reader.errorText());
       if (!done)
         std::fprintf(stderr, "%s: %s\n", c.what, message.c_str());
       const bool outOfMemory = message.find("выделени") != std::string::npos &&

@@ -8,6 +8,7 @@
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
 #include "reader/output_files.h"
+#include "reader/output_writer.h"
 
 namespace tarvik {
 
@@ -22,25 +23,29 @@ inline std::string dumpFiles(const std::vector<ModuleText>& files,
   return dump;
 }
 
-/// The interface files of a successful read, dumped; the reader's message if writing fails.
+/// The interface files of a successful read, dumped; the writer's message if writing fails.
 inline std::string interfaceFilesOf(CfReader& reader) {
   std::vector<ModuleText> files;
   MemoryOutput output(files);
-  if (!reader.writeInterfaceFiles(output))
-    return platform::utf16ToUtf8(reader.errorText());
+  OutputWriter writer(reader);
+  if (!writer.writeInterfaceFiles(output))
+    return platform::utf16ToUtf8(writer.errorText());
   return dumpFiles(files);
 }
 
-/// The module files and warnings of the container `bytes`, dumped; the reader's message if the
-/// read or the write fails.
+/// The module files and warnings of the container `bytes`, dumped; the message of the read or
+/// the write if either fails.
 inline std::string moduleFilesOf(const std::string& bytes) {
   MemorySource source(bytes);
   CfReader reader;
   std::vector<ModuleText> files;
   MemoryOutput output(files);
   std::vector<platform::Text> warnings;
-  if (!reader.read(source) || !reader.writeModuleFiles(output, warnings))
+  if (!reader.read(source))
     return platform::utf16ToUtf8(reader.errorText());
+  OutputWriter writer(reader);
+  if (!writer.writeModuleFiles(output, warnings))
+    return platform::utf16ToUtf8(writer.errorText());
   return dumpFiles(files, warnings);
 }
 

@@ -5,15 +5,15 @@
 
 namespace tarvik {
 
-platform::Text summaryText(const CfReader& reader) {
+platform::Text summaryText(const CfReader& reader, const OutputWriter& written) {
   platform::Text text = platform::formatText(
       u"Выгрузка завершена!\n\nВ конфигурации обнаружено:\n  Общих модулей - %d.\n  "
       u"Интерфейсов - %d.\n  Вызовов процедур общих модулей из интерфейсов - %d.\n\nСоздано "
       u"файлов: %d.",
-      {reader.moduleCount(), reader.interfaceCount(), reader.callCount(), reader.filesCreated()});
-  if (reader.wroteModuleFiles())
-    text += platform::formatText(u" Файлов общих модулей: %d.", {reader.moduleFilesCreated()});
-  for (const RenamedFile& renamed : reader.renamedFiles())
+      {reader.moduleCount(), reader.interfaceCount(), reader.callCount(), written.filesCreated()});
+  if (written.wroteModuleFiles())
+    text += platform::formatText(u" Файлов общих модулей: %d.", {written.moduleFilesCreated()});
+  for (const RenamedFile& renamed : written.renamedFiles())
     text += platform::formatText(
         u"\n%s записан в файл %s, так как имя его файла совпало с именем другого.",
         {renamed.object, renamed.fileName});

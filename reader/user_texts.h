@@ -3,6 +3,7 @@
 
 #include "platform/text.h"
 #include "reader/cf_reader.h"
+#include "reader/output_writer.h"
 
 namespace tarvik {
 
@@ -12,8 +13,8 @@ inline constexpr platform::TextView kReadFailedCaption = u"Ошибка чтен
 inline constexpr platform::TextView kWriteFailedCaption = u"Ошибка записи результатов";
 inline constexpr platform::TextView kSummaryCaption = u"Выгрузка завершена";
 
-/// The summary with the four counts of a successful read and write, the count of module files
-/// when they were written, and a line for each file that got a name other than its own.
-platform::Text summaryText(const CfReader& reader);
+/// The summary with the counts of a successful read and of its files written, the count of module
+/// files when they were written, and a line for each file that got a name other than its own.
+platform::Text summaryText(const CfReader& reader, const OutputWriter& written);
 
 }  // namespace tarvik

@@ -8,6 +8,7 @@
 #include "platform/option_table.h"
 #include "reader/cf_reader.h"
 #include "reader/output_files.h"
+#include "reader/output_writer.h"
 #include "reader/user_texts.h"
 #include "tarvik_version.h"
 
@@ -91,27 +92,29 @@ class RecordedOutput : public OutputFiles {
   std::vector<platform::Text> names_;
 };
 
-// The step that failed: its caption and the path it is about; no caption when none did.
+// The step that failed: its caption, the path it is about and its message; no caption when none
+// did.
 struct Failure {
   platform::TextView caption;
   std::string path;
+  platform::Text message;
 };
 
 // One object: the operands, then the counts and the files written, or the failure's texts.
 std::string jsonOutcome(const std::vector<std::string>& operands, const CfReader& reader,
-                        const RecordedOutput& output, const Failure& failure,
-                        const std::vector<platform::Text>& warnings) {
+                        const OutputWriter& writer, const RecordedOutput& output,
+                        const Failure& failure, const std::vector<platform::Text>& warnings) {
   nlohmann::ordered_json json;
   json["container"] = operands[0];
   json["folder"] = operands[1];
   json["ok"] = failure.caption.empty();
   json["error"] = platform::utf16ToUtf8(failure.caption);
-  json["message"] = failure.caption.empty() ? "" : platform::utf16ToUtf8(reader.errorText());
+  json["message"] = platform::utf16ToUtf8(failure.message);
   json["commonModules"] = reader.moduleCount();
   json["interfaces"] = reader.interfaceCount();
   json["calls"] = reader.callCount();
-  json["filesCreated"] = reader.filesCreated();
-  json["moduleFilesCreated"] = reader.moduleFilesCreated();
+  json["filesCreated"] = writer.filesCreated();
+  json["moduleFilesCreated"] = writer.moduleFilesCreated();
   json["files"] = nlohmann::ordered_json::array();
   for (const platform::Text& name : output.names())
     json["files"].push_back(platform::utf16ToUtf8(name));
@@ -138,25 +141,26 @@ int convert(const Settings& settings, const std::vector<std::string>& operands, 
   if (outputDir.empty())
     return usage(err, platform::utf16ToUtf8(kNoOutputDirText));
   CfReader reader;
+  OutputWriter writer(reader);
   RecordedOutput output(platform::pathFromBytes(outputDir));
   std::vector<platform::Text> warnings;
   Failure failure;
   if (!reader.read(platform::pathFromBytes(cfPath)))
-    failure = {kReadFailedCaption, cfPath};
-  else if (!reader.writeInterfaceFiles(output) ||
-           (settings.modules && !reader.writeModuleFiles(output, warnings)))
-    failure = {kWriteFailedCaption, outputDir};
+    failure = {kReadFailedCaption, cfPath, reader.errorText()};
+  else if (!writer.writeInterfaceFiles(output) ||
+           (settings.modules && !writer.writeModuleFiles(output, warnings)))
+    failure = {kWriteFailedCaption, outputDir, writer.errorText()};
   for (const platform::Text& warning : warnings)
     err += cfPath + ": warning: " + line(warning);
   if (settings.json)
-    out += jsonOutcome(operands, reader, output, failure, warnings);
+    out += jsonOutcome(operands, reader, writer, output, failure, warnings);
   if (!failure.caption.empty()) {
-    // The caption, then the path the failure is about and the reader's message.
-    err += line(failure.caption) + failure.path + ": " + line(reader.errorText());
+    // The caption, then the path the failure is about and the failed step's message.
+    err += line(failure.caption) + failure.path + ": " + line(failure.message);
     return kNotConverted;
   }
   if (!settings.json)
-    out += line(summaryText(reader));
+    out += line(summaryText(reader, writer));
   return kConverted;
 }
 

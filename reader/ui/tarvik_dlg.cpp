@@ -3,6 +3,7 @@
 
 #include "platform/wide_text.h"
 #include "reader/cf_reader.h"
+#include "reader/output_writer.h"
 #include "reader/ui/tarvik_resource_ids.h"
 #include "reader/user_texts.h"
 #include "win32ui/dialog_app.h"
@@ -107,9 +108,10 @@ void CTarvikDlg::onRead() {
   CfReader reader;
   if (!reader.read(cfPath))
     return showMessage(reader.errorText(), kReadFailedCaption);
-  if (!reader.writeInterfaceFiles(outputDir))
-    return showMessage(reader.errorText(), kWriteFailedCaption);
-  showMessage(summaryText(reader), kSummaryCaption);
+  OutputWriter writer(reader);
+  if (!writer.writeInterfaceFiles(outputDir))
+    return showMessage(writer.errorText(), kWriteFailedCaption);
+  showMessage(summaryText(reader, writer), kSummaryCaption);
 }
 
 void CTarvikDlg::showMessage(platform::TextView text, platform::TextView caption) {

@@ -13,6 +13,7 @@
 
 #include "platform/wide_text.h"
 #include "reader/cf_reader.h"
+#include "reader/output_writer.h"
 #include "reader/ui/demo_container.h"
 #include "reader/ui/dialog_driver.h"
 #include "reader/ui/tarvik_resource_ids.h"
@@ -212,11 +213,13 @@ TEST_F(TarvikDialogTest, WritesTheInterfaceFilesAndShowsTheSummary) {
     writeContainer(container, c.configuration);
     tarvik::CfReader reference;
     ASSERT_TRUE(reference.read(platform::fromWide(container.wstring())));
-    ASSERT_TRUE(reference.writeInterfaceFiles(platform::fromWide(referenceOutput.wstring())));
+    tarvik::OutputWriter referenceWriter(reference);
+    ASSERT_TRUE(referenceWriter.writeInterfaceFiles(platform::fromWide(referenceOutput.wstring())));
 
     program.setText(IDC_CF_PATH, container.wstring());
     program.setText(IDC_OUTPUT_DIR, output.wstring());
-    expectMessage(readAndAnswer(), tarvik::summaryText(reference), toWide(tarvik::kSummaryCaption));
+    expectMessage(readAndAnswer(), tarvik::summaryText(reference, referenceWriter),
+                  toWide(tarvik::kSummaryCaption));
     std::vector<std::wstring> written;
     for (const fs::directory_entry& file : fs::directory_iterator(output))
       written.push_back(file.path().filename().wstring());
@@ -238,10 +241,12 @@ TEST_F(TarvikDialogTest, ShowsTheRuntimesMessageWhenNoFileCanBeMadeInTheFolder) 
     SCOPED_TRACE(platform::utf16ToUtf8(platform::fromWide(outputDir)));
     tarvik::CfReader reference;
     ASSERT_TRUE(reference.read(platform::fromWide(container.wstring())));
-    ASSERT_FALSE(reference.writeInterfaceFiles(platform::fromWide(outputDir)));
+    tarvik::OutputWriter referenceWriter(reference);
+    ASSERT_FALSE(referenceWriter.writeInterfaceFiles(platform::fromWide(outputDir)));
     program.setText(IDC_CF_PATH, container.wstring());
     program.setText(IDC_OUTPUT_DIR, outputDir);
-    expectMessage(readAndAnswer(), reference.errorText(), toWide(tarvik::kWriteFailedCaption));
+    expectMessage(readAndAnswer(), referenceWriter.errorText(),
+                  toWide(tarvik::kWriteFailedCaption));
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written";
 }
