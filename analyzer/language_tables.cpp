@@ -1,9 +1,11 @@
 // The built-in vocabulary, each word in its Russian and its English form, and the call patterns.
 #include "analyzer/language_tables.h"
 
+#include <initializer_list>
 #include <iterator>
 
 #include "analyzer/lexer.h"
+#include "analyzer/metadata_kinds.h"
 #include "platform/letters.h"
 
 namespace brenn {
@@ -17,47 +19,7 @@ struct WordRow {
 
 constexpr WordRow kWords[] = {
     {WordList::MetadataRoot, u"Метаданные", u"Metadata"},
-
-    {WordList::MetadataKinds, u"КритерийОтбора", u"FilterCriterion"},
-    {WordList::MetadataKinds, u"ПланОбмена", u"ExchangePlan"},
-    {WordList::MetadataKinds, u"Справочник", u"Catalog"},
-    {WordList::MetadataKinds, u"Документ", u"Document"},
-    {WordList::MetadataKinds, u"Последовательность", u"Sequence"},
-    {WordList::MetadataKinds, u"ЖурналДокументов", u"DocumentJournal"},
-    {WordList::MetadataKinds, u"Перечисление", u"Enum"},
-    {WordList::MetadataKinds, u"ПланВидовХарактеристик", u"ChartOfCharacteristicTypes"},
-    {WordList::MetadataKinds, u"ПланСчетов", u"ChartOfAccounts"},
-    {WordList::MetadataKinds, u"ПланВидовРасчета", u"ChartOfCalculationTypes"},
-    {WordList::MetadataKinds, u"РегистрСведений", u"InformationRegister"},
-    {WordList::MetadataKinds, u"РегистрНакопления", u"AccumulationRegister"},
-    {WordList::MetadataKinds, u"РегистрБухгалтерии", u"AccountingRegister"},
-    {WordList::MetadataKinds, u"РегистрРасчета", u"CalculationRegister"},
-    {WordList::MetadataKinds, u"БизнесПроцесс", u"BusinessProcess"},
-    {WordList::MetadataKinds, u"Задача", u"Task"},
-
-    {WordList::MetadataCollections, u"ПараметрыСеанса", u"SessionParameters"},
-    {WordList::MetadataCollections, u"ПланыОбмена", u"ExchangePlans"},
-    {WordList::MetadataCollections, u"КритерииОтбора", u"FilterCriteria"},
-    {WordList::MetadataCollections, u"ОбщиеФормы", u"CommonForms"},
-    {WordList::MetadataCollections, u"ОбщиеМакеты", u"CommonTemplates"},
-    {WordList::MetadataCollections, u"БиблиотекаКартинок", u"PictureLib"},
-    {WordList::MetadataCollections, u"Константы", u"Constants"},
-    {WordList::MetadataCollections, u"Справочники", u"Catalogs"},
-    {WordList::MetadataCollections, u"Документы", u"Documents"},
-    {WordList::MetadataCollections, u"Последовательности", u"Sequences"},
-    {WordList::MetadataCollections, u"ЖурналыДокументов", u"DocumentJournals"},
-    {WordList::MetadataCollections, u"Перечисления", u"Enums"},
-    {WordList::MetadataCollections, u"Отчеты", u"Reports"},
-    {WordList::MetadataCollections, u"Обработки", u"DataProcessors"},
-    {WordList::MetadataCollections, u"ПланыВидовХарактеристик", u"ChartsOfCharacteristicTypes"},
-    {WordList::MetadataCollections, u"ПланыСчетов", u"ChartsOfAccounts"},
-    {WordList::MetadataCollections, u"ПланыВидовРасчета", u"ChartsOfCalculationTypes"},
-    {WordList::MetadataCollections, u"РегистрыСведений", u"InformationRegisters"},
-    {WordList::MetadataCollections, u"РегистрыНакопления", u"AccumulationRegisters"},
-    {WordList::MetadataCollections, u"РегистрыБухгалтерии", u"AccountingRegisters"},
-    {WordList::MetadataCollections, u"РегистрыРасчета", u"CalculationRegisters"},
-    {WordList::MetadataCollections, u"БизнесПроцессы", u"BusinessProcesses"},
-    {WordList::MetadataCollections, u"Задачи", u"Tasks"},
+    // The kind and collection words are those of metadata_kinds.
 
     {WordList::SearchFunctions, u"Тип", u"Type"},
     {WordList::SearchFunctions, u"ПолучитьОбщуюФорму", u"GetCommonForm"},
@@ -215,13 +177,24 @@ const LanguageTables& LanguageTables::shared() {
 }
 
 LanguageTables::LanguageTables() {
-  for (const WordRow& row : kWords) {
-    for (TextView word : {row.russian, row.english}) {
-      words_.add(word, listBit(row.list));
-      admissions_[static_cast<size_t>(row.list)].add(word);
-    }
+  for (const WordRow& row : kWords)
+    addWords(row.list, {row.russian, row.english});
+  size_t kindCount = 0;
+  const MetadataKind* kinds = metadataKinds(kindCount);
+  for (const MetadataKind* kind = kinds; kind != kinds + kindCount; ++kind) {
+    if (kind->isCollection)
+      addWords(WordList::MetadataCollections, {kind->russianPlural, kind->englishPlural});
+    if (kind->namesObjects)
+      addWords(WordList::MetadataKinds, {kind->russianSingular, kind->englishSingular});
   }
   definitionWords_ = admissionOf(kDefinitionWordLists);
+}
+
+void LanguageTables::addWords(WordList list, std::initializer_list<TextView> words) {
+  for (TextView word : words) {
+    words_.add(word, listBit(list));
+    admissions_[static_cast<size_t>(list)].add(word);
+  }
 }
 
 FirstUnitLengths LanguageTables::admissionOf(uint64_t lists) const {

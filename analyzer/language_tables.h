@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "analyzer/call_pattern.h"
 #include "analyzer/first_unit_lengths.h"
@@ -97,6 +98,8 @@ class LanguageTables {
   }
   /// The first units and lengths of the words of all of `lists` (bits by listBit).
   FirstUnitLengths admissionOf(uint64_t lists) const;
+  /// Adds `words` to `list`, for the look-ups and the list's admission.
+  void addWords(WordList list, std::initializer_list<TextView> words);
 
   NameList words_;
   /// By list, the first units and lengths of its words.

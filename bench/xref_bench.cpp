@@ -26,7 +26,7 @@ brenn::configuration::AnalysisSettings settingsOf(
   for (const bench::ConfigurationModule& file : files) {
     const brenn::configuration::ModuleIdentity identity =
         brenn::configuration::identifyModule(platform::utf8ToUtf16(file.path));
-    if (identity.role() == brenn::configuration::ModuleRole::Common)
+    if (identity.role() == brenn::ModuleRole::Common)
       settings.commonModules.push_back(identity.object);
   }
   return settings;

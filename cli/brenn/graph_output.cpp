@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "configuration/sources/module_kinds.h"
+#include "analyzer/name_hash.h"
 #include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/program.h"
@@ -19,7 +19,7 @@ std::string formatOf(const std::string& path) {
   const platform::Text extension =
       platform::utf8ToUtf16(dot == std::string::npos ? "" : path.substr(dot + 1));
   for (const char* format : {"dot", "svg", "png"}) {
-    if (configuration::sameName(extension, platform::utf8ToUtf16(format)))
+    if (sameName(extension, platform::utf8ToUtf16(format)))
       return format;
   }
   return {};

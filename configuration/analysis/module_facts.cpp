@@ -12,8 +12,8 @@
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_model.h"
+#include "analyzer/name_hash.h"
 #include "configuration/analysis/layout_free_text.h"
-#include "configuration/sources/module_kinds.h"
 
 namespace brenn::configuration {
 namespace {

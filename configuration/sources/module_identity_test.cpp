@@ -1,11 +1,7 @@
-// Module identity: the layouts recognised from paths, and the kind words held against the
-// analyzer's language tables.
+// Module identity: the layouts recognised from paths.
 #include "configuration/sources/module_identity.h"
 
 #include <gtest/gtest.h>
-
-#include "analyzer/language_tables.h"
-#include "configuration/sources/module_kinds.h"
 
 namespace brenn::configuration {
 namespace {
@@ -54,20 +50,6 @@ TEST(ModuleIdentity, ModulesOfOneObjectPairAcrossLayoutsAndCase) {
   EXPECT_NE(lookupKey(identifyModule(u"Catalogs/Товары/Ext/ObjectModule.src")),
             lookupKey(identifyModule(u"Catalogs/Товары/Ext/ManagerModule.src")));
   EXPECT_EQ(identifyModule(u"CommonModules/Склад/Ext/Module.src").name(), u"CommonModules.Склад");
-}
-
-TEST(ModuleKinds, ManagerKindsAreTheCollectionsOfTheLanguageTables) {
-  const LanguageTables& tables = LanguageTables::shared();
-  size_t count = 0;
-  const ModuleKind* kinds = moduleKinds(count);
-  for (size_t i = 0; i < count; ++i) {
-    if (kinds[i].role != ModuleRole::Object)
-      continue;
-    EXPECT_TRUE(tables.has(WordList::MetadataCollections, kinds[i].englishPlural))
-        << platform::utf16ToUtf8(kinds[i].englishPlural);
-    EXPECT_TRUE(tables.has(WordList::MetadataCollections, kinds[i].russianPlural))
-        << platform::utf16ToUtf8(kinds[i].russianPlural);
-  }
 }
 
 }  // namespace
