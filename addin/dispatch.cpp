@@ -65,8 +65,9 @@ Value asResultType(const Value& value, ResultType type) {
 }
 
 /// Runs the row's operation; its value in the member's result type (empty for a procedure).
-Value carryOut(ModuleAnalyzer& analyzer, const MemberRow& row, const MemberArgs& args) {
-  ResultAccess access(analyzer);
+Value carryOut(ModuleAnalyzer& analyzer, Selection& selection, const MemberRow& row,
+               const MemberArgs& args) {
+  ResultAccess access(analyzer, selection);
   return asResultType(row.handler(access, args), row.result);
 }
 
@@ -143,7 +144,7 @@ bool MemberDispatch::callAsProc(int32_t member, const std::vector<Value>& params
   if (!row || firstUnreadParam(*row, params, args) >= 0) {
     return false;
   }
-  carryOut(analyzer_, *row, args);
+  carryOut(analyzer_, selection_, *row, args);
   return true;
 }
 
@@ -153,7 +154,7 @@ bool MemberDispatch::callAsFunc(int32_t member, const std::vector<Value>& params
   if (!row || firstUnreadParam(*row, params, args) >= 0) {
     return false;
   }
-  result = carryOut(analyzer_, *row, args);
+  result = carryOut(analyzer_, selection_, *row, args);
   return true;
 }
 
@@ -171,7 +172,7 @@ InvokeOutcome MemberDispatch::invoke(int32_t member, const std::vector<Value>& p
   if (unread >= 0) {
     return {InvokeOutcome::Status::TypeMismatch, unread};
   }
-  result = carryOut(analyzer_, *row, args);
+  result = carryOut(analyzer_, selection_, *row, args);
   return {};
 }
 

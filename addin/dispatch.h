@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "addin/selection.h"
 #include "addin/value.h"
 #include "platform/text.h"
 
@@ -53,6 +54,8 @@ class MemberDispatch {
 
  private:
   ModuleAnalyzer& analyzer_;
+  /// The host's selections in the analyzer's model, from one call to the next.
+  Selection selection_;
 };
 
 }  // namespace brenn::addin

@@ -60,15 +60,15 @@ Text ResultAccess::warning(int32_t index) const {
 }
 
 bool ResultAccess::getStringInfo(int32_t index) {
-  return select(analyzer_.model(), &ModuleModel::strings, index, analyzer_.selection().string);
+  return select(analyzer_.model(), &ModuleModel::strings, index, changed().string);
 }
 
 bool ResultAccess::getFunctionInfo(int32_t index) {
-  return select(analyzer_.model(), &ModuleModel::functions, index, analyzer_.selection().function);
+  return select(analyzer_.model(), &ModuleModel::functions, index, changed().function);
 }
 
 bool ResultAccess::getCallInfo(int32_t index) {
-  return select(analyzer_.model(), &ModuleModel::calls, index, analyzer_.selection().call);
+  return select(analyzer_.model(), &ModuleModel::calls, index, changed().call);
 }
 
 Text ResultAccess::stringValue() const { return fieldOf(selectedString(), &StringInfo::value); }
@@ -182,19 +182,31 @@ Text ResultAccess::callParametr(int32_t index) const {
   return text ? Text(text->view()) : Text();
 }
 
+Selection ResultAccess::current() const {
+  return selection_.model == analyzer_.modelsCreated() ? selection_ : Selection();
+}
+
+Selection& ResultAccess::changed() {
+  if (selection_.model != analyzer_.modelsCreated()) {
+    selection_ = Selection();
+    selection_.model = analyzer_.modelsCreated();
+  }
+  return selection_;
+}
+
 const StringInfo* ResultAccess::selectedString() const {
   const ModuleModel* model = analyzer_.model();
-  return model ? recordAt(model->strings, analyzer_.selection().string) : nullptr;
+  return model ? recordAt(model->strings, current().string) : nullptr;
 }
 
 const FunctionInfo* ResultAccess::selectedFunction() const {
   const ModuleModel* model = analyzer_.model();
-  return model ? recordAt(model->functions, analyzer_.selection().function) : nullptr;
+  return model ? recordAt(model->functions, current().function) : nullptr;
 }
 
 const CallInfo* ResultAccess::selectedCall() const {
   const ModuleModel* model = analyzer_.model();
-  return model ? recordAt(model->calls, analyzer_.selection().call) : nullptr;
+  return model ? recordAt(model->calls, current().call) : nullptr;
 }
 
 const ParameterInfo* ResultAccess::functionParameter(int32_t index) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "addin/selection.h"
 #include "analyzer/module_analyzer.h"
 #include "platform/text.h"
 
@@ -13,7 +14,9 @@ namespace brenn::addin {
 
 class ResultAccess {
  public:
-  explicit ResultAccess(ModuleAnalyzer& analyzer) : analyzer_(analyzer) {}
+  /// Reads `analyzer`'s current model; the host's selections are kept in `selection`.
+  ResultAccess(ModuleAnalyzer& analyzer, Selection& selection)
+      : analyzer_(analyzer), selection_(selection) {}
 
   ModuleAnalyzer& analyzer() { return analyzer_; }
 
@@ -70,6 +73,10 @@ class ResultAccess {
   Text callParametr(int32_t index) const;
 
  private:
+  /// The selections, none of them when the analyzer has made a model since.
+  Selection current() const;
+  /// The selections to change, cleared first when they are of an earlier model.
+  Selection& changed();
   const StringInfo* selectedString() const;
   const FunctionInfo* selectedFunction() const;
   const CallInfo* selectedCall() const;
@@ -77,6 +84,7 @@ class ResultAccess {
   const BlockInfo* block(bool ofStart) const;
 
   ModuleAnalyzer& analyzer_;
+  Selection& selection_;
 };
 
 }  // namespace brenn::addin

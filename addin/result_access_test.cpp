@@ -29,7 +29,8 @@ const char kModule[] =
 
 TEST(ResultAccessTest, WithoutAModelEverythingIsNeutral) {
   ModuleAnalyzer analyzer;
-  ResultAccess access(analyzer);
+  Selection selection;
+  ResultAccess access(analyzer, selection);
   EXPECT_EQ(access.moduleMD5(), u"");
   EXPECT_EQ(access.stringsCount() + access.functionsCount() + access.callsCount() +
                 access.warningsCount(),
@@ -73,7 +74,8 @@ class ResultAccessModuleTest : public ::testing::Test {
   }
 
   ModuleAnalyzer analyzer;
-  ResultAccess access{analyzer};
+  Selection selection;
+  ResultAccess access{analyzer, selection};
 };
 
 TEST_F(ResultAccessModuleTest, SelectionsAndTheirLimits) {

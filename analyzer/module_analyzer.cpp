@@ -77,7 +77,6 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
     lexer.dump(debugLog_);
 
   model_.reset();
-  selection_ = Selection();
   model_ = std::make_unique<ModuleModel>(is82_);
   ++modelsCreated_;
   // The passes ask for the model's digests, which are computed together at the end, with those

@@ -23,14 +23,6 @@ class ModuleText;
 
 class ModuleAnalyzer {
  public:
-  /// The records the host selected with GetStringInfo, GetFunctionInfo and GetCallInfo, as
-  /// indexes into the current model; -1 is none.
-  struct Selection {
-    int32_t string = -1;
-    int32_t function = -1;
-    int32_t call = -1;
-  };
-
   ModuleAnalyzer();
   ModuleAnalyzer(const ModuleAnalyzer&) = delete;
   ModuleAnalyzer& operator=(const ModuleAnalyzer&) = delete;
@@ -73,8 +65,6 @@ class ModuleAnalyzer {
   /// How many models ParseFile has created: a call that leaves it unchanged failed before
   /// its model, and the current model, if any, describes an earlier module.
   int32_t modelsCreated() const { return modelsCreated_; }
-  Selection& selection() { return selection_; }
-  const Selection& selection() const { return selection_; }
   /// The built-in words and the names the host added.
   const Vocabulary& vocabulary() const { return vocabulary_; }
   /// Called at the end of every ParseFile that created a model, while its lexems still exist:
@@ -101,7 +91,6 @@ class ModuleAnalyzer {
   bool is82_ = false;
   DigestText stringDigest_;
   DebugLog debugLog_;
-  Selection selection_;
   int32_t modelsCreated_ = 0;
   LexemReader lexemReader_;
 };

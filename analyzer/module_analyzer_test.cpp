@@ -50,7 +50,6 @@ TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
   const ModuleModel* first = analyzer.model();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(analyzer.getError(), u"");
-  analyzer.selection().function = 0;
 
   EXPECT_FALSE(analyzer.parseFile(u"/nonexistent/module.txt", kAllContexts, true));
   EXPECT_EQ(analyzer.getError(), platform::errorDescription(ENOENT));
@@ -61,13 +60,11 @@ TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
   EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
   EXPECT_EQ(analyzer.model(), first);
   EXPECT_EQ(analyzer.moduleMD5(), digest(u"А = 1;"));
-  EXPECT_EQ(analyzer.selection().function, 0);
 
-  // A new model clears the selections; a success leaves the last message in place.
+  // A success leaves the last message in place.
   ASSERT_TRUE(
       analyzer.parseFile(platform::writeTestFile("second.txt", "Б = 2;"), kAllContexts, false));
   EXPECT_EQ(analyzer.moduleMD5(), digest(u"Б = 2;"));
-  EXPECT_EQ(analyzer.selection().function, -1);
   EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
 }
 
