@@ -11,7 +11,6 @@
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/command.h"
 #include "cli/brenn/json_report.h"
-#include "configuration/analysis/module_facts.h"
 #include "platform/test_files.h"
 
 namespace brenn::addin {
@@ -183,8 +182,7 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
         platform::utf16ToUtf8(platform::writeTestFile(module.name, module.source));
 
     ModuleAnalyzer analyzer;
-    configuration::ModuleFacts facts;
-    configuration::collectFacts(analyzer, facts);
+    analyzer.setFindFacts(true);
     Host host(analyzer);
     if (module.is82) {
       host.proc(u"Установить82");
@@ -209,7 +207,8 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
     ASSERT_NE(analyzer.model(), nullptr);
     for (size_t i = 0; i < readBack.calls.size() && i < analyzer.model()->calls.size(); ++i)
       readBack.calls[i].definition = analyzer.model()->calls[i].definition;
-    EXPECT_EQ(cli::jsonReport(path, parsed, analyzer, &readBack, &facts) + "\n", expected);
+    EXPECT_EQ(cli::jsonReport(path, parsed, analyzer, &readBack, analyzer.facts()) + "\n",
+              expected);
     EXPECT_GE(readBack.calls.size(), 3u) << expected;
   }
 }

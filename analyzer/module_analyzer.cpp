@@ -77,10 +77,11 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
     lexer.dump(debugLog_);
 
   model_.reset();
+  facts_.reset();
   model_ = std::make_unique<ModuleModel>(is82_);
   ++modelsCreated_;
   // The passes ask for the model's digests, which are computed together at the end, with those
-  // a lexem reader asks for when it runs them itself.
+  // of the facts pass, which runs them while its text exists.
   DigestBatch digests;
   bool parsed = false;
   try {
@@ -91,8 +92,10 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
     digests.run();
     throw;
   }
-  if (lexemReader_)
-    lexemReader_(lexer, *model_, digests);
+  if (findFacts_) {
+    facts_ = std::make_unique<ModuleFacts>();
+    findModuleFacts(lexer, *model_, digests, *facts_);
+  }
   digests.run();
   return parsed;
 }

@@ -3,13 +3,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string_view>
-#include <utility>
 
 #include "analyzer/debug_log.h"
 #include "analyzer/digest.h"
+#include "analyzer/module_facts.h"
 #include "analyzer/module_model.h"
 #include "analyzer/preprocessor.h"
 #include "analyzer/vocabulary.h"
@@ -67,12 +66,11 @@ class ModuleAnalyzer {
   int32_t modelsCreated() const { return modelsCreated_; }
   /// The built-in words and the names the host added.
   const Vocabulary& vocabulary() const { return vocabulary_; }
-  /// Called at the end of every ParseFile that created a model, while its lexems still exist:
-  /// how a tool reads what the model does not keep without lexing the module a second time.
-  /// The model's digests are still in `digests`: a reader that digests stretches of its own adds
-  /// them and runs the batch, so that all share the lanes; the rest runs after the reader.
-  using LexemReader = std::function<void(const Lexer&, const ModuleModel&, DigestBatch& digests)>;
-  void setLexemReader(LexemReader reader) { lexemReader_ = std::move(reader); }
+  /// Has every ParseFile from then on that creates a model also run the facts pass, whose
+  /// digests share the lanes with the model's.
+  void setFindFacts(bool find) { findFacts_ = find; }
+  /// The facts of the current model when the pass ran for it, or null.
+  const ModuleFacts* facts() const { return facts_.get(); }
 
  private:
   /// Loads the module through `load`, then lexes it and runs the passes.
@@ -92,7 +90,8 @@ class ModuleAnalyzer {
   DigestText stringDigest_;
   DebugLog debugLog_;
   int32_t modelsCreated_ = 0;
-  LexemReader lexemReader_;
+  bool findFacts_ = false;
+  std::unique_ptr<ModuleFacts> facts_;
 };
 
 }  // namespace brenn

@@ -68,29 +68,22 @@ TEST(ModuleAnalyzer, FailuresKeepThePreviousModel) {
   EXPECT_EQ(analyzer.getError(), u"В строке 2 непредусмотренный символ как разделитель: '$' (36)");
 }
 
-// A lexem reader gets the model's digests still to be computed: they are there once it runs the
-// batch, and what it adds without running it is digested after it returns.
-TEST(ModuleAnalyzer, LexemReaderSharesTheModelsDigests) {
-  const Text path = platform::writeTestFile("reader.txt", "Процедура П()\r\nКонецПроцедуры\r\n");
-  const DigestText expected = digest(u"Процедура П()\r\nКонецПроцедуры");
-  for (bool runsTheBatch : {false, true}) {
-    ModuleAnalyzer analyzer;
-    DigestText before, after, added;
-    analyzer.setLexemReader(
-        [&](const Lexer& lexer, const ModuleModel& model, DigestBatch& digests) {
-          before = model.functions.at(0).md5 + model.moduleDigest;
-          digests.add(lexer.moduleText(), added);
-          if (runsTheBatch)
-            digests.run();
-          after = model.functions.at(0).md5;
-        });
-    ASSERT_TRUE(analyzer.parseFile(path, kAllContexts, true));
-    EXPECT_EQ(before, u"") << runsTheBatch;
-    EXPECT_EQ(after, runsTheBatch ? expected : DigestText()) << runsTheBatch;
-    EXPECT_EQ(added, digest(u"Процедура П()\r\nКонецПроцедуры\r\n")) << runsTheBatch;
-    EXPECT_EQ(analyzer.moduleMD5(), expected) << runsTheBatch;
-    EXPECT_EQ(analyzer.model()->functions.at(0).md5, expected) << runsTheBatch;
-  }
+// The facts pass runs once asked for, its digests computed with the model's, and its facts go
+// with the model they describe.
+TEST(ModuleAnalyzer, FactsGoWithTheirModel) {
+  const Text path = platform::writeTestFile("facts.txt", "Процедура П()\r\nКонецПроцедуры\r\n");
+  ModuleAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.parseFile(path, kAllContexts, true));
+  EXPECT_EQ(analyzer.facts(), nullptr);
+  analyzer.setFindFacts(true);
+  ASSERT_TRUE(analyzer.parseFile(path, kAllContexts, true));
+  const ModuleFacts* facts = analyzer.facts();
+  ASSERT_NE(facts, nullptr);
+  EXPECT_EQ(facts->bodyMD5, digest(u"Процедура П ( ) КонецПроцедуры "));
+  EXPECT_EQ(facts->definitions.at(0).bodyMD5, digest(u"Процедура ( ) КонецПроцедуры "));
+  EXPECT_EQ(analyzer.model()->functions.at(0).md5, digest(u"Процедура П()\r\nКонецПроцедуры"));
+  EXPECT_FALSE(analyzer.parseFile(u"/nonexistent/module.txt", kAllContexts, true));
+  EXPECT_EQ(analyzer.facts(), facts);
 }
 
 TEST(ModuleAnalyzer, WithoutStringsAndCallsFindsNeither) {

@@ -9,8 +9,8 @@
 #include "analyzer/digest.h"
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
+#include "analyzer/module_facts.h"
 #include "analyzer/module_text.h"
-#include "configuration/analysis/module_facts.h"
 
 namespace bench {
 namespace {
@@ -61,9 +61,8 @@ DigestStretches digestStretches(const platform::Text& path) {
     if (block->exists)
       stretches.blocks.push_back(stretchOf(lexer, block->firstLexem, block->lastLexem));
   }
-  stretches.layoutFreeText = std::make_unique<const brenn::configuration::LayoutFreeText>(lexer);
-  stretches.layoutFree =
-      brenn::configuration::digestedStretches(*stretches.layoutFreeText, lexer, model);
+  stretches.layoutFreeText = std::make_unique<const brenn::LayoutFreeText>(lexer);
+  stretches.layoutFree = brenn::digestedStretches(*stretches.layoutFreeText, lexer, model);
   return stretches;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analyzer/digest.h"
-#include "configuration/analysis/layout_free_text.h"
+#include "analyzer/layout_free_text.h"
 #include "platform/text.h"
 
 namespace bench {
@@ -20,7 +20,7 @@ struct DigestStretches {
   std::pair<size_t, size_t> module{0, 0};
   std::vector<std::pair<size_t, size_t>> definitions;
   std::vector<std::pair<size_t, size_t>> blocks;
-  std::unique_ptr<const brenn::configuration::LayoutFreeText> layoutFreeText;
+  std::unique_ptr<const brenn::LayoutFreeText> layoutFreeText;
   std::vector<brenn::JoinedStretch> layoutFree;
 };
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "analyzer/module_analyzer.h"
-#include "configuration/analysis/module_facts.h"
+#include "analyzer/module_facts.h"
 #include "platform/json_writer.h"
 #include "platform/text.h"
 
@@ -27,9 +27,8 @@ size_t expectedBytes(const ModuleModel* model) {
 int32_t asInt16(int32_t value) { return static_cast<int16_t>(value); }
 
 // `facts`, where given, are those of the module and `definition` those of the function.
-void writeFunction(JsonWriter& json, const FunctionInfo& function,
-                   const configuration::ModuleFacts* facts,
-                   const configuration::DefinitionFacts* definition) {
+void writeFunction(JsonWriter& json, const FunctionInfo& function, const ModuleFacts* facts,
+                   const DefinitionFacts* definition) {
   json.beginObject();
   json.key("name").value(function.name);
   json.key("isFunction").value(function.isFunction);
@@ -83,7 +82,7 @@ void writePosition(JsonWriter& json, const platform::TextPosition& position) {
 }
 
 void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart,
-                const configuration::ModuleFacts* facts) {
+                const ModuleFacts* facts) {
   if (!model) {
     json.null();
     return;
@@ -123,7 +122,7 @@ void writeCall(JsonWriter& json, const CallInfo& call) {
 
 void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
                      const ModuleAnalyzer& analyzer, const ModuleModel* model,
-                     const configuration::ModuleFacts* facts) {
+                     const ModuleFacts* facts) {
   if (facts && (!model || facts->definitions.size() != model->functions.size()))
     facts = nullptr;
   JsonWriter json(out, expectedBytes(model));
@@ -173,7 +172,7 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
 }
 
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model, const configuration::ModuleFacts* facts) {
+                       const ModuleModel* model, const ModuleFacts* facts) {
   std::ostringstream out;
   writeJsonReport(out, file, parsed, analyzer, model, facts);
   std::string report = std::move(out).str();

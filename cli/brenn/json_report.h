@@ -8,11 +8,8 @@
 namespace brenn {
 class ModuleAnalyzer;
 class ModuleModel;
-}  // namespace brenn
-
-namespace brenn::configuration {
 struct ModuleFacts;
-}  // namespace brenn::configuration
+}  // namespace brenn
 
 namespace brenn::cli {
 
@@ -23,11 +20,11 @@ namespace brenn::cli {
 /// grow with its length.
 void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
                      const ModuleAnalyzer& analyzer, const ModuleModel* model,
-                     const configuration::ModuleFacts* facts = nullptr);
+                     const ModuleFacts* facts = nullptr);
 
 /// The report of `model` as one text, without the line end.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model, const configuration::ModuleFacts* facts = nullptr);
+                       const ModuleModel* model, const ModuleFacts* facts = nullptr);
 
 /// The report of the analyzer's current model.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer);

@@ -7,7 +7,7 @@
 
 #include "analyzer/lexer.h"
 #include "analyzer/module_analyzer.h"
-#include "configuration/analysis/module_facts.h"
+#include "analyzer/module_facts.h"
 
 namespace brenn::cli {
 namespace {
@@ -46,7 +46,7 @@ TEST(JsonReport, EveryRecord) {
   model.startBlock = {true, 0, 1, 1, 2, u"s"};
   model.strings.push_back({7, 8, u"Справочник.Товары"});
   model.calls.push_back({u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}, 0});
-  configuration::ModuleFacts facts;
+  ModuleFacts facts;
   facts.locals.push_back(u"Итог");
   facts.definitions.push_back({u"b", 0, 1});
   facts.bodyMD5 = u"mb";

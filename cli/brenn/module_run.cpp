@@ -12,7 +12,6 @@
 #include "cli/brenn/module_encoding.h"
 #include "cli/brenn/module_reading.h"
 #include "cli/brenn/text_report.h"
-#include "configuration/analysis/module_facts.h"
 #include "platform/error_text.h"
 
 namespace brenn::cli {
@@ -93,17 +92,15 @@ bool ModuleRun::analyse(const std::string& file, std::ostream& out, std::ostream
 bool ModuleRun::analyseAndReport(const std::string& file, std::ostream& out, std::ostream& err) {
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
-  // Set after the globals files, so that the facts are the module's own.
-  configuration::ModuleFacts facts;
-  if (options_.json)
-    configuration::collectFacts(analyzer, facts);
+  // Set after the globals files, so that the pass runs for the module's own model only.
+  analyzer.setFindFacts(options_.json);
   const int32_t modelsBefore = analyzer.modelsCreated();
   std::string bytes;
   const bool parsed = parseModule(analyzer, file, bytes);
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
-    writeJsonReport(out, file, parsed, analyzer, model, model ? &facts : nullptr);
+    writeJsonReport(out, file, parsed, analyzer, model, model ? analyzer.facts() : nullptr);
   else
     writeTextReport(out, file, parsed, analyzer, model);
   parsed_ += parsed ? 1 : 0;

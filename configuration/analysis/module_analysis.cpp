@@ -2,7 +2,6 @@
 #include "configuration/analysis/module_analysis.h"
 
 #include "analyzer/module_analyzer.h"
-#include "configuration/analysis/module_facts.h"
 
 namespace brenn::configuration {
 
@@ -15,10 +14,12 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
     analyzer.addNameCommonModule(name);
   for (const Text& name : settings.searchFunctions)
     analyzer.addNameSearchFunction(name);
-  ModuleFacts facts;
-  collectFacts(analyzer, facts);
+  analyzer.setFindFacts(true);
   const bool parsed = analyzer.parseBytes(platform::utf8ToUtf16(path), bytes, kAllContexts, true);
-  return summariseModule(path, identity, parsed, analyzer.getError(), analyzer.model(), facts);
+  // A model has its facts: the pass runs for every model of this analyzer.
+  const ModuleModel* model = analyzer.model();
+  return summariseModule(path, identity, parsed, analyzer.getError(), model,
+                         model ? *analyzer.facts() : ModuleFacts());
 }
 
 }  // namespace brenn::configuration

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analyzer/digest.h"
-#include "configuration/analysis/module_facts.h"
+#include "analyzer/module_facts.h"
 #include "configuration/sources/module_identity.h"
 #include "platform/text.h"
 

@@ -1,11 +1,11 @@
 // The layout-free text of a module and the stretches of it the digests read.
-#include "configuration/analysis/layout_free_text.h"
+#include "analyzer/layout_free_text.h"
 
 #include <gtest/gtest.h>
 
 #include "analyzer/pass_fixture.h"
 
-namespace brenn::configuration {
+namespace brenn {
 namespace {
 
 std::string joined(const JoinedStretch& stretch) {
@@ -71,4 +71,4 @@ TEST(LayoutFreeText, WholeModulesOfEveryCopyingPath) {
 }
 
 }  // namespace
-}  // namespace brenn::configuration
+}  // namespace brenn

@@ -1,6 +1,6 @@
-// Module facts: the layout-free digests, all read from one layout-free text of the module, and
+// The facts pass: the layout-free digests, all read from one layout-free text of the module, and
 // the variables of each definition.
-#include "configuration/analysis/module_facts.h"
+#include "analyzer/module_facts.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "analyzer/first_unit_lengths.h"
+#include "analyzer/layout_free_text.h"
 #include "analyzer/lexer.h"
-#include "analyzer/module_analyzer.h"
 #include "analyzer/module_model.h"
 #include "analyzer/name_hash.h"
-#include "configuration/analysis/layout_free_text.h"
 
-namespace brenn::configuration {
+namespace brenn {
 namespace {
 
 // What a lexem is to the search for variables, as bits; a word keeps its roles as its tags.
@@ -273,8 +272,8 @@ std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const L
   return stretches;
 }
 
-void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
-               ModuleFacts& facts) {
+void findModuleFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
+                     ModuleFacts& facts) {
   facts = ModuleFacts();
   facts.text = lexer.sharedText();
   facts.definitions.resize(model.functions.size());
@@ -297,11 +296,4 @@ void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digest
   digests.run();
 }
 
-void collectFacts(ModuleAnalyzer& analyzer, ModuleFacts& facts) {
-  analyzer.setLexemReader(
-      [&facts](const Lexer& lexer, const ModuleModel& model, DigestBatch& digests) {
-        readFacts(lexer, model, digests, facts);
-      });
-}
-
-}  // namespace brenn::configuration
+}  // namespace brenn

@@ -1,5 +1,5 @@
 // The layout-free text: one pass over the lexems into one buffer.
-#include "configuration/analysis/layout_free_text.h"
+#include "analyzer/layout_free_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "analyzer/lexer.h"
 #include "platform/unit_lanes.h"
 
-namespace brenn::configuration {
+namespace brenn {
 namespace {
 
 using platform::kLaneCount;
@@ -126,4 +126,4 @@ JoinedStretch LayoutFreeText::lexems(int32_t first, int32_t last, int32_t skip) 
   return {range(first, skip - 1), range(skip + 1, last)};
 }
 
-}  // namespace brenn::configuration
+}  // namespace brenn

@@ -9,10 +9,8 @@
 #include "analyzer/digest.h"
 
 namespace brenn {
-class Lexer;
-}  // namespace brenn
 
-namespace brenn::configuration {
+class Lexer;
 
 /// Every lexem's text with CR LF as LF and a comment without its trailing blanks, each followed
 /// by one space whatever stood there.
@@ -35,4 +33,4 @@ class LayoutFreeText {
   std::unique_ptr<const char16_t*[]> starts_;
 };
 
-}  // namespace brenn::configuration
+}  // namespace brenn

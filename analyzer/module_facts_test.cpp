@@ -1,19 +1,40 @@
-// Module facts: layout-free digests and the variables of a definition.
-#include "configuration/analysis/module_facts.h"
+// The facts pass: layout-free digests and the variables of a definition, as an analyzer that
+// runs the pass finds them.
+#include "analyzer/module_facts.h"
 
 #include <gtest/gtest.h>
 
-#include "configuration/analysis/test_configuration.h"
+#include <string>
 
-namespace brenn::configuration {
+#include "analyzer/module_analyzer.h"
+
+namespace brenn {
 namespace {
 
-std::string joined(const std::vector<Text>& names) {
-  std::string out;
-  for (const Text& name : names)
-    out += (out.empty() ? "" : " ") + platform::utf16ToUtf8(name);
-  return out;
-}
+// A module analysed with the facts pass.
+class Analysed {
+ public:
+  explicit Analysed(const std::string& text) {
+    analyzer_.setFindFacts(true);
+    EXPECT_TRUE(analyzer_.parseBytes(u"m.txt", text, kAllContexts, true))
+        << text << ": " << platform::utf16ToUtf8(analyzer_.getError());
+  }
+
+  const ModuleFacts& facts() const { return *analyzer_.facts(); }
+  size_t definitions() const { return facts().definitions.size(); }
+  /// The variables of definition `i`, separated by spaces.
+  std::string locals(size_t i) const {
+    std::string out;
+    for (TextView name : facts().localsOf(facts().definitions.at(i)))
+      out += (out.empty() ? "" : " ") + platform::utf16ToUtf8(name);
+    return out;
+  }
+  const DigestText& bodyMD5(size_t i) const { return facts().definitions.at(i).bodyMD5; }
+  const Text& name(size_t i) const { return analyzer_.model()->functions.at(i).name; }
+
+ private:
+  ModuleAnalyzer analyzer_;
+};
 
 TEST(ModuleFacts, LocalsAreDeclaredAssignedOrLoopVariables) {
   struct Case {
@@ -47,24 +68,22 @@ TEST(ModuleFacts, LocalsAreDeclaredAssignedOrLoopVariables) {
   };
   for (const Case& c : cases) {
     const std::string text = std::string("Процедура П(Параметр)\n") + c.body + "КонецПроцедуры\n";
-    const ModuleSummary module = summaryOf("m.txt", text);
-    ASSERT_EQ(module.definitions.size(), 1u) << c.body;
-    EXPECT_EQ(joined(module.definitions[0].locals), c.locals) << c.body;
-    EXPECT_EQ(joined(module.definitions[0].parameters), "Параметр") << c.body;
+    const Analysed module(text);
+    ASSERT_EQ(module.definitions(), 1u) << c.body;
+    EXPECT_EQ(module.locals(0), c.locals) << c.body;
   }
 }
 
 // The variables of the definitions are kept one after the other: a name of one definition is
 // another's too, and a definition without any has none.
 TEST(ModuleFacts, EachDefinitionHasItsOwnLocals) {
-  const ModuleSummary module =
-      summaryOf("m.txt",
-                "Процедура А()\nИтог = 1; Шаг = 2;\nКонецПроцедуры\nПроцедура Б()\nКонецПроцедуры\n"
-                "Функция В()\nШаг = 3; Итог = Шаг;\nВозврат Итог;\nКонецФункции\n");
-  ASSERT_EQ(module.definitions.size(), 3u);
-  EXPECT_EQ(joined(module.definitions[0].locals), "Итог Шаг");
-  EXPECT_EQ(joined(module.definitions[1].locals), "");
-  EXPECT_EQ(joined(module.definitions[2].locals), "Шаг Итог");
+  const Analysed module(
+      "Процедура А()\nИтог = 1; Шаг = 2;\nКонецПроцедуры\nПроцедура Б()\nКонецПроцедуры\n"
+      "Функция В()\nШаг = 3; Итог = Шаг;\nВозврат Итог;\nКонецФункции\n");
+  ASSERT_EQ(module.definitions(), 3u);
+  EXPECT_EQ(module.locals(0), "Итог Шаг");
+  EXPECT_EQ(module.locals(1), "");
+  EXPECT_EQ(module.locals(2), "Шаг Итог");
 }
 
 TEST(ModuleFacts, BodyDigestIgnoresLayoutAndTheNameOnly) {
@@ -80,14 +99,14 @@ TEST(ModuleFacts, BodyDigestIgnoresLayoutAndTheNameOnly) {
       {"Процедура П(А)\n\tА = 1; // другой\nКонецПроцедуры\n", false},
       {"Процедура П(А)\n\tА=1;// итог\nКонецПроцедуры\n", true},
   };
-  const ModuleSummary before = summaryOf("m.txt", original);
+  const Analysed before(original);
   for (const Case& c : cases) {
-    const ModuleSummary after = summaryOf("m.txt", c.text);
-    EXPECT_EQ(before.definitions[0].bodyMD5 == after.definitions[0].bodyMD5, c.sameBody) << c.text;
-    EXPECT_EQ(before.bodyMD5 == after.bodyMD5, c.sameBody && after.definitions[0].name == u"П")
+    const Analysed after(c.text);
+    EXPECT_EQ(before.bodyMD5(0) == after.bodyMD5(0), c.sameBody) << c.text;
+    EXPECT_EQ(before.facts().bodyMD5 == after.facts().bodyMD5, c.sameBody && after.name(0) == u"П")
         << c.text;
   }
 }
 
 }  // namespace
-}  // namespace brenn::configuration
+}  // namespace brenn

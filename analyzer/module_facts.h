@@ -1,5 +1,5 @@
-// The facts of a module that its model does not keep and that need its lexems: digests free
-// of layout and the variables of each definition.
+// The facts pass: what a module's model does not keep and the configuration's answers need of
+// its lexems, the digests free of layout and the variables of each definition.
 #pragma once
 
 #include <memory>
@@ -10,12 +10,9 @@
 #include "platform/text.h"
 
 namespace brenn {
-class Lexer;
-class ModuleAnalyzer;
-class ModuleModel;
-}  // namespace brenn
 
-namespace brenn::configuration {
+class Lexer;
+class ModuleModel;
 
 using platform::Text;
 using platform::TextView;
@@ -65,11 +62,7 @@ std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const L
 /// Leaves in `facts` the facts of `model` from `lexer`, which holds the lexems the model was
 /// built from. The layout-free digests join `digests` (those of the model's own not computed
 /// yet, if any), which it runs while the text they are read from exists.
-void readFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
-               ModuleFacts& facts);
+void findModuleFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
+                     ModuleFacts& facts);
 
-/// Has `analyzer` leave in `facts` the facts of each module it parses from then on, read from
-/// the lexems of that parse; `facts` must outlive the analyzer's parses.
-void collectFacts(ModuleAnalyzer& analyzer, ModuleFacts& facts);
-
-}  // namespace brenn::configuration
+}  // namespace brenn
