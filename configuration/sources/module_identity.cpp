@@ -1,7 +1,8 @@
-// Module identity: the path's last folders, or the dotted file name, matched against the kind
-// words.
+// Module identity: the path's last parts matched against a table of layouts, or the dotted file
+// name, their kind words looked up among the kinds with modules.
 #include "configuration/sources/module_identity.h"
 
+#include <iterator>
 #include <vector>
 
 #include "platform/letters.h"
@@ -35,25 +36,85 @@ ModuleIdentity make(const ModuleKind* kind, TextView object, Text module) {
   return identity;
 }
 
-// "<Kind>/<Name>/Ext/<Module>.<ext>" and the two form layouts; parts end with the file name.
-bool fromLayout(const std::vector<TextView>& parts, ModuleIdentity& identity) {
-  const size_t n = parts.size();
-  auto at = [&](size_t fromEnd) { return parts[n - 1 - fromEnd]; };
-  auto kindAt = [&](size_t fromEnd) { return n > fromEnd ? findModuleKind(at(fromEnd)) : nullptr; };
-  if (n >= 7 && sameName(at(1), u"Form") && sameName(at(2), u"Ext") && sameName(at(4), u"Forms") &&
-      kindAt(6)) {
-    identity = make(kindAt(6), at(5), u"Forms." + Text(at(3)));
+// How a layout names the module of its file.
+enum class ModuleNaming {
+  /// The file's stem: its English module word, or the stem as it stands.
+  kByFile,
+  /// The layout's word followed by the <name> part: "Forms.<Form>".
+  kByName,
+  /// The layout's word: "Form".
+  kFixed,
+};
+
+// One way the exported-to-files layout places a module.
+struct Layout {
+  /// The last parts of the path: folder words, compared without regard to letter case, and
+  /// <kind>, <object>, <name> (a form's) and <file>.
+  const char16_t* parts;
+  /// The English plural of the one kind that has the layout; null for every kind.
+  const char16_t* onlyKind;
+  ModuleNaming naming;
+  const char16_t* word;
+};
+
+// Tried in this order; the first that fits the end of a path names its module.
+constexpr Layout kLayouts[] = {
+    {u"<kind>/<object>/Forms/<name>/Ext/Form/<file>", nullptr, ModuleNaming::kByName, u"Forms."},
+    {u"<kind>/<object>/Ext/Form/<file>", u"CommonForms", ModuleNaming::kFixed, u"Form"},
+    {u"<kind>/<object>/Ext/<file>", nullptr, ModuleNaming::kByFile, nullptr},
+};
+
+// The module `layout`, whose parts are `pattern`, places at the end of `parts`, which end with the
+// file name; false when the layout does not fit.
+bool fromLayout(const Layout& layout, const std::vector<TextView>& pattern,
+                const std::vector<TextView>& parts, ModuleIdentity& identity) {
+  if (parts.size() < pattern.size())
+    return false;
+  const TextView* const path = parts.data() + parts.size() - pattern.size();
+  const ModuleKind* kind = nullptr;
+  TextView object, name, file;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == u"<kind>") {
+      kind = findModuleKind(path[i]);
+      if (!kind || (layout.onlyKind && kind->englishPlural != TextView(layout.onlyKind)))
+        return false;
+    } else if (pattern[i] == u"<object>") {
+      object = path[i];
+    } else if (pattern[i] == u"<name>") {
+      name = path[i];
+    } else if (pattern[i] == u"<file>") {
+      file = path[i];
+    } else if (!sameName(path[i], pattern[i])) {
+      return false;
+    }
+  }
+  switch (layout.naming) {
+  case ModuleNaming::kByFile: {
+    const Text known = canonicalModuleWord(stemOf(file));
+    identity = make(kind, object, known.empty() ? Text(stemOf(file)) : known);
     return true;
   }
-  if (n >= 5 && sameName(at(1), u"Form") && sameName(at(2), u"Ext") && kindAt(4) &&
-      kindAt(4)->englishPlural == TextView(u"CommonForms")) {
-    identity = make(kindAt(4), at(3), u"Form");
+  case ModuleNaming::kByName:
+    identity = make(kind, object, layout.word + Text(name));
+    return true;
+  case ModuleNaming::kFixed:
+    identity = make(kind, object, layout.word);
     return true;
   }
-  if (n >= 4 && sameName(at(1), u"Ext") && kindAt(3)) {
-    const Text known = canonicalModuleWord(stemOf(at(0)));
-    identity = make(kindAt(3), at(2), known.empty() ? Text(stemOf(at(0))) : known);
-    return true;
+  return false;
+}
+
+bool fromLayouts(const std::vector<TextView>& parts, ModuleIdentity& identity) {
+  // Each layout's parts, split once.
+  static const std::vector<std::vector<TextView>> kPatterns = [] {
+    std::vector<std::vector<TextView>> patterns;
+    for (const Layout& layout : kLayouts)
+      patterns.push_back(splitPath(layout.parts));
+    return patterns;
+  }();
+  for (size_t i = 0; i < std::size(kLayouts); ++i) {
+    if (fromLayout(kLayouts[i], kPatterns[i], parts, identity))
+      return true;
   }
   return false;
 }
@@ -101,7 +162,7 @@ ModuleIdentity identifyModule(TextView path) {
   ModuleIdentity identity;
   if (parts.empty())
     return identity;
-  if (fromLayout(parts, identity) || fromDottedName(parts.back(), identity))
+  if (fromLayouts(parts, identity) || fromDottedName(parts.back(), identity))
     return identity;
   identity.object = Text(stemOf(parts.back()));
   return identity;
