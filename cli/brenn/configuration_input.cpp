@@ -28,7 +28,7 @@ configuration::SourceSettings sourceSettings(const std::vector<std::string>& ope
 void tellFailures(const configuration::SourceAnalysis& analysis, std::ostream& err) {
   for (size_t i = 0; i < analysis.modules.size(); ++i) {
     const configuration::ModuleSummary& module = analysis.modules[i];
-    if (i < analysis.readErrors.size() && !analysis.readErrors[i].empty())
+    if (!analysis.readErrors[i].empty())
       err << "brenn: " << analysis.readErrors[i] << "\n";
     else if (!module.parsed)
       err << module.file << ": error: " << platform::utf16ToUtf8(module.error) << "\n";

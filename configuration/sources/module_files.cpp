@@ -59,11 +59,6 @@ bool findModuleFiles(const std::string& folder, const std::vector<std::string>& 
   return true;
 }
 
-bool isFolder(const std::string& path) {
-  std::error_code failure;
-  return fs::is_directory(fs::u8path(path), failure);
-}
-
 std::vector<Text> commonModuleNames(const std::vector<ModuleFile>& files) {
   std::vector<Text> names;
   for (const ModuleFile& file : files) {

@@ -29,9 +29,6 @@ ModuleFile moduleFileAt(const std::string& path, int64_t size = -1);
 bool findModuleFiles(const std::string& folder, const std::vector<std::string>& extensions,
                      std::vector<ModuleFile>& files, platform::ErrorText& error);
 
-/// True when `path` (UTF-8) names a folder.
-bool isFolder(const std::string& path);
-
 /// The names of the common modules among `files`, each once, in their order.
 std::vector<Text> commonModuleNames(const std::vector<ModuleFile>& files);
 

@@ -101,7 +101,7 @@ bool gatherCommonModules(const SourceSettings& settings, const std::vector<Modul
   std::vector<ModuleFile> found = files;
   for (const std::string& path : settings.commonModulesFrom) {
     // A file given here is a list of names, not a module.
-    if (!isFolder(path)) {
+    if (!platform::pathKind(platform::pathFromBytes(path)).isFolder) {
       std::string text;
       if (!readList(path, text, error))
         return false;
