@@ -10,6 +10,9 @@
 namespace brenn {
 namespace {
 
+// Lanes are passed and returned by value between inlined functions, so the passing convention
+// that i686 without SSE would change is never met.
+#pragma GCC diagnostic ignored "-Wpsabi"
 using platform::kLaneCount;
 
 // The number of units before the first CR among the eight at `in`; kLaneCount when there is none.

@@ -14,6 +14,10 @@ using UnitLanes = uint16_t __attribute__((vector_size(16)));
 using LaneMask = decltype(UnitLanes() < 0);
 constexpr size_t kLaneCount = 8;
 
+#pragma GCC diagnostic push
+// Vectors passed and returned by value: inlined, their passing convention (which i686 without SSE
+// would change) is never met.
+#pragma GCC diagnostic ignored "-Wpsabi"
 /// The eight units at `units`, which need not be aligned.
 inline UnitLanes lanesAt(const char16_t* units) {
   UnitLanes lanes;
@@ -21,9 +25,6 @@ inline UnitLanes lanesAt(const char16_t* units) {
   return lanes;
 }
 
-#pragma GCC diagnostic push
-// A vector passed by value: inlined, its passing convention is never met.
-#pragma GCC diagnostic ignored "-Wpsabi"
 /// How many lanes from the first on hold in `mask`; kLaneCount when all do.
 inline size_t leadingLanes(LaneMask mask) {
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest bits");
