@@ -1,4 +1,5 @@
-// MD5 (RFC 1321) over UTF-16 little-endian text, with the working state on the stack.
+// MD5 digests of UTF-16 little-endian stretches: their blocks and padding, many stretches spread
+// over the scalar pair and a kernel's lanes, and the 8-4-4-4-12 text form.
 #include "analyzer/digest.h"
 
 #include <algorithm>
@@ -13,94 +14,6 @@ namespace brenn {
 namespace {
 
 using platform::TextView;
-
-constexpr std::array<uint32_t, 64> kSines = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-
-constexpr std::array<int, 16> kShifts = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
-
-// Message words of one 64-byte block: on the wire every unit is its low byte, then its high
-// byte, so a word is two consecutive units, which on a little-endian machine is what the
-// units' bytes already are.
-using BlockWords = std::array<uint32_t, 16>;
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a unit's low byte comes first");
-
-BlockWords wordsOf(const uint8_t* block) {
-  BlockWords words;
-  std::memcpy(words.data(), block, sizeof words);
-  return words;
-}
-
-// The word each of the 64 steps reads.
-constexpr std::array<uint8_t, 64> kWordOrder = {
-    0,  1,  2,  3,  4, 5, 6,  7, 8,  9,  10, 11, 12, 13, 14, 15, 1, 6,  11, 0, 5, 10,
-    15, 4,  9,  14, 3, 8, 13, 2, 7,  12, 5,  8,  11, 14, 1,  4,  7, 10, 13, 0, 3, 6,
-    9,  12, 15, 2,  0, 7, 14, 5, 12, 3,  10, 1,  8,  15, 6,  13, 4, 11, 2,  9};
-
-// The block function is written once for a word and for a vector of words, one per lane: the
-// operators are the same on both. Its functions are internal to this file, so how a target
-// without vector registers passes vectors to them does not matter.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-// The mixing function of each round, in forms that leave b, the value just computed, as late as
-// possible: (b & c) | (~b & d) as d ^ (b & (c ^ d)), and the two disjoint halves of round 1 added.
-template <int Round, class Word>
-Word mix(Word b, Word c, Word d) {
-  if constexpr (Round == 0)
-    return d ^ (b & (c ^ d));
-  else if constexpr (Round == 1)
-    return (~d & c) + (d & b);
-  else if constexpr (Round == 2)
-    return b ^ c ^ d;
-  else
-    return c ^ (b | ~d);
-}
-
-// Step `Step` of 64; as a template argument it makes the constant, the word and the shift
-// constants of the code rather than loads from tables.
-template <int Step, class Word>
-void step(Word& w, Word x, Word y, Word z, const Word* words) {
-  constexpr int shift = kShifts[Step / 16 * 4 + Step % 4];
-  // The sum that does not wait for x first.
-  const Word sum = w + kSines[Step] + words[kWordOrder[Step]] + mix<Step / 16>(x, y, z);
-  w = x + ((sum << shift) | (sum >> (32 - shift)));
-}
-
-// Steps First..First+3, so that the four registers keep their names.
-template <int First, class Word>
-void fourSteps(Word& a, Word& b, Word& c, Word& d, const Word* words) {
-  step<First>(a, b, c, d, words);
-  step<First + 1>(d, a, b, c, words);
-  step<First + 2>(c, d, a, b, words);
-  step<First + 3>(b, c, d, a, words);
-}
-
-template <class Word, int... Quarter>
-void allSteps(Word& a, Word& b, Word& c, Word& d, const Word* words,
-              std::integer_sequence<int, Quarter...>) {
-  (fourSteps<4 * Quarter>(a, b, c, d, words), ...);
-}
-
-template <class Word>
-void transformWords(std::array<Word, 4>& state, const Word* words) {
-  Word a = state[0], b = state[1], c = state[2], d = state[3];
-  allSteps(a, b, c, d, words, std::make_integer_sequence<int, 16>());
-  state[0] += a;
-  state[1] += b;
-  state[2] += c;
-  state[3] += d;
-}
-
-void transform(std::array<uint32_t, 4>& state, const BlockWords& words) {
-  transformWords(state, words.data());
-}
 
 // The last one or two blocks of a stretch of `count` units: the `restCount` units after its full
 // blocks, the 0x80 byte, zeros and the length in bits; returns how many blocks it filled.
@@ -133,7 +46,7 @@ constexpr std::array<std::array<char16_t, 2>, 256> kDigitPairs = [] {
   return pairs;
 }();
 
-DigestText textOf(const std::array<uint32_t, 4>& state) {
+DigestText textOf(const Md5State& state) {
   DigestText text(36, u'-');
   char16_t* const out = text.data();
   for (size_t i = 0; i < 16; ++i) {
@@ -142,8 +55,6 @@ DigestText textOf(const std::array<uint32_t, 4>& state) {
   }
   return text;
 }
-
-constexpr std::array<uint32_t, 4> kInitialState = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
 size_t lengthOf(const JoinedStretch& stretch) { return stretch.head.size() + stretch.tail.size(); }
 
@@ -201,42 +112,10 @@ void Stretch::copyUnits(size_t from, size_t count, char16_t* out) const {
     std::copy_n(tail_.data() + (from + fromHead - head_.size()), count - fromHead, out);
 }
 
-std::array<uint32_t, 4> md5(Stretch& stretch, std::array<uint32_t, 4> state) {
+Md5State md5(Stretch& stretch, Md5State state) {
   while (!stretch.done())
-    transform(state, wordsOf(stretch.nextBlock()));
+    md5Block(state, stretch.nextBlock());
   return state;
-}
-
-// Four digests side by side, one per lane of a vector: the block function then does four
-// blocks in about the time of two.
-using Lanes = uint32_t __attribute__((vector_size(16)));
-constexpr size_t kLanes = 4;
-
-// Words 4 * quarter.. 4 * quarter + 3 of a block.
-Lanes quarterOf(const uint8_t* block, size_t quarter) {
-  Lanes words;
-  std::memcpy(&words, block + 16 * quarter, sizeof words);
-  return words;
-}
-
-// The block function on one block a lane; a lane without a stretch reads a block of zeros. The
-// blocks' words are turned into the lanes' a quarter at a time, as a 4 x 4 matrix is transposed.
-void transformLanes(std::array<Lanes, 4>& state, const std::array<const uint8_t*, kLanes>& blocks) {
-  Lanes words[16];
-  for (size_t quarter = 0; quarter < 4; ++quarter) {
-    const Lanes r0 = quarterOf(blocks[0], quarter), r1 = quarterOf(blocks[1], quarter);
-    const Lanes r2 = quarterOf(blocks[2], quarter), r3 = quarterOf(blocks[3], quarter);
-    const Lanes low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
-    const Lanes high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
-    const Lanes low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
-    const Lanes high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
-    Lanes* out = words + 4 * quarter;
-    out[0] = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
-    out[1] = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
-    out[2] = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
-    out[3] = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
-  }
-  transformWords(state, words);
 }
 
 // The indexes of the stretches, longest first, equal lengths in their order.
@@ -250,90 +129,171 @@ std::vector<size_t> longestFirst(const std::vector<JoinedStretch>& stretches) {
   return order;
 }
 
-// Feeds the stretches to the lanes longest first, each lane taking the next stretch when its
-// own is done, so that the lanes run out of work at about the same time; the last stretch left
-// finishes alone on the scalar block function.
+// How many blocks the block function runs on a stretch of `count` units: the full ones, and one
+// or two for the rest with the 0x80 byte and the length.
+size_t blocksOf(size_t count) { return (2 * count + 8) / 64 + 1; }
+
+// Runs the stretches, longest first, in two parts. A vector lane's steps wait on each other
+// longer than a scalar word's, so a long stretch takes less time on the scalar function than in a
+// lane: the longest ones go two at a time through the scalar pair, as long as that shortens the
+// whole, and the others share the kernel's lanes, each lane taking the next stretch when its own
+// is done so that the lanes run out of work at about the same time.
 class LaneScheduler {
  public:
-  LaneScheduler(const std::vector<JoinedStretch>& stretches, std::vector<DigestText>& results)
-      : stretches_(stretches), order_(longestFirst(stretches)), results_(results) {}
+  LaneScheduler(const std::vector<JoinedStretch>& stretches, Md5Kernel kernel,
+                std::vector<DigestText>& results)
+      : stretches_(stretches),
+        order_(longestFirst(stretches)),
+        kernel_(kernel),
+        results_(results) {}
 
   void run();
 
  private:
+  // How many of the longest stretches the pair takes, by the estimated time of both parts.
+  size_t pairShare() const;
+  // The stretches up to order_[end] on two lanes, through the scalar pair.
+  void runPair(size_t end);
+  // The rest on the kernel's lanes.
+  void runLanes();
   // Gives lane `lane` the next stretch, or leaves it empty when none is left.
   void refill(size_t lane);
-  size_t busyLanes() const;
-  std::array<uint32_t, 4> laneState(size_t lane) const {
+  size_t busyLanes(size_t lanes) const;
+  // Writes the digest of each of the first `lanes` lanes whose stretch is done, and refills it.
+  void finishDone(size_t lanes);
+  // Finishes the stretches left on the scalar function, the last ones whose lane would run alone.
+  void finishAlone(size_t lanes);
+  Md5State laneState(size_t lane) const {
     return {state_[0][lane], state_[1][lane], state_[2][lane], state_[3][lane]};
+  }
+  void setLaneState(size_t lane, const Md5State& state) {
+    for (size_t word = 0; word < 4; ++word)
+      state_[word][lane] = state[word];
   }
 
   const std::vector<JoinedStretch>& stretches_;
   const std::vector<size_t> order_;
+  const Md5Kernel kernel_;
   std::vector<DigestText>& results_;
-  size_t nextStretch_ = 0;
-  std::array<Lanes, 4> state_{};
-  std::array<std::optional<Stretch>, kLanes> lanes_;
-  std::array<size_t, kLanes> owner_{};
+  size_t next_ = 0;
+  size_t end_ = 0;
+  Md5LaneState state_{};
+  std::array<std::optional<Stretch>, kMaxMd5Lanes> stretchOfLane_;
+  std::array<size_t, kMaxMd5Lanes> owner_{};
 };
 
-void LaneScheduler::refill(size_t lane) {
-  lanes_[lane].reset();
-  if (nextStretch_ == order_.size())
-    return;
-  owner_[lane] = order_[nextStretch_++];
-  lanes_[lane].emplace(stretches_[owner_[lane]]);
-  for (size_t word = 0; word < 4; ++word)
-    state_[word][lane] = kInitialState[word];
+size_t LaneScheduler::pairShare() const {
+  double all = 0;
+  for (size_t index : order_)
+    all += blocksOf(lengthOf(stretches_[index]));
+  const double lanes = md5Lanes(kernel_);
+  double taken = 0;
+  size_t best = 0;
+  double bestCost = 0;
+  for (size_t share = 0; share <= order_.size(); ++share) {
+    const double longestTaken = share > 0 ? blocksOf(lengthOf(stretches_[order_[0]])) : 0;
+    const double longestLeft =
+        share < order_.size() ? blocksOf(lengthOf(stretches_[order_[share]])) : 0;
+    const double cost = std::max(longestTaken, taken * kMd5PairCost / 2) +
+                        md5CallCost(kernel_) * std::max(longestLeft, (all - taken) / lanes);
+    if (share == 0 || cost < bestCost) {
+      best = share;
+      bestCost = cost;
+    }
+    if (share < order_.size())
+      taken += longestLeft;
+  }
+  return best;
 }
 
-size_t LaneScheduler::busyLanes() const {
+void LaneScheduler::refill(size_t lane) {
+  stretchOfLane_[lane].reset();
+  if (next_ == end_)
+    return;
+  owner_[lane] = order_[next_++];
+  stretchOfLane_[lane].emplace(stretches_[owner_[lane]]);
+  setLaneState(lane, kMd5InitialState);
+}
+
+size_t LaneScheduler::busyLanes(size_t lanes) const {
   size_t busy = 0;
-  for (const std::optional<Stretch>& lane : lanes_)
-    busy += lane.has_value();
+  for (size_t lane = 0; lane < lanes; ++lane)
+    busy += stretchOfLane_[lane].has_value();
   return busy;
 }
 
-void LaneScheduler::run() {
-  for (size_t lane = 0; lane < kLanes; ++lane)
-    refill(lane);
-  static constexpr std::array<uint8_t, 64> kNoBlock{};
-  while (busyLanes() > 1) {
-    std::array<const uint8_t*, kLanes> blocks;
-    for (size_t lane = 0; lane < kLanes; ++lane)
-      blocks[lane] = lanes_[lane] ? lanes_[lane]->nextBlock() : kNoBlock.data();
-    transformLanes(state_, blocks);
-    for (size_t lane = 0; lane < kLanes; ++lane) {
-      while (lanes_[lane] && lanes_[lane]->done()) {
-        results_[owner_[lane]] = textOf(laneState(lane));
-        refill(lane);
-      }
+void LaneScheduler::finishDone(size_t lanes) {
+  for (size_t lane = 0; lane < lanes; ++lane) {
+    while (stretchOfLane_[lane] && stretchOfLane_[lane]->done()) {
+      results_[owner_[lane]] = textOf(laneState(lane));
+      refill(lane);
     }
   }
-  for (size_t lane = 0; lane < kLanes; ++lane) {
-    if (lanes_[lane])
-      results_[owner_[lane]] = textOf(md5(*lanes_[lane], laneState(lane)));
+}
+
+void LaneScheduler::finishAlone(size_t lanes) {
+  for (size_t lane = 0; lane < lanes; ++lane) {
+    while (stretchOfLane_[lane]) {
+      results_[owner_[lane]] = textOf(md5(*stretchOfLane_[lane], laneState(lane)));
+      refill(lane);
+    }
   }
+}
+
+void LaneScheduler::runPair(size_t end) {
+  end_ = end;
+  refill(0);
+  refill(1);
+  while (busyLanes(2) == 2) {
+    Md5State first = laneState(0), second = laneState(1);
+    md5BlockPair(first, stretchOfLane_[0]->nextBlock(), second, stretchOfLane_[1]->nextBlock());
+    setLaneState(0, first);
+    setLaneState(1, second);
+    finishDone(2);
+  }
+  finishAlone(2);
+}
+
+void LaneScheduler::runLanes() {
+  end_ = order_.size();
+  const size_t lanes = md5Lanes(kernel_);
+  for (size_t lane = 0; lane < lanes; ++lane)
+    refill(lane);
+  // An idle lane reads a block of zeros.
+  static constexpr std::array<uint8_t, 64> kNoBlock{};
+  while (busyLanes(lanes) > 1) {
+    std::array<const uint8_t*, kMaxMd5Lanes> blocks;
+    for (size_t lane = 0; lane < lanes; ++lane)
+      blocks[lane] = stretchOfLane_[lane] ? stretchOfLane_[lane]->nextBlock() : kNoBlock.data();
+    md5Blocks(kernel_, state_, blocks.data());
+    finishDone(lanes);
+  }
+  finishAlone(lanes);
+}
+
+void LaneScheduler::run() {
+  runPair(pairShare());
+  runLanes();
 }
 
 }  // namespace
 
 DigestText digest(const char16_t* first, size_t length) {
   Stretch stretch({TextView(first, length), TextView()});
-  return textOf(md5(stretch, kInitialState));
+  return textOf(md5(stretch, kMd5InitialState));
 }
 
-std::vector<DigestText> digests(const std::vector<TextView>& stretches) {
+std::vector<DigestText> digests(const std::vector<TextView>& stretches, Md5Kernel kernel) {
   std::vector<JoinedStretch> whole;
   whole.reserve(stretches.size());
   for (TextView stretch : stretches)
     whole.push_back({stretch, TextView()});
-  return digests(whole);
+  return digests(whole, kernel);
 }
 
-std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches) {
+std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches, Md5Kernel kernel) {
   std::vector<DigestText> results(stretches.size());
-  LaneScheduler(stretches, results).run();
+  LaneScheduler(stretches, kernel, results).run();
   return results;
 }
 
@@ -343,7 +303,7 @@ void DigestBatch::add(JoinedStretch stretch, DigestText& result) {
 }
 
 void DigestBatch::run() {
-  std::vector<DigestText> found = digests(stretches_);
+  std::vector<DigestText> found = digests(stretches_, chosenMd5Kernel());
   for (size_t i = 0; i < found.size(); ++i)
     *results_[i] = std::move(found[i]);
   stretches_.clear();

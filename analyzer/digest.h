@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "analyzer/md5_lanes.h"
 #include "platform/text.h"
 
 namespace brenn {
@@ -24,10 +25,12 @@ struct JoinedStretch {
   platform::TextView tail;
 };
 
-/// The digests of several stretches, in their order; four at a time share the work of the block
+/// The digests of several stretches, in their order; they share the lanes of the kernel's block
 /// function, the longest first so that the lanes finish together.
-std::vector<DigestText> digests(const std::vector<platform::TextView>& stretches);
-std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches);
+std::vector<DigestText> digests(const std::vector<platform::TextView>& stretches,
+                                Md5Kernel kernel = chosenMd5Kernel());
+std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches,
+                                Md5Kernel kernel = chosenMd5Kernel());
 
 /// Stretches gathered from several places to be digested in one call of `digests`, so that all
 /// of them share the lanes; each digest goes where its stretch asked. The texts and the results

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "analyzer/md5_kernel_param.h"
+
 namespace brenn {
 namespace {
 
@@ -31,20 +33,31 @@ TEST(Digest, KnownValues) {
     EXPECT_EQ(digest(c.text), c.expected) << platform::utf16ToUtf8(c.text);
 }
 
-// The stretches go through the block function four at a time, each lane taking the next one
-// when its own is done: lengths around the block and padding limits, long and empty stretches
-// next to short ones, and lists too short to fill the lanes.
-TEST(Digest, ManyStretchesAtOnceMatchOneByOne) {
+// The tests of many stretches at once run on each kernel; `digest` of one stretch, the scalar
+// code checked against the known values above, is their reference.
+class DigestLanes : public EachMd5Kernel {};
+
+// A text of units that differ from their neighbours, so that a stretch read from the wrong place
+// or in the wrong order shows.
+platform::Text variedText(size_t length) {
   platform::Text text;
-  for (int i = 0; i < 20000; ++i)
+  for (size_t i = 0; i < length; ++i)
     text.push_back(static_cast<char16_t>(i % 3 ? u'а' + i % 32 : 0x1234 + 7 * i));
+  return text;
+}
+
+// The stretches go through the kernel's lanes, each lane taking the next one when its own is
+// done: lengths around the block and padding limits, long and empty stretches next to short
+// ones, and lists too short to fill the lanes.
+TEST_P(DigestLanes, ManyStretchesAtOnceMatchOneByOne) {
+  const platform::Text text = variedText(20000);
   const platform::TextView all(text);
   std::vector<platform::TextView> stretches;
   for (size_t length : {0, 1, 27, 28, 29, 31, 32, 33, 63, 64, 65, 100, 1000, 19999, 3, 0, 5000})
     stretches.push_back(all.substr(length % 7, length));
   for (size_t count = 0; count <= stretches.size(); ++count) {
     const std::vector<platform::TextView> some(stretches.begin(), stretches.begin() + count);
-    const std::vector<DigestText> together = digests(some);
+    const std::vector<DigestText> together = digests(some, GetParam());
     ASSERT_EQ(together.size(), count);
     for (size_t i = 0; i < count; ++i)
       EXPECT_EQ(together[i], digest(some[i])) << "stretch " << i << " of " << count;
@@ -53,7 +66,7 @@ TEST(Digest, ManyStretchesAtOnceMatchOneByOne) {
 
 // A stretch of two pieces digests as their copy into one text: joins inside a block, on a block
 // boundary and in the padding, and empty pieces on either side.
-TEST(Digest, JoinedStretchesMatchTheirJoinedCopy) {
+TEST_P(DigestLanes, JoinedStretchesMatchTheirJoinedCopy) {
   platform::Text text;
   for (int i = 0; i < 300; ++i)
     text.push_back(static_cast<char16_t>(0x0410 + 13 * i % 700));
@@ -69,13 +82,37 @@ TEST(Digest, JoinedStretchesMatchTheirJoinedCopy) {
       copies.push_back(platform::Text(headText) + platform::Text(tailText));
     }
   }
-  const std::vector<DigestText> together = digests(stretches);
+  const std::vector<DigestText> together = digests(stretches, GetParam());
   ASSERT_EQ(together.size(), copies.size());
   for (size_t i = 0; i < copies.size(); ++i) {
     EXPECT_EQ(together[i], digest(copies[i]))
         << stretches[i].head.size() << " + " << stretches[i].tail.size();
   }
 }
+
+// Every length from 0 to 2 048 units: all the lanes on stretches of one length, which finish
+// together, and then all the lengths at once, where lanes of unequal lengths take new stretches
+// at different blocks.
+TEST_P(DigestLanes, EveryLengthMatchesTheScalarDigest) {
+  constexpr size_t kLongest = 2048;
+  const platform::Text text = variedText(kLongest + kMaxMd5Lanes);
+  const platform::TextView all(text);
+  std::vector<platform::TextView> everyLength;
+  for (size_t length = 0; length <= kLongest; ++length) {
+    std::vector<platform::TextView> oneLength;
+    for (size_t lane = 0; lane < md5Lanes(GetParam()); ++lane)
+      oneLength.push_back(all.substr(lane, length));
+    const std::vector<DigestText> found = digests(oneLength, GetParam());
+    for (size_t lane = 0; lane < oneLength.size(); ++lane)
+      ASSERT_EQ(found[lane], digest(oneLength[lane])) << "length " << length << ", lane " << lane;
+    everyLength.push_back(all.substr(length % kMaxMd5Lanes, length));
+  }
+  const std::vector<DigestText> found = digests(everyLength, GetParam());
+  for (size_t length = 0; length <= kLongest; ++length)
+    ASSERT_EQ(found[length], digest(everyLength[length])) << "length " << length;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DigestLanes, testing::ValuesIn(kMd5Kernels), kernelTestName);
 
 // A batch leaves each digest where its stretch asked, and a second run has nothing left to do.
 TEST(Digest, BatchPutsEachDigestInItsPlace) {
