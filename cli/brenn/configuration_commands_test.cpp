@@ -146,8 +146,8 @@ TEST(XrefCommand, GraphAsDotWithFocusOnAProcedure) {
   ASSERT_EQ(outcome.status, kAllAnalysed) << outcome.err;
   const std::string dot = readBack(graph);
   EXPECT_EQ(dot.rfind("digraph calls {", 0), 0u) << dot;
-  EXPECT_NE(dot.find("m0 [label=\"Склад.Остаток\""), std::string::npos) << dot;
-  EXPECT_NE(dot.find("m2 -> m0 [label=\"1\""), std::string::npos) << dot;
+  EXPECT_NE(dot.find("p0 [label=\"CommonModules.Склад.Остаток\""), std::string::npos) << dot;
+  EXPECT_NE(dot.find("m2 -> p0 [xlabel=\"1\""), std::string::npos) << dot;
   // The interface calls other procedures of Склад, and Цены only at the second step.
   EXPECT_EQ(dot.find("Основной"), std::string::npos) << dot;
 }
@@ -162,8 +162,20 @@ TEST(XrefCommand, UsageErrors) {
       {{"xref", "--focus", "Цены", c.v1}, "brenn xref: --focus needs --graph\n"},
       {{"xref", "--graph", platform::testPath("g.gif"), c.v1},
        "brenn: g.gif: the graph is written as .dot, .svg or .png\n"},
+      {{"xref", "--exclude", "Цены", c.v1}, "brenn xref: --exclude needs --graph\n"},
+      // A name that names nothing is an error before any report, with the nearest names.
       {{"xref", "--graph", platform::testPath("g.dot"), "--focus", "Нет", c.v1},
-       "brenn: --focus: no module is named Нет\n"},
+       "brenn: --focus=Нет: no module is named Нет; the nearest names: CommonModules.Цены, "
+       "CommonModules.Склад, "},
+      {{"xref", "--graph", platform::testPath("g.dot"), "--focus=", c.v1},
+       "brenn: --focus=: the name is empty; give a module, or a module and a procedure\n"},
+      {{"xref", "--graph", platform::testPath("g.dot"), "--focus=Склад.Остатки", c.v1},
+       "brenn: --focus=Склад.Остатки: CommonModules.Склад has no procedure Остатки; the nearest "
+       "names: CommonModules.Склад.Остаток, "},
+      {{"xref", "--graph", platform::testPath("g.dot"), "--exclude=Склад.Остаток", c.v1},
+       "brenn: --exclude=Склад.Остаток: a module is left out, not a procedure\n"},
+      {{"xref", "--graph", platform::testPath("g.dot"), "--max-nodes=0", c.v1},
+       "brenn xref: --max-nodes takes a number from 1 to 9999"},
       {{"xref", "--from-json", c.v1 + "/ОбщийМодуль.Цены.Модуль.txt"},
        "brenn: v1/ОбщийМодуль.Цены.Модуль.txt:1: not a report line of brenn --json\n"},
   };
@@ -171,6 +183,7 @@ TEST(XrefCommand, UsageErrors) {
     const Outcome outcome = run(c.args);
     EXPECT_EQ(outcome.status, kTrouble) << c.args.back();
     EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(outcome.out, "") << c.args.back();
   }
 }
 

@@ -69,13 +69,30 @@ constexpr Row kFocus = {
 constexpr Row kDepth = {
     {"depth", 0, "N", "the neighbourhood's reach in calls (default 1)", "a number from 1 to 100"},
     [](ConfigurationOptions& o, const std::string& v) { return parseCount(v, 100, o.depth); }};
+constexpr Row kMaxNodes = {
+    {"max-nodes", 0, "N",
+     "draw at most N nodes (default 60); the modules beyond are\nfolded into one node per kind",
+     "a number from 1 to 9999"},
+    [](ConfigurationOptions& o, const std::string& v) { return parseCount(v, 9999, o.maxNodes); }};
+constexpr Row kExclude = {
+    {"exclude", 0, "NAME", "leave the module NAME and its calls out of the graph\n(repeatable)",
+     nullptr},
+    [](ConfigurationOptions& o, const std::string& v) {
+      o.excluded.push_back(v);
+      return true;
+    }};
+constexpr Row kGraphTimeout = {
+    {"graph-timeout", 0, "SECONDS", "end Graphviz's dot after SECONDS (default 20)",
+     "a number of seconds from 1 to 3600"},
+    [](ConfigurationOptions& o, const std::string& v) {
+      return parseCount(v, 3600, o.graphTimeoutSeconds);
+    }};
 constexpr Row kHelp = {{"help", 'h', nullptr, "print this text", nullptr},
                        [](ConfigurationOptions& o, const std::string&) { return o.help = true; }};
 
-constexpr Row kXrefOptions[] = {kExt,          kFilesFrom, kCommonModulesFrom,
-                                kCommonModule, k82,        kJobs,
-                                kFromJson,     kJson,      kGraph,
-                                kFocus,        kDepth,     kHelp};
+constexpr Row kXrefOptions[] = {kExt,      kFilesFrom, kCommonModulesFrom, kCommonModule, k82,
+                                kJobs,     kFromJson,  kJson,              kGraph,        kFocus,
+                                kDepth,    kMaxNodes,  kExclude,           kGraphTimeout, kHelp};
 constexpr Row kDiffOptions[] = {
     kExt, kFilesFrom, kCommonModulesFrom, kCommonModule, k82, kJobs, kFromJson, kJson, kHelp};
 
@@ -89,8 +106,12 @@ bool parseXrefOptions(const std::vector<std::string>& args, ConfigurationOptions
     error = "no module file or folder given";
     return false;
   }
-  if (options.graph.empty() && !options.focus.empty()) {
+  if (options.graph.empty() && options.focus) {
     error = "--focus needs --graph";
+    return false;
+  }
+  if (options.graph.empty() && !options.excluded.empty()) {
+    error = "--exclude needs --graph";
     return false;
   }
   return true;

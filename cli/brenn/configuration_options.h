@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,15 @@ struct ConfigurationOptions {
   unsigned jobs = 0;
   bool fromJson = false;
   bool json = false;
-  /// xref only: the picture to write (.dot, .svg or .png), and the neighbourhood it shows.
+  /// xref only: the picture to write (.dot, .svg or .png), the neighbourhood it shows (an empty
+  /// focus given is an error, not the whole graph), its budget of nodes, the modules left out,
+  /// and how long dot may lay it out.
   std::string graph;
-  std::string focus;
+  std::optional<std::string> focus;
   unsigned depth = 1;
+  unsigned maxNodes = 60;
+  std::vector<std::string> excluded;
+  unsigned graphTimeoutSeconds = 20;
   bool help = false;
 };
 

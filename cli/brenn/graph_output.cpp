@@ -31,29 +31,52 @@ bool writeText(const std::string& path, const std::string& dot, std::string& err
     error = path + ": " + platform::utf16ToUtf8(platform::errorDescription(errno));
     return false;
   }
+  // The error of the step that failed: a full disk shows at the write or only at the close,
+  // when the buffered text goes out.
+  errno = 0;
   const bool written = std::fwrite(dot.data(), 1, dot.size(), file) == dot.size();
   const int writeError = errno;
-  if (std::fclose(file) == 0 && written)
+  const bool closed = std::fclose(file) == 0;
+  const int closeError = errno;
+  if (written && closed)
     return true;
-  error = path + ": " + platform::utf16ToUtf8(platform::errorDescription(writeError));
+  error = path + ": " +
+          platform::utf16ToUtf8(platform::errorDescription(written ? closeError : writeError));
   return false;
 }
 
 }  // namespace
 
-bool writeGraph(const std::string& path, const std::string& dot, std::string& error) {
+bool knowsGraphFormat(const std::string& path, std::string& error) {
+  if (!formatOf(path).empty())
+    return true;
+  error = path + ": the graph is written as .dot, .svg or .png";
+  return false;
+}
+
+bool writeGraph(const std::string& path, const std::string& dot,
+                std::chrono::milliseconds timeLimit, std::string& error) {
   const std::string format = formatOf(path);
-  if (format.empty()) {
-    error = path + ": the graph is written as .dot, .svg or .png";
-    return false;
-  }
+  if (format.empty())
+    return knowsGraphFormat(path, error);
   if (format == "dot")
     return writeText(path, dot, error);
   platform::ErrorText failure;
-  if (platform::runProgram({"dot", "-T" + format, "-o", path}, dot, failure))
+  switch (platform::runProgram({"dot", "-T" + format, "-o", path}, dot, timeLimit, failure)) {
+  case platform::ProgramOutcome::Succeeded:
     return true;
-  error = path + ": Graphviz's dot is needed to draw ." + format + " (" +
-          platform::utf16ToUtf8(failure.text()) + "); --graph with a .dot file writes the text";
+  case platform::ProgramOutcome::NotStarted:
+    error = path + ": Graphviz's dot is needed to draw ." + format + " (" +
+            platform::utf16ToUtf8(failure.text()) + "); --graph with a .dot file writes the text";
+    return false;
+  case platform::ProgramOutcome::Failed:
+    error = path + ": " + platform::utf16ToUtf8(failure.text());
+    return false;
+  case platform::ProgramOutcome::TimedOut:
+    error = path + ": " + platform::utf16ToUtf8(failure.text()) +
+            "; draw fewer nodes (--max-nodes, --exclude) or allow it longer (--graph-timeout)";
+    return false;
+  }
   return false;
 }
 

@@ -2,12 +2,18 @@
 // picture laid out by Graphviz's dot program.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace brenn::cli {
 
+/// True when `path` ends in one of the extensions writeGraph draws; false with a one-line reason.
+bool knowsGraphFormat(const std::string& path, std::string& error);
+
 /// Writes `dot` to `path`: as text when the name ends in .dot, through `dot -Tsvg` or
-/// `dot -Tpng` when it ends in .svg or .png; false with a one-line reason.
-bool writeGraph(const std::string& path, const std::string& dot, std::string& error);
+/// `dot -Tpng` when it ends in .svg or .png, ended after `timeLimit`; false with a one-line
+/// reason.
+bool writeGraph(const std::string& path, const std::string& dot,
+                std::chrono::milliseconds timeLimit, std::string& error);
 
 }  // namespace brenn::cli

@@ -7,6 +7,7 @@
 #include "cli/brenn/xref_report.h"
 #include "cli/exit_codes.h"
 #include "configuration/answers/call_graph.h"
+#include "configuration/answers/call_graph_dot.h"
 #include "configuration/answers/cross_reference.h"
 #include "platform/option_table.h"
 
@@ -21,21 +22,36 @@ bool allParsed(const std::vector<configuration::ModuleSummary>& modules) {
   return true;
 }
 
-bool drawGraph(const ConfigurationOptions& options,
-               const std::vector<configuration::ModuleSummary>& modules,
-               const configuration::CrossReference& xref, std::ostream& err) {
-  std::string dot;
+// The focus and the modules left out, as the options name them; false with a message naming
+// the option.
+bool selectGraph(const ConfigurationOptions& options,
+                 const std::vector<configuration::ModuleSummary>& modules,
+                 configuration::GraphSelection& selection, std::ostream& err) {
   platform::ErrorText failure;
-  const configuration::GraphFocus focus{platform::utf8ToUtf16(options.focus),
-                                        static_cast<int32_t>(options.depth)};
-  if (!configuration::callGraphDot(modules, xref, focus, dot, failure)) {
-    err << "brenn: --focus: " << platform::utf16ToUtf8(failure.text()) << "\n";
-    return false;
+  selection.depth = static_cast<int32_t>(options.depth);
+  selection.maxNodes = static_cast<int32_t>(options.maxNodes);
+  if (options.focus) {
+    configuration::GraphPoint focus;
+    if (!configuration::findGraphPoint(modules, platform::utf8ToUtf16(*options.focus), focus,
+                                       failure)) {
+      err << "brenn: --focus=" << *options.focus << ": "
+          << platform::utf16ToUtf8(failure.text()) << "\n";
+      return false;
+    }
+    selection.focus = std::move(focus);
   }
-  std::string error;
-  if (!writeGraph(options.graph, dot, error)) {
-    err << "brenn: " << error << "\n";
-    return false;
+  for (const std::string& name : options.excluded) {
+    configuration::GraphPoint excluded;
+    const bool found =
+        configuration::findGraphPoint(modules, platform::utf8ToUtf16(name), excluded, failure);
+    if (found && !excluded.procedure.empty())
+      failure.fail(u"a module is left out, not a procedure");
+    if (!found || !excluded.procedure.empty()) {
+      err << "brenn: --exclude=" << name << ": " << platform::utf16ToUtf8(failure.text()) << "\n";
+      return false;
+    }
+    selection.excluded.insert(selection.excluded.end(), excluded.modules.begin(),
+                              excluded.modules.end());
   }
   return true;
 }
@@ -54,16 +70,31 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << xrefUsageText();
     return kAllAnalysed;
   }
+  if (!options.graph.empty() && !knowsGraphFormat(options.graph, error)) {
+    err << "brenn: " << error << "\n";
+    return kTrouble;
+  }
   std::vector<configuration::ModuleSummary> modules;
   if (!loadConfiguration(options.operands, options, errIsTerminal, modules, err))
     return kTrouble;
   const configuration::CrossReference xref = configuration::crossReference(modules);
+  // The graph's names are checked before the report, so a mistyped one leaves no report behind.
+  std::string dot;
+  if (!options.graph.empty()) {
+    configuration::GraphSelection selection;
+    if (!selectGraph(options, modules, selection, err))
+      return kTrouble;
+    dot = configuration::callGraphDot(configuration::callGraph(modules, xref, selection));
+  }
   if (options.json)
     writeXrefJson(out, modules, xref);
   else
     writeXrefText(out, modules, xref);
-  if (!options.graph.empty() && !drawGraph(options, modules, xref, err))
+  if (!options.graph.empty() &&
+      !writeGraph(options.graph, dot, std::chrono::seconds(options.graphTimeoutSeconds), error)) {
+    err << "brenn: " << error << "\n";
     return kTrouble;
+  }
   return allParsed(modules) ? kAllAnalysed : kSomeNotAnalysed;
 }
 

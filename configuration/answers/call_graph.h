@@ -1,10 +1,10 @@
-// The call graph between modules in Graphviz's DOT language: one node per module, one edge per
-// caller and callee weighted by the number of calls, and the neighbourhood of one module or
-// procedure when the whole graph would be too large to read.
+// The call graph between modules: one node per module, one edge per caller and callee weighted
+// by the number of calls, cut to the neighbourhood of a module or a procedure and to a budget of
+// nodes, beyond which the modules are folded into one node per kind.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "configuration/analysis/module_summary.h"
@@ -13,18 +13,67 @@
 
 namespace brenn::configuration {
 
-struct GraphFocus {
-  /// A module ("Склад", "CommonModules.Склад") or a procedure of one ("Склад.Остаток");
-  /// empty for the whole graph.
-  Text name;
-  /// The modules reached in at most this many calls, in either direction.
-  int32_t depth = 1;
+/// A module or a procedure of one, as a graph option names it.
+struct GraphPoint {
+  /// The modules of that name: one, or several of different kinds that share the object name;
+  /// with a procedure, those of them that define it.
+  std::vector<int32_t> modules;
+  /// Empty when the point is the whole module.
+  Text procedure;
 };
 
-/// The DOT text (UTF-8) of the modules that call or are called. Interfaces are boxes, common
-/// modules ellipses, other modules folders; calls that reach a module but no exported
-/// procedure of it are red and dashed. False when the focus names no module.
-bool callGraphDot(const std::vector<ModuleSummary>& modules, const CrossReference& xref,
-                  const GraphFocus& focus, std::string& dot, platform::ErrorText& error);
+/// What `name` names: a module by its object name, full name or key ("Склад",
+/// "CommonModules.Склад"), else a procedure of one ("Склад.Остаток"), without regard to case;
+/// false with a message that offers the nearest names when it names neither.
+bool findGraphPoint(const std::vector<ModuleSummary>& modules, TextView name, GraphPoint& point,
+                    platform::ErrorText& error);
+
+struct GraphSelection {
+  /// None for the whole graph.
+  std::optional<GraphPoint> focus;
+  /// A module focus reaches the modules at most this many calls away in either direction, by
+  /// the calls that lead farther from it; a procedure focus follows the calls into it and out
+  /// of it this many calls along.
+  int32_t depth = 1;
+  /// The nodes drawn at most, folded nodes included; the focus is drawn whatever the budget.
+  int32_t maxNodes = 60;
+  /// Modules left out with all their calls (the hubs everything calls); not the focus.
+  std::vector<int32_t> excluded;
+};
+
+struct GraphNode {
+  /// The module's full name ("CommonModules.Склад", "Documents.Заказ.ObjectModule"), with
+  /// ".<Procedure>" for a procedure focus, or "<Kind>: N modules, N calls" for a folded node.
+  Text label;
+  ModuleRole role = ModuleRole::Unknown;
+  /// The module's index, or -1 for a folded node.
+  int32_t module = -1;
+  /// The node is the focus procedure of `module`; the module's other procedures, when calls
+  /// reach them, are the module's own node.
+  bool procedure = false;
+  bool focused = false;
+};
+
+struct GraphEdge {
+  int32_t from = 0;
+  int32_t to = 0;
+  int32_t calls = 0;
+  /// The calls reach the module but no exported procedure of it.
+  bool broken = false;
+};
+
+struct CallGraph {
+  /// Drawn modules in module order (a procedure before its module), then folded nodes in the
+  /// order of the kinds.
+  std::vector<GraphNode> nodes;
+  /// By caller, callee and brokenness.
+  std::vector<GraphEdge> edges;
+  /// The full names of the excluded modules.
+  std::vector<Text> leftOut;
+};
+
+/// The graph of the resolved calls between different modules that `selection` keeps.
+CallGraph callGraph(const std::vector<ModuleSummary>& modules, const CrossReference& xref,
+                    const GraphSelection& selection);
 
 }  // namespace brenn::configuration
