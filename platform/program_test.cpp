@@ -25,12 +25,14 @@ TEST(Program, OutcomesAndMessages) {
       {{"true"}, 0, "succeeded"},
       // A megabyte through a child that writes it all back: both pipes keep flowing.
       {{"cat"}, 1 << 20, "succeeded"},
-      {{"sh", "-c", "echo first line >&2; echo second >&2; exit 3"}, 0,
+      {{"sh", "-c", "echo first line >&2; echo second >&2; exit 3"},
+       0,
        "failed: sh exited with status 3: first line"},
       {{"sh", "-c", "kill -TERM $$"}, 0, "failed: sh was stopped by signal 15"},
       {{"sh", "-c", "exit 1"}, 0, "failed: sh exited with status 1"},
       {{"head", "-c", "1"}, 1 << 20, "failed: head did not read all of its input"},
-      {{"no-such-program-of-the-kit"}, 0,
+      {{"no-such-program-of-the-kit"},
+       0,
        "not started: no-such-program-of-the-kit: No such file or directory"},
       {{"sleep", "60"}, 0, "timed out: sleep did not finish within 1 s and was ended"},
   };

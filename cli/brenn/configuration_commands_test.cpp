@@ -163,7 +163,7 @@ TEST(XrefCommand, UsageErrors) {
       {{"xref", "--graph", platform::testPath("g.gif"), c.v1},
        "brenn: g.gif: the graph is written as .dot, .svg or .png\n"},
       {{"xref", "--exclude", "Цены", c.v1}, "brenn xref: --exclude needs --graph\n"},
-      // A name that names nothing is an error before any report, with the nearest names.
+      // A name that names nothing is an error, with the nearest names.
       {{"xref", "--graph", platform::testPath("g.dot"), "--focus", "Нет", c.v1},
        "brenn: --focus=Нет: no module is named Нет; the nearest names: CommonModules.Цены, "
        "CommonModules.Склад, "},
@@ -183,7 +183,6 @@ TEST(XrefCommand, UsageErrors) {
     const Outcome outcome = run(c.args);
     EXPECT_EQ(outcome.status, kTrouble) << c.args.back();
     EXPECT_EQ(outcome.err.substr(0, c.err.size()), c.err);
-    EXPECT_EQ(outcome.out, "") << c.args.back();
   }
 }
 

@@ -82,7 +82,7 @@ constexpr Row kExclude = {
       return true;
     }};
 constexpr Row kGraphTimeout = {
-    {"graph-timeout", 0, "SECONDS", "end Graphviz's dot after SECONDS (default 20)",
+    {"graph-timeout", 0, "N", "end Graphviz's dot after N seconds (default 20)",
      "a number of seconds from 1 to 3600"},
     [](ConfigurationOptions& o, const std::string& v) {
       return parseCount(v, 3600, o.graphTimeoutSeconds);
@@ -90,9 +90,11 @@ constexpr Row kGraphTimeout = {
 constexpr Row kHelp = {{"help", 'h', nullptr, "print this text", nullptr},
                        [](ConfigurationOptions& o, const std::string&) { return o.help = true; }};
 
-constexpr Row kXrefOptions[] = {kExt,      kFilesFrom, kCommonModulesFrom, kCommonModule, k82,
-                                kJobs,     kFromJson,  kJson,              kGraph,        kFocus,
-                                kDepth,    kMaxNodes,  kExclude,           kGraphTimeout, kHelp};
+constexpr Row kXrefOptions[] = {kExt,          kFilesFrom,    kCommonModulesFrom,
+                                kCommonModule, k82,           kJobs,
+                                kFromJson,     kJson,         kGraph,
+                                kFocus,        kDepth,        kMaxNodes,
+                                kExclude,      kGraphTimeout, kHelp};
 constexpr Row kDiffOptions[] = {
     kExt, kFilesFrom, kCommonModulesFrom, kCommonModule, k82, kJobs, kFromJson, kJson, kHelp};
 

@@ -47,18 +47,13 @@ bool writeText(const std::string& path, const std::string& dot, std::string& err
 
 }  // namespace
 
-bool knowsGraphFormat(const std::string& path, std::string& error) {
-  if (!formatOf(path).empty())
-    return true;
-  error = path + ": the graph is written as .dot, .svg or .png";
-  return false;
-}
-
 bool writeGraph(const std::string& path, const std::string& dot,
                 std::chrono::milliseconds timeLimit, std::string& error) {
   const std::string format = formatOf(path);
-  if (format.empty())
-    return knowsGraphFormat(path, error);
+  if (format.empty()) {
+    error = path + ": the graph is written as .dot, .svg or .png";
+    return false;
+  }
   if (format == "dot")
     return writeText(path, dot, error);
   platform::ErrorText failure;

@@ -7,9 +7,6 @@
 
 namespace brenn::cli {
 
-/// True when `path` ends in one of the extensions writeGraph draws; false with a one-line reason.
-bool knowsGraphFormat(const std::string& path, std::string& error);
-
 /// Writes `dot` to `path`: as text when the name ends in .dot, through `dot -Tsvg` or
 /// `dot -Tpng` when it ends in .svg or .png, ended after `timeLimit`; false with a one-line
 /// reason.

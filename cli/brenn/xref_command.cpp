@@ -34,8 +34,8 @@ bool selectGraph(const ConfigurationOptions& options,
     configuration::GraphPoint focus;
     if (!configuration::findGraphPoint(modules, platform::utf8ToUtf16(*options.focus), focus,
                                        failure)) {
-      err << "brenn: --focus=" << *options.focus << ": "
-          << platform::utf16ToUtf8(failure.text()) << "\n";
+      err << "brenn: --focus=" << *options.focus << ": " << platform::utf16ToUtf8(failure.text())
+          << "\n";
       return false;
     }
     selection.focus = std::move(focus);
@@ -56,6 +56,21 @@ bool selectGraph(const ConfigurationOptions& options,
   return true;
 }
 
+bool drawGraph(const ConfigurationOptions& options,
+               const std::vector<configuration::ModuleSummary>& modules,
+               const configuration::CrossReference& xref, std::ostream& err) {
+  configuration::GraphSelection selection;
+  if (!selectGraph(options, modules, selection, err))
+    return false;
+  const std::string dot =
+      configuration::callGraphDot(configuration::callGraph(modules, xref, selection));
+  std::string error;
+  if (writeGraph(options.graph, dot, std::chrono::seconds(options.graphTimeoutSeconds), error))
+    return true;
+  err << "brenn: " << error << "\n";
+  return false;
+}
+
 }  // namespace
 
 int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -70,31 +85,16 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << xrefUsageText();
     return kAllAnalysed;
   }
-  if (!options.graph.empty() && !knowsGraphFormat(options.graph, error)) {
-    err << "brenn: " << error << "\n";
-    return kTrouble;
-  }
   std::vector<configuration::ModuleSummary> modules;
   if (!loadConfiguration(options.operands, options, errIsTerminal, modules, err))
     return kTrouble;
   const configuration::CrossReference xref = configuration::crossReference(modules);
-  // The graph's names are checked before the report, so a mistyped one leaves no report behind.
-  std::string dot;
-  if (!options.graph.empty()) {
-    configuration::GraphSelection selection;
-    if (!selectGraph(options, modules, selection, err))
-      return kTrouble;
-    dot = configuration::callGraphDot(configuration::callGraph(modules, xref, selection));
-  }
   if (options.json)
     writeXrefJson(out, modules, xref);
   else
     writeXrefText(out, modules, xref);
-  if (!options.graph.empty() &&
-      !writeGraph(options.graph, dot, std::chrono::seconds(options.graphTimeoutSeconds), error)) {
-    err << "brenn: " << error << "\n";
+  if (!options.graph.empty() && !drawGraph(options, modules, xref, err))
     return kTrouble;
-  }
   return allParsed(modules) ? kAllAnalysed : kSomeNotAnalysed;
 }
 

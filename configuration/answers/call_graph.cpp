@@ -149,9 +149,8 @@ int64_t definitionKey(int32_t module, int32_t definition) {
 // A procedure focus: the chains of calls through the procedure, followed from callee to the
 // callee's own calls (downstream) and from caller to the caller's callers (upstream), `depth`
 // calls each way.
-Reach procedureChains(const std::vector<ModuleSummary>& modules,
-                      const std::vector<CallEdge>& edges, const GraphPoint& focus,
-                      int32_t depth) {
+Reach procedureChains(const std::vector<ModuleSummary>& modules, const std::vector<CallEdge>& edges,
+                      const GraphPoint& focus, int32_t depth) {
   std::unordered_map<int64_t, std::vector<size_t>> callsOut, callsIn;
   for (size_t e = 0; e < edges.size(); ++e) {
     if (edges[e].fromDefinition >= 0)
@@ -441,11 +440,11 @@ CallGraph callGraph(const std::vector<ModuleSummary>& modules, const CrossRefere
     }
   }
   const std::vector<CallEdge> edges = edgesBetweenModules(modules, xref, leftOut);
-  const Reach reach = !selection.focus ? wholeGraph(modules.size(), edges)
-                      : selection.focus->procedure.empty()
-                          ? moduleNeighbourhood(modules.size(), edges, *selection.focus,
-                                                selection.depth)
-                          : procedureChains(modules, edges, *selection.focus, selection.depth);
+  const Reach reach =
+      !selection.focus ? wholeGraph(modules.size(), edges)
+      : selection.focus->procedure.empty()
+          ? moduleNeighbourhood(modules.size(), edges, *selection.focus, selection.depth)
+          : procedureChains(modules, edges, *selection.focus, selection.depth);
   const Points points{modules, edges, selection};
   CallGraph graph = GraphBuilder(points, reach).build();
   graph.leftOut = std::move(leftOutNames);

@@ -45,8 +45,7 @@ std::string nodeName(const CallGraph& graph, int32_t node) {
 }
 
 std::string legend(const CallGraph& graph) {
-  std::string text =
-      "boxes: interfaces   ellipses: common modules   folders: other modules   ";
+  std::string text = "boxes: interfaces   ellipses: common modules   folders: other modules   ";
   const bool folded = std::any_of(graph.nodes.begin(), graph.nodes.end(),
                                   [](const GraphNode& node) { return node.module < 0; });
   if (folded)
@@ -81,7 +80,9 @@ std::vector<int32_t> edgeLengths(const CallGraph& graph) {
         neighbours[node].push_back(other);
     }
   }
-  auto leafOf = [&](int32_t node) { return neighbours[node].size() == 1 && !graph.nodes[node].focused; };
+  auto leafOf = [&](int32_t node) {
+    return neighbours[node].size() == 1 && !graph.nodes[node].focused;
+  };
   // The leaf end of each edge whose other end is not a leaf; -1 for the rest.
   std::vector<int32_t> leaf(graph.edges.size(), -1);
   std::vector<size_t> leaves(graph.nodes.size());
@@ -100,7 +101,8 @@ std::vector<int32_t> edgeLengths(const CallGraph& graph) {
     if (leaf[e] < 0)
       continue;
     const int32_t hub = neighbours[leaf[e]].front();
-    const size_t ranks = std::min<size_t>(kMostLeafRanks, (leaves[hub] + kLeavesPerRank - 1) / kLeavesPerRank);
+    const size_t ranks =
+        std::min<size_t>(kMostLeafRanks, (leaves[hub] + kLeavesPerRank - 1) / kLeavesPerRank);
     if (ranks > 1)
       lengths[e] = 1 + static_cast<int32_t>(placed[hub]++ % ranks);
   }
@@ -136,8 +138,7 @@ std::string callGraphDot(const CallGraph& graph) {
     dot += "  " + nodeName(graph, edge.from) + " -> " + nodeName(graph, edge.to) + " [xlabel=\"" +
            std::to_string(edge.calls) + "\", weight=" + std::to_string(edge.calls) +
            (lengths[e] > 1 ? ", minlen=" + std::to_string(lengths[e]) : "") +
-           (edge.broken ? ", color=\"#c0392b\", fontcolor=\"#c0392b\", style=dashed" : "") +
-           "];\n";
+           (edge.broken ? ", color=\"#c0392b\", fontcolor=\"#c0392b\", style=dashed" : "") + "];\n";
   }
   dot += "}\n";
   return dot;

@@ -49,8 +49,8 @@ GraphPoint pointOf(const std::vector<ModuleSummary>& modules, const char16_t* na
 struct Case {
   const char16_t* focus;  // null: the whole graph
   int32_t depth;
-  std::vector<const char16_t*> excluded;
   const char* graph;
+  std::vector<const char16_t*> excluded = {};
 };
 
 std::string graphOf(const std::vector<ModuleSummary>& modules, const Case& c,
@@ -69,31 +69,35 @@ std::string graphOf(const std::vector<ModuleSummary>& modules, const Case& c,
 
 TEST(CallGraph, SelectsTheEdgesOfTheFocus) {
   const Case cases[] = {
-      {nullptr, 1, {},
+      {nullptr, 1,
        "CommonModules.Склад\nCommonModules.Цены\nInterfaces.Заказ\nInterfaces.Касса\n"
        "CommonModules.Отчеты\nInterfaces.Сводка\n"
        "1 -> 0 2\n2 -> 1 2\n2 -> 1 1!\n3 -> 1 1\n4 -> 0 2\n5 -> 4 1\n"},
-      {u"Склад", 1, {},
+      {u"Склад", 1,
        "*CommonModules.Склад\nCommonModules.Цены\nCommonModules.Отчеты\n1 -> 0 2\n2 -> 0 2\n"},
       // Two calls away in either direction: the callers of Цены too.
-      {u"commonmodules.СКЛАД", 2, {},
+      {u"commonmodules.СКЛАД", 2,
        "*CommonModules.Склад\nCommonModules.Цены\nInterfaces.Заказ\nInterfaces.Касса\n"
        "CommonModules.Отчеты\nInterfaces.Сводка\n"
        "1 -> 0 2\n2 -> 1 2\n2 -> 1 1!\n3 -> 1 1\n4 -> 0 2\n5 -> 4 1\n"},
       // A procedure: only the calls into and out of it, not the rest of its module's.
-      {u"Цены.Скидка", 2, {},
+      {u"Цены.Скидка", 2,
        "CommonModules.Склад\n*CommonModules.Цены.Скидка\nInterfaces.Касса\n1 -> 0 1\n2 -> 1 1\n"},
       // The chains through it, two calls up: not Заказ, which calls Цены.Цена, nor the call of
       // Отчеты.Остатки to Склад.Списать.
-      {u"Склад.Закрыть", 2, {},
+      {u"Склад.Закрыть", 2,
        "*CommonModules.Склад.Закрыть\nCommonModules.Цены\nInterfaces.Касса\nCommonModules.Отчеты\n"
        "Interfaces.Сводка\n1 -> 0 1\n2 -> 1 1\n3 -> 0 1\n4 -> 3 1\n"},
       // A hub left out takes its calls along; a focus is never left out.
-      {nullptr, 1, {u"Цены"},
+      {nullptr,
+       1,
        "CommonModules.Склад\nCommonModules.Отчеты\nInterfaces.Сводка\n1 -> 0 2\n2 -> 1 1\n"
-       "left out CommonModules.Цены\n"},
-      {u"Склад", 1, {u"Склад", u"Отчеты"},
-       "*CommonModules.Склад\nCommonModules.Цены\n1 -> 0 2\nleft out CommonModules.Отчеты\n"},
+       "left out CommonModules.Цены\n",
+       {u"Цены"}},
+      {u"Склад",
+       1,
+       "*CommonModules.Склад\nCommonModules.Цены\n1 -> 0 2\nleft out CommonModules.Отчеты\n",
+       {u"Склад", u"Отчеты"}},
   };
   const std::vector<ModuleSummary> modules = configurationOf(kChain);
   for (const Case& c : cases) {
@@ -142,7 +146,7 @@ TEST(CallGraph, FoldsTheModulesBeyondTheBudgetByKind) {
        "1 -> 0 1\n2 -> 0 4\n3 -> 0 78\n"},
   };
   for (const Budget& budget : budgets)
-    EXPECT_EQ(graphOf(modules, {u"Хаб", 1, {}, nullptr}, budget.maxNodes), budget.graph)
+    EXPECT_EQ(graphOf(modules, {u"Хаб", 1, nullptr}, budget.maxNodes), budget.graph)
         << "--max-nodes=" << budget.maxNodes;
 }
 
@@ -157,16 +161,19 @@ TEST(CallGraph, NamesAreLookedUpOrTheNearestOffered) {
       {u"CommonModules.Склад", "0"},
       {u"interfaces.заказ.module", "2"},
       {u"склад.ЗАКРЫТЬ", "0 ЗАКРЫТЬ"},
-      {u"Склд", "no module is named Склд; the nearest names: CommonModules.Склад, "
-                "CommonModules.Цены, Interfaces.Заказ"},
+      {u"Склд",
+       "no module is named Склд; the nearest names: CommonModules.Склад, "
+       "CommonModules.Цены, Interfaces.Заказ"},
       {u"Склад.Закрыт",
        "CommonModules.Склад has no procedure Закрыт; the nearest names: "
        "CommonModules.Склад.Закрыть, CommonModules.Склад.Списать"},
-      {u"НетМодуля.Списать", "no module is named НетМодуля; the nearest names: "
-                             "Interfaces.Сводка, CommonModules.Склад, CommonModules.Цены"},
+      {u"НетМодуля.Списать",
+       "no module is named НетМодуля; the nearest names: "
+       "Interfaces.Сводка, CommonModules.Склад, CommonModules.Цены"},
       {u"", "the name is empty; give a module, or a module and a procedure"},
-      {u"Склад.", "CommonModules.Склад has no procedure ; the nearest names: "
-                  "CommonModules.Склад.Списать, CommonModules.Склад.Закрыть"},
+      {u"Склад.",
+       "CommonModules.Склад has no procedure ; the nearest names: "
+       "CommonModules.Склад.Списать, CommonModules.Склад.Закрыть"},
   };
   for (const Lookup& lookup : lookups) {
     GraphPoint point;
