@@ -4,14 +4,14 @@
 namespace platform {
 namespace {
 
-// The first line that is not blank, without its line end.
+// The first line that is not blank, without its line end and the blanks around it.
 std::string_view firstLine(std::string_view text) {
   const size_t begin = text.find_first_not_of("\r\n \t");
   if (begin == std::string_view::npos)
     return {};
   text.remove_prefix(begin);
-  const size_t end = text.find_first_of("\r\n");
-  return end == std::string_view::npos ? text : text.substr(0, end);
+  text = text.substr(0, text.find_first_of("\r\n"));
+  return text.substr(0, text.find_last_not_of(" \t") + 1);
 }
 
 }  // namespace

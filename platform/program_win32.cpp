@@ -28,9 +28,14 @@ Text systemMessage(DWORD code) {
   return text;
 }
 
-// One argument as CommandLineToArgvW and the C runtime split it back: quoted, with the
-// backslashes before a quote (and before the closing quote) doubled.
+// One argument as CommandLineToArgvW and the C runtime split it back: as it stands when it holds
+// no blank and no quote (cmd.exe reads quotes its own way), else quoted, with the backslashes
+// before a quote (and before the closing quote) doubled.
 void appendQuoted(std::wstring& line, const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+    line += argument;
+    return;
+  }
   line += L'"';
   size_t backslashes = 0;
   for (wchar_t unit : argument) {
