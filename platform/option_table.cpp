@@ -170,6 +170,31 @@ std::string optionHelp(const std::vector<OptionSpelling>& table) {
   return out;
 }
 
+std::string optionMarkdown(const std::vector<OptionSpelling>& table) {
+  std::string out = "| Option | Meaning |\n|---|---|\n";
+  for (const OptionSpelling& option : table) {
+    std::string forms;
+    if (option.shortName) {
+      forms = std::string("`-") + option.shortName +
+              (option.valueName ? std::string(" ") + option.valueName : "") + "`, ";
+    }
+    forms += std::string("`--") + option.longName +
+             (option.valueName ? std::string("=") + option.valueName : "") + "`";
+    // One line per row; a bar would end the cell and a "<" open an HTML tag.
+    std::string meaning;
+    for (const char* c = option.help; *c; ++c) {
+      if (*c == '\n')
+        meaning += ' ';
+      else if (*c == '|' || *c == '<')
+        meaning += std::string("\\") + *c;
+      else
+        meaning += *c;
+    }
+    out += "| " + forms + " | " + meaning + " |\n";
+  }
+  return out;
+}
+
 std::string usageError(std::string_view program, std::string_view reason) {
   return std::string(program) + ": " + std::string(reason) + "\nTry '" + std::string(program) +
          " --help'.\n";

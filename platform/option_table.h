@@ -1,6 +1,6 @@
 // The command-line conventions the kit's programs share: a table of options read in the GNU
 // forms (--name=value, --name value, -j4, -j 4, grouped short flags, "--", "-" as an operand), the
-// option list of --help drawn from the same table, and one shape of usage error.
+// option list of --help and of the README drawn from the same table, and one shape of usage error.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,10 @@ bool scanOptions(const std::vector<OptionSpelling>& table, const std::vector<std
 
 /// The option lines of --help, one row after another, the texts in one column.
 std::string optionHelp(const std::vector<OptionSpelling>& table);
+
+/// The README's table of the options in Markdown: a row per option, in table order, with the
+/// forms it is written in and its --help text on one line.
+std::string optionMarkdown(const std::vector<OptionSpelling>& table);
 
 /// The usage error every program prints: "PROGRAM: REASON" and where to read the usage.
 std::string usageError(std::string_view program, std::string_view reason);

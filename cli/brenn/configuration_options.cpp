@@ -130,6 +130,14 @@ bool parseDiffOptions(const std::vector<std::string>& args, ConfigurationOptions
   return true;
 }
 
+std::vector<platform::OptionSpelling> xrefOptionSpellings() {
+  return platform::spellingsOf(kXrefOptions);
+}
+
+std::vector<platform::OptionSpelling> diffOptionSpellings() {
+  return platform::spellingsOf(kDiffOptions);
+}
+
 std::string xrefUsageText() {
   return "Usage: brenn xref [OPTION...] PATH...\n"
          "PATH: module files, folders of them, containers (.cf) or saved JSON Lines.\n"
@@ -138,7 +146,7 @@ std::string xrefUsageText() {
          "procedure, the exported procedures nobody calls, and a summary.\n"
          "\n"
          "Options:\n" +
-         platform::optionHelp(platform::spellingsOf(kXrefOptions)) +
+         platform::optionHelp(xrefOptionSpellings()) +
          "\n"
          "Exit status: 0 when every module was analysed, 1 when one was not, 2 on trouble.\n";
 }
@@ -151,7 +159,7 @@ std::string diffUsageText() {
          "and changed, changes in line ends or white space only told apart.\n"
          "\n"
          "Options:\n" +
-         platform::optionHelp(platform::spellingsOf(kDiffOptions)) +
+         platform::optionHelp(diffOptionSpellings()) +
          "\n"
          "Exit status: 0 when the versions are the same, 1 when they differ, 2 on trouble.\n";
 }

@@ -59,4 +59,8 @@ bool parseDiffOptions(const std::vector<std::string>& args, ConfigurationOptions
 std::string xrefUsageText();
 std::string diffUsageText();
 
+/// The options of each subcommand as its --help lists them, for the README's tables.
+std::vector<platform::OptionSpelling> xrefOptionSpellings();
+std::vector<platform::OptionSpelling> diffOptionSpellings();
+
 }  // namespace brenn::cli

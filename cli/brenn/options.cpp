@@ -116,6 +116,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
   return true;
 }
 
+std::vector<platform::OptionSpelling> optionSpellings() { return platform::spellingsOf(kOptions); }
+
 std::string usageText() {
   return "Usage: brenn [OPTION...] FILE...\n"
          "       brenn xref [OPTION...] PATH...   (brenn xref --help)\n"
@@ -124,7 +126,7 @@ std::string usageText() {
          "the module files under it, and FILE '-' for the standard input.\n"
          "\n"
          "Options:\n" +
-         platform::optionHelp(platform::spellingsOf(kOptions)) + "\n" + reportCodesHelp() +
+         platform::optionHelp(optionSpellings()) + "\n" + reportCodesHelp() +
          "\n"
          "At the end, stderr gets the line \"N files: P parsed, F failed, W warnings\"; while a "
          "run\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/brenn/module_encoding.h"
+#include "platform/option_table.h"
 
 namespace brenn::cli {
 
@@ -44,5 +45,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 
 /// The text printed by --help.
 std::string usageText();
+
+/// The options as --help lists them, for the README's table.
+std::vector<platform::OptionSpelling> optionSpellings();
 
 }  // namespace brenn::cli

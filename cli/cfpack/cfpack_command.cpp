@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/option_table.h"
 #include "reader/writer/cf_writer.h"
 #include "reader/writer/configuration.h"
 #include "reader/writer/description.h"
@@ -15,18 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kUsage[] =
-    "Usage: cfpack [OPTION...] DESCRIPTION OUTPUT.cf\n"
-    "       cfpack [OPTION...] --entries FOLDER OUTPUT.cf\n"
-    "Builds a .cf container from a configuration description (modules, interfaces, calls) or\n"
-    "from a folder whose every file is one entry named after the file.\n"
-    "\n"
-    "  --page-size N        cut every entry block into pages of N data bytes\n"
-    "  --table-page-size N  cut the table of entries into pages of N data bytes\n"
-    "  --entry-count N      write N as the entry count of the file header (damage)\n"
-    "  --cut-entry NAME     keep the first half of NAME's deflate data only (damage)\n"
-    "  --truncate N         keep the first N bytes of the file only (damage)\n"
-    "  --help, --version\n";
+constexpr char kProgram[] = "cfpack";
 
 struct Options {
   std::string input;
@@ -39,6 +29,9 @@ struct Options {
   std::vector<std::string> cutEntries;
   bool truncate = false;
   uint64_t truncateAt = 0;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> operands;
 };
 
 bool parseNumber(const std::string& text, uint64_t& value) {
@@ -48,37 +41,58 @@ bool parseNumber(const std::string& text, uint64_t& value) {
   return value <= UINT32_MAX;
 }
 
-bool parseOptions(const std::vector<std::string>& arguments, Options& options) {
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    uint64_t number = 0;
-    if (argument == "--entries") {
-      options.entriesFolder = true;
-    } else if (argument == "--cut-entry" && hasValue) {
-      options.cutEntries.push_back(arguments[++i]);
-    } else if (argument == "--page-size" && hasValue && parseNumber(arguments[++i], number)) {
-      options.pageSize = static_cast<uint32_t>(number);
-    } else if (argument == "--table-page-size" && hasValue && parseNumber(arguments[++i], number)) {
-      options.tablePageSize = static_cast<uint32_t>(number);
-    } else if (argument == "--entry-count" && hasValue && parseNumber(arguments[++i], number)) {
-      options.overrideCount = true;
-      options.entryCount = static_cast<uint32_t>(number);
-    } else if (argument == "--truncate" && hasValue && parseNumber(arguments[++i], number)) {
-      options.truncate = true;
-      options.truncateAt = number;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return false;
-    } else {
-      positional.push_back(argument);
-    }
-  }
-  if (positional.size() != 2)
+bool parseNumber(const std::string& text, uint32_t& value) {
+  uint64_t number = 0;
+  if (!parseNumber(text, number))
     return false;
-  options.input = positional[0];
-  options.output = positional[1];
+  value = static_cast<uint32_t>(number);
   return true;
+}
+
+constexpr char kNumberRule[] = "a number from 0 to 4294967295";
+
+const platform::Option<Options> kOptions[] = {
+    {{"entries", 0, nullptr,
+      "take the first operand as a folder whose every file is one\nentry named after the file",
+      nullptr},
+     [](Options& o, const std::string&) { return o.entriesFolder = true; }},
+    {{"page-size", 0, "N", "cut every entry block into pages of N data bytes", kNumberRule},
+     [](Options& o, const std::string& v) { return parseNumber(v, o.pageSize); }},
+    {{"table-page-size", 0, "N", "cut the table of entries into pages of N data bytes",
+      kNumberRule},
+     [](Options& o, const std::string& v) { return parseNumber(v, o.tablePageSize); }},
+    {{"entry-count", 0, "N", "write N as the entry count of the file header (damage)", kNumberRule},
+     [](Options& o, const std::string& v) {
+       o.overrideCount = true;
+       return parseNumber(v, o.entryCount);
+     }},
+    {{"cut-entry", 0, "NAME",
+      "keep the first half of NAME's deflate data only (damage;\nrepeatable)", nullptr},
+     [](Options& o, const std::string& v) {
+       o.cutEntries.push_back(v);
+       return true;
+     }},
+    {{"truncate", 0, "N", "keep the first N bytes of the file only (damage)", kNumberRule},
+     [](Options& o, const std::string& v) {
+       o.truncate = true;
+       return parseNumber(v, o.truncateAt);
+     }},
+    {{"help", 'h', nullptr, "print this text", nullptr},
+     [](Options& o, const std::string&) { return o.help = true; }},
+    {{"version", 'V', nullptr, "print the version", nullptr},
+     [](Options& o, const std::string&) { return o.version = true; }},
+};
+
+std::string usageText() {
+  return "Usage: cfpack [OPTION...] DESCRIPTION OUTPUT.cf\n"
+         "       cfpack [OPTION...] --entries FOLDER OUTPUT.cf\n"
+         "Builds a .cf container from a configuration description (modules, interfaces, calls) or\n"
+         "from a folder whose every file is one entry named after the file.\n"
+         "\n"
+         "Options:\n" +
+         platform::optionHelp(platform::spellingsOf(kOptions)) +
+         "\n"
+         "Exit status: 0 when the container was written, 1 when it was not, 2 on a usage error.\n";
 }
 
 bool readFile(const fs::path& path, std::string& bytes) {
@@ -177,20 +191,34 @@ int build(const Options& options, std::string& out, std::string& err) {
 }  // namespace
 
 int runCfpack(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    out += kUsage;
+  Options options;
+  std::string error;
+  if (!platform::parseOptions(kOptions, arguments, options, options.operands, error)) {
+    err += platform::usageError(kProgram, error);
+    return kUsageError;
+  }
+  if (options.help) {
+    out += usageText();
     return kBuilt;
   }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
+  if (options.version) {
     out += "cfpack 1.0.0\n";
     return kBuilt;
   }
-  Options options;
-  if (!parseOptions(arguments, options)) {
-    err += kUsage;
+  if (options.operands.size() < 2) {
+    err += platform::usageError(
+        kProgram, options.operands.empty() ? "no input given" : "no output file given");
     return kUsageError;
   }
+  if (options.operands.size() > 2) {
+    err += platform::usageError(kProgram, "unexpected operand '" + options.operands[2] + "'");
+    return kUsageError;
+  }
+  options.input = options.operands[0];
+  options.output = options.operands[1];
   return build(options, out, err);
 }
+
+std::vector<platform::OptionSpelling> optionSpellings() { return platform::spellingsOf(kOptions); }
 
 }  // namespace cfpack

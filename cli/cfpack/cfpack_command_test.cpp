@@ -93,11 +93,25 @@ TEST_F(Cfpack, FolderOfEntries) {
 }
 
 TEST_F(Cfpack, WrongArguments) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {}, {"a"}, {"--page-size", "x", "a", "b"}, {"--x", "a", "b"}}) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{}, "no input given"},
+      {{"a"}, "no output file given"},
+      {{"a", "b", "c"}, "unexpected operand 'c'"},
+      {{"--page-size", "x", "a", "b"}, "--page-size takes a number from 0 to 4294967295, not 'x'"},
+      {{"--truncate=4294967296", "a", "b"},
+       "--truncate takes a number from 0 to 4294967295, not '4294967296'"},
+      {{"--x", "a", "b"}, "unknown option '--x'"},
+      {{"--cut-entry"}, "option '--cut-entry' needs a value"},
+  };
+  for (const Case& c : cases) {
     std::string out, err;
-    EXPECT_EQ(runCfpack(arguments, out, err), kUsageError) << arguments.size();
-    EXPECT_EQ(err.rfind("Usage: cfpack", 0), 0u);
+    EXPECT_EQ(runCfpack(c.arguments, out, err), kUsageError) << c.reason;
+    EXPECT_EQ(err, "cfpack: " + c.reason + "\nTry 'cfpack --help'.\n");
+    EXPECT_EQ(out, "");
   }
 }
 

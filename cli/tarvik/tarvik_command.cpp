@@ -183,4 +183,6 @@ int runTarvik(const std::vector<std::string>& args, std::string& out, std::strin
   return convert(settings, operands, out, err);
 }
 
+std::vector<platform::OptionSpelling> optionSpellings() { return platform::spellingsOf(kOptions); }
+
 }  // namespace tarvik::cli
