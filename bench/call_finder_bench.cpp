@@ -8,7 +8,7 @@
 
 #include "analyzer/module_analyzer.h"
 #include "bench/module_generator.h"
-#include "bench/scratch_folder.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 
 namespace {
@@ -16,8 +16,8 @@ namespace {
 /// Writes the module once and parses it per iteration with a fresh analyzer; reports the
 /// bytes of module text handled per second.
 void parseRepeatedly(benchmark::State& state, const std::string& source) {
-  const std::filesystem::path path =
-      bench::scratchFolder() / ("module_" + std::to_string(source.size()) + ".txt");
+  const std::filesystem::path path = platform::programScratchFolder().path() /
+                                     ("module_" + std::to_string(source.size()) + ".txt");
   std::ofstream(path, std::ios::binary) << source;
   const platform::Text widePath = path.u16string();
   size_t calls = 0;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/heap_counter.h"
-#include "bench/scratch_folder.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 #include "reader/cf_reader.h"
 #include "reader/output_writer.h"
@@ -60,7 +60,7 @@ cfpack::Configuration listedConfiguration(uint32_t listings) {
 class ContainerFile {
  public:
   ContainerFile(const cfpack::Configuration& configuration, const std::string& name)
-      : path_(bench::scratchFolder() / (name + ".cf")) {
+      : path_(platform::programScratchFolder().path() / (name + ".cf")) {
     cfpack::CfWriter writer;
     cfpack::addConfiguration(writer, configuration);
     const cfpack::CfImage image = writer.build();
@@ -94,7 +94,7 @@ const ContainerFile& containerFile(const std::string& shape, uint32_t modules,
 }
 
 void readAndWrite(benchmark::State& state, const ContainerFile& file) {
-  const fs::path folder = bench::scratchFolder() / "out";
+  const fs::path folder = platform::programScratchFolder().path() / "out";
   fs::create_directories(folder);
   uint32_t files = 0;
   const size_t heapBefore = bench::startHeapPeak();

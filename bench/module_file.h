@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/scratch_folder.h"
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 
 namespace bench {
@@ -14,7 +14,8 @@ class ModuleFile {
  public:
   /// Writes `bytes` to <name>.txt in the benchmark's folder.
   ModuleFile(const std::string& bytes, const std::string& name)
-      : path_((scratchFolder() / (name + ".txt")).u16string()), size_(bytes.size()) {
+      : path_((platform::programScratchFolder().path() / (name + ".txt")).u16string()),
+        size_(bytes.size()) {
     FILE* file = platform::openFile(path_, "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

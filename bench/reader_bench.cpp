@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "bench/scratch_folder.h"
+#include "platform/scratch_folder.h"
 #include "reader/cf_reader.h"
 #include "reader/output_writer.h"
 #include "reader/writer/cf_writer.h"
@@ -73,7 +73,7 @@ BENCHMARK(BM_ReadContainer)->Apply(interfaceCounts);
 // The same read through the file, as the programs do it.
 void BM_ReadContainerFile(benchmark::State& state) {
   const std::string& bytes = containerOf(static_cast<uint32_t>(state.range(0)));
-  const fs::path path = bench::scratchFolder() / "reader_bench.cf";
+  const fs::path path = platform::programScratchFolder().path() / "reader_bench.cf";
   std::ofstream(path, std::ios::binary) << bytes;
   for (auto _ : state) {
     tarvik::CfReader reader;
@@ -95,7 +95,7 @@ void BM_WriteInterfaceFiles(benchmark::State& state) {
     state.SkipWithError("read failed");
     return;
   }
-  const fs::path folder = bench::scratchFolder() / "out";
+  const fs::path folder = platform::programScratchFolder().path() / "out";
   fs::create_directories(folder);
   tarvik::OutputWriter writer(reader);
   for (auto _ : state) {

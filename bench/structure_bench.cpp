@@ -16,7 +16,7 @@
 #include "analyzer/preprocessor.h"
 #include "analyzer/string_refs.h"
 #include "bench/module_generator.h"
-#include "bench/scratch_folder.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 
 namespace {
@@ -25,8 +25,8 @@ namespace {
 class LexedInput {
  public:
   explicit LexedInput(const std::string& source) {
-    const std::filesystem::path path =
-        bench::scratchFolder() / ("module_" + std::to_string(source.size()) + ".txt");
+    const std::filesystem::path path = platform::programScratchFolder().path() /
+                                       ("module_" + std::to_string(source.size()) + ".txt");
     std::ofstream(path, std::ios::binary) << source;
     ok_ = text_.load(path.u16string()) && lexer_.lex(text_);
     std::filesystem::remove(path);

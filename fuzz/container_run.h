@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/scratch_folder.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
@@ -15,15 +15,16 @@
 namespace fuzz {
 
 inline void readAndWrite(std::string_view container) {
-  static const ScratchFolder output;
+  const platform::ScratchFolder& output = platform::programScratchFolder();
+  const platform::Text folder = platform::utf8ToUtf16(output.path().u8string());
   tarvik::MemorySource source(container);
   tarvik::CfReader reader;
   if (!reader.read(source))
     return;
   tarvik::OutputWriter writer(reader);
   std::vector<platform::Text> warnings;
-  writer.writeInterfaceFiles(output.path());
-  writer.writeModuleFiles(output.path(), warnings);
+  writer.writeInterfaceFiles(folder);
+  writer.writeModuleFiles(folder, warnings);
   output.clear();
 }
 

@@ -10,8 +10,8 @@
 #include "addin/member_table.h"
 #include "analyzer/module_analyzer.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/scratch_folder.h"
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 
 namespace {
@@ -20,9 +20,9 @@ using brenn::addin::Member;
 using brenn::addin::MemberDispatch;
 using brenn::addin::Value;
 
-const fuzz::ScratchFolder& scratch() {
-  static const fuzz::ScratchFolder folder;
-  return folder;
+/// The path of `name` in the target's scratch folder, as ParseFile takes it.
+platform::Text scratchFile(const char* name) {
+  return platform::utf8ToUtf16(platform::programScratchFolder().file(name).u8string());
 }
 
 /// A member number: mostly one of the table or just outside it, sometimes any number.
@@ -58,7 +58,7 @@ Value takeValue(fuzz::FuzzInput& input, std::string_view& raw) {
 
 /// Writes `bytes` as the module file a ParseFile reads.
 platform::Text moduleFile(std::string_view bytes) {
-  const platform::Text path = scratch().file("module.txt");
+  const platform::Text path = scratchFile("module.txt");
   std::FILE* file = platform::openFile(path, "wb");
   if (file == nullptr)
     std::abort();
@@ -74,9 +74,9 @@ void confinePath(int32_t member, std::vector<Value>& params, std::string_view ra
   if (params.empty())
     return;
   if (member == static_cast<int32_t>(Member::ParseFile))
-    params[0] = Value::ofText(raw.empty() ? scratch().file("missing.txt") : moduleFile(raw));
+    params[0] = Value::ofText(raw.empty() ? scratchFile("missing.txt") : moduleFile(raw));
   else if (member == static_cast<int32_t>(Member::EnableDebugMode))
-    params[0] = Value::ofText(scratch().file(raw.empty() ? "missing/debug.log" : "debug.log"));
+    params[0] = Value::ofText(scratchFile(raw.empty() ? "missing/debug.log" : "debug.log"));
 }
 
 void callOnce(fuzz::FuzzInput& input, MemberDispatch& dispatch) {

@@ -1,43 +1,21 @@
-// Test support: the files of one test program live in a temporary folder of its own, so that
-// test programs running side by side (natively, under the sanitizers, under Wine) never meet
-// each other's files; the folder is removed when the program ends.
+// Test support: files written into the test program's scratch folder (platform/scratch_folder.h),
+// by name, as the programs under test open their files.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 
 namespace platform {
 
-/// The path, in UTF-8, of `name` in this test program's own temporary folder.
+/// The path, in UTF-8, of `name` in this test program's own scratch folder.
 inline std::string testPath(const std::string& name) {
-  class Folder {
-   public:
-    Folder()
-        : path_(std::filesystem::u8path(::testing::TempDir()) /
-                ("kit_" + std::to_string(std::random_device{}()))) {
-      std::filesystem::create_directories(path_);
-    }
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const {
-      return (path_ / std::filesystem::u8path(name)).u8string();
-    }
-
-   private:
-    std::filesystem::path path_;
-  };
-  static const Folder folder;
-  return folder.file(name);
+  return programScratchFolder().file(name).u8string();
 }
 
 /// Writes `bytes` to testPath(name) through the wide path, as the programs open their files,

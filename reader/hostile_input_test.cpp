@@ -9,11 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
 #include "platform/text.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
@@ -371,13 +371,7 @@ TEST(HostileContainer, NestedContainersOfModules) {
 
 class HostileInterfaceNames : public testing::Test {
  protected:
-  void SetUp() override {
-    parent_ =
-        fs::temp_directory_path() / ("hostile_names_" + std::to_string(std::random_device{}()));
-    output_ = parent_ / "out";
-    fs::create_directories(output_);
-  }
-  void TearDown() override { fs::remove_all(parent_); }
+  void SetUp() override { fs::create_directories(output_); }
 
   /// Reads into `reader` a container whose interfaces carry `names`, each with one call, and
   /// writes them through `written`.
@@ -412,7 +406,9 @@ class HostileInterfaceNames : public testing::Test {
     return text.str();
   }
 
-  fs::path parent_, output_;
+  platform::ScratchFolder scratch_;
+  const fs::path& parent_ = scratch_.path();
+  const fs::path output_ = parent_ / "out";
   std::string bytes_;
   std::unique_ptr<MemorySource> source_;
 };

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
 #include "reader/path_rules.h"
 #include "reader/test_reads.h"
 
@@ -112,13 +112,6 @@ TEST_F(InterfaceFilesFixture, OneFilePerCallingNameWithTheCallsOfEveryListing) {
 
 class InterfaceFilesOnDisk : public InterfaceFilesFixture {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("interface_files_test_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   fs::path fileOf(const char* name) const {
     return folder_ / fs::u8path(std::string("Интерфейс.") + name + ".Модуль.txt");
   }
@@ -133,7 +126,8 @@ class InterfaceFilesOnDisk : public InterfaceFilesFixture {
     return write(output);
   }
 
-  fs::path folder_;
+  platform::ScratchFolder scratch_;
+  fs::path folder_ = scratch_.path();
 };
 
 TEST_F(InterfaceFilesOnDisk, FilesReplaceTheirNamesAndLeaveOthers) {

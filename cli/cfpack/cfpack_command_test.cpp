@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
+#include "platform/scratch_folder.h"
 #include "reader/cf_reader.h"
 
 namespace cfpack {
@@ -27,11 +27,9 @@ constexpr char kDescription[] =
 class Cfpack : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("cfpack_test_" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_ / "entries");
     std::ofstream(folder_ / "demo.txt", std::ios::binary) << kDescription;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::string path(const char* name) const { return (folder_ / name).u8string(); }
 
@@ -47,7 +45,8 @@ class Cfpack : public testing::Test {
     return "calls " + std::to_string(reader.callCount());
   }
 
-  fs::path folder_;
+  platform::ScratchFolder scratch_;
+  const fs::path& folder_ = scratch_.path();
 };
 
 TEST_F(Cfpack, BuildsAndDamagesOnRequest) {

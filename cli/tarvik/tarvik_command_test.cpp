@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "platform/file.h"
+#include "platform/scratch_folder.h"
 #include "platform/test_files.h"
 #include "reader/writer/configuration.h"
 
@@ -28,8 +28,6 @@ constexpr char kSource[] = "\xEF\xBB\xBFПроцедура Открыть() Эк
 class TarvikCommand : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tarvik_command_test_" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_ / "out");
     cfpack::Configuration configuration;
     configuration.metadataId = cfpack::makeId(1);
@@ -41,7 +39,6 @@ class TarvikCommand : public testing::Test {
     cfpack::addConfiguration(writer, configuration);
     std::ofstream(folder_ / "demo.cf", std::ios::binary) << writer.build().bytes;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::string path(const char* name) const { return utf8((folder_ / name).u16string()); }
   /// The path as a JSON string writes it.
@@ -52,7 +49,8 @@ class TarvikCommand : public testing::Test {
     return out + "\"";
   }
 
-  fs::path folder_;
+  platform::ScratchFolder scratch_;
+  const fs::path& folder_ = scratch_.path();
 };
 
 TEST_F(TarvikCommand, OutcomesAndTheirTexts) {

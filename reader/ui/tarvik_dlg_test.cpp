@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/scratch_folder.h"
 #include "platform/wide_text.h"
 #include "reader/cf_reader.h"
 #include "reader/output_writer.h"
@@ -44,18 +45,11 @@ class TarvikDialogTest : public testing::Test {
   void SetUp() override {
     if (!GetEnvironmentVariableW(L"DISPLAY", nullptr, 0))
       GTEST_SKIP() << "no display for the dialog; run the tests under xvfb-run";
-    folder =
-        fs::temp_directory_path() / (L"tarvik_dlg_test_" + std::to_wstring(GetCurrentProcessId()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     ASSERT_TRUE(program.start(programPath(), toWide(u"Чтение интерфейсов")));
   }
-  // The program may hold the folder as its current one after a file was chosen in it.
-  void TearDown() override {
-    program.stop();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+  // The program may hold the folder as its current one after a file was chosen in it, so it
+  // stops before the folder goes with the fixture.
+  void TearDown() override { program.stop(); }
 
   /// Presses "Прочитать", reads the message box it shows and closes it.
   MessageBoxView readAndAnswer() {
@@ -77,7 +71,8 @@ class TarvikDialogTest : public testing::Test {
     EXPECT_FALSE(box.hasIcon);
   }
 
-  fs::path folder;
+  platform::ScratchFolder scratch;
+  const fs::path& folder = scratch.path();
   DialogProgram program;
 };
 
