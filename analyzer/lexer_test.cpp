@@ -12,6 +12,7 @@
 #include "analyzer/debug_log.h"
 #include "analyzer/first_unit_lengths.h"
 #include "analyzer/module_text.h"
+#include "platform/test_files.h"
 
 namespace brenn {
 namespace {
@@ -259,7 +260,7 @@ TEST(Lexer, ListsTheCandidatesOfTheDefinitionsPass) {
 TEST(Lexer, DebugDump) {
   Lexed lexed("// с\r\n\r\n#Если Клиент\r\nФ(а);\r\n");
   ASSERT_TRUE(lexed.ok);
-  const std::string path = testing::TempDir() + "lexer_dump.log";
+  const std::string path = platform::testPath("lexer_dump.log");
   DebugLog log;
   platform::ErrorText error;
   ASSERT_TRUE(log.open(platform::utf8ToUtf16(path), DebugLog::Mode::Truncate, error));

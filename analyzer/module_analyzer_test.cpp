@@ -117,7 +117,7 @@ Text withCrLf(TextView text) {
 }
 
 TEST(ModuleAnalyzer, DebugLog) {
-  const Text logPath = platform::utf8ToUtf16(testing::TempDir() + "analyzer.log");
+  const Text logPath = platform::utf8ToUtf16(platform::testPath("analyzer.log"));
   const Text module = platform::writeTestFile("logged.txt", "// с\r\n\r\nА;");
   {
     ModuleAnalyzer analyzer;

@@ -31,7 +31,7 @@ TEST(ModuleText, UnreadablePathsGiveRuntimeText) {
   EXPECT_FALSE(text.load(u"/nonexistent/folder/module.txt"));
   EXPECT_EQ(text.errorText().text(), platform::errorDescription(ENOENT));
   // A folder: some systems refuse to open it, others open it and fail the read.
-  EXPECT_FALSE(text.load(platform::utf8ToUtf16(testing::TempDir())));
+  EXPECT_FALSE(text.load(platform::utf8ToUtf16(platform::testPath(""))));
   const Text error = text.errorText().text();
   EXPECT_TRUE(error == platform::errorDescription(EISDIR) ||
               error == platform::errorDescription(EACCES))

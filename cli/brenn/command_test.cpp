@@ -191,7 +191,7 @@ TEST(BrennCommand, FailedGlobalsFileLeavesNoModelForAFailedModule) {
 
 TEST(BrennCommand, DebugLogCoversEveryFile) {
   const std::string module = writeModule("logged.txt", "А;");
-  const std::string log = testing::TempDir() + "brenn.log";
+  const std::string log = platform::testPath("brenn.log");
   ASSERT_EQ(run({"--debug-log", log, module, module}).status, kAllParsed);
   std::ifstream file(log, std::ios::binary);
   std::stringstream bytes;
