@@ -88,20 +88,29 @@ TEST(LanguageTables, ConditionTokensAreReadLongestFirst) {
   }
 }
 
-TEST(LanguageTables, ExpressionNeighbours) {
-  const LanguageTables& tables = LanguageTables::shared();
+// The lexems of `source` for which `holds` is true, in their order, one space between them.
+std::string lexemsWhere(const char* source,
+                        bool (LanguageTables::*holds)(const Lexer&, const Lexem&) const) {
   ModuleText text;
-  ASSERT_TRUE(text.decode("= + - * / % ( ) [ ] , < > . ; : ? Тогда Do Если НЕ Цикл А \"с\""));
   Lexer lexer;
-  ASSERT_TRUE(lexer.lex(text));
-  std::string follows, precedes;
+  if (!text.decode(source) || !lexer.lex(text))
+    return "(not lexed)";
+  std::string lexems;
   for (int32_t i = 0; i < lexer.count(); ++i) {
-    follows += tables.followsExpression(lexer, *lexer.lexemAt(i)) ? '1' : '0';
-    precedes += tables.precedesExpression(lexer, *lexer.lexemAt(i)) ? '1' : '0';
+    const Lexem& lexem = *lexer.lexemAt(i);
+    if ((LanguageTables::shared().*holds)(lexer, lexem))
+      lexems += (lexems.empty() ? "" : " ") + platform::utf8(lexer.textOf(lexem));
   }
-  // One digit per lexem of the source, in its order.
-  EXPECT_EQ(follows, "111111010111110001100100");
-  EXPECT_EQ(precedes, "111111101011100000011000");
+  return lexems;
+}
+
+TEST(LanguageTables, ExpressionNeighbours) {
+  constexpr char kSource[] = "= + - * / % ( ) [ ] , < > . ; : ? Тогда Do Если НЕ Цикл А \"с\"";
+  // Neither before nor after an expression: ; : ? А "с".
+  EXPECT_EQ(lexemsWhere(kSource, &LanguageTables::followsExpression),
+            "= + - * / % ) ] , < > . Тогда Do Цикл");
+  EXPECT_EQ(lexemsWhere(kSource, &LanguageTables::precedesExpression),
+            "= + - * / % ( [ , < > Если НЕ");
 }
 
 }  // namespace
