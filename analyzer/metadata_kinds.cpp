@@ -54,6 +54,15 @@ constexpr MetadataKind kKinds[] = {
     {u"BusinessProcesses", u"БизнесПроцессы", u"BusinessProcess", u"БизнесПроцесс",
      ModuleRole::Object, kCollection, kNamesObjects},
     {u"Tasks", u"Задачи", u"Task", u"Задача", ModuleRole::Object, kCollection, kNamesObjects},
+    {u"CommonCommands", u"ОбщиеКоманды", u"CommonCommand", u"ОбщаяКоманда", ModuleRole::Object,
+     false, false},
+    {u"WebServices", u"WebСервисы", u"WebService", u"WebСервис", ModuleRole::Object, false, false},
+    {u"HTTPServices", u"HTTPСервисы", u"HTTPService", u"HTTPСервис", ModuleRole::Object, false,
+     false},
+    // The language names the settings storages' managers too (ХранилищаНастроек.Имя), but the
+    // analyzer has never filed calls through it, and the per-file reports keep their calls.
+    {u"SettingsStorages", u"ХранилищаНастроек", u"SettingsStorage", u"ХранилищеНастроек",
+     ModuleRole::Object, false, false},
 };
 
 }  // namespace

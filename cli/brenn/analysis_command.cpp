@@ -24,28 +24,29 @@ constexpr char kVersion[] = "brenn " BRENNPARSER_VERSION "\n";
 // Folders and lists of operands become module files, with their sizes as far as they are known;
 // the common modules under --common-modules-from join the registered names.
 bool expandOperands(Options& options, unsigned jobs, std::vector<int64_t>& sizes,
-                    std::ostream& err) {
+                    std::vector<std::string>& unrecognised, std::ostream& err) {
   configuration::SourceSettings settings;
   settings.operands = options.files;
   settings.filesFrom = options.filesFrom;
   settings.extensions = options.extensions;
   settings.commonModulesFrom = options.commonModulesFrom;
   settings.jobs = jobs;
-  std::vector<configuration::ModuleFile> files;
+  configuration::FolderWalk walk;
   std::vector<platform::Text> names;
   std::string error;
-  if (!configuration::gatherModuleFiles(settings, files, error) ||
+  if (!configuration::gatherModuleFiles(settings, walk, error) ||
       !configuration::gatherCommonModules(settings, {}, names, error)) {
     err << "brenn: " << error << "\n";
     return false;
   }
   options.files.clear();
-  for (configuration::ModuleFile& file : files) {
+  for (configuration::ModuleFile& file : walk.files) {
     options.files.push_back(std::move(file.path));
     sizes.push_back(file.size);
   }
   for (const platform::Text& name : names)
     options.commonModules.push_back(platform::utf16ToUtf8(name));
+  unrecognised = std::move(walk.unrecognised);
   return true;
 }
 
@@ -72,7 +73,8 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
                         : options.jobs            ? options.jobs
                                                   : platform::defaultJobs();
   std::vector<int64_t> sizes;
-  if (!expandOperands(options, jobs, sizes, err))
+  std::vector<std::string> unrecognised;
+  if (!expandOperands(options, jobs, sizes, unrecognised, err))
     return kUsageError;
   std::string input;
   if (debugLogIsAnInput(options, input)) {
@@ -93,6 +95,10 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
   progress.reset();
   if (!options.quiet)
     err << run.summary();
+  // Even a quiet run tells of the module files it left out.
+  const std::string leftOut = configuration::unrecognisedNote(unrecognised);
+  if (!leftOut.empty())
+    err << "brenn: " << leftOut << "\n";
   return allParsed ? kAllParsed : kSomeFailed;
 }
 

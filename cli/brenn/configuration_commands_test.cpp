@@ -2,6 +2,7 @@
 // folders in both layouts, interface files as the reader writes them, saved JSON Lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,9 +30,19 @@ Outcome run(const std::vector<std::string>& args) {
   auto relative = [&](std::string text) {
     for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
       text.erase(at, root.size());
+    // The walk joins paths by the system's separator; the answers are the same everywhere.
+    std::replace(text.begin(), text.end(),
+                 static_cast<char>(std::filesystem::path::preferred_separator), '/');
     return text;
   };
   return {status, relative(out.str()), relative(err.str())};
+}
+
+// What `brenn --json ...` prints as it stands, to be saved as JSON Lines.
+std::string savedLines(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  EXPECT_EQ(runBrenn(args, out, err), kAllParsed) << err.str();
+  return out.str();
 }
 
 std::string write(const std::string& name, const std::string& text) {
@@ -98,9 +109,8 @@ TEST(XrefCommand, ReportsCallersProblemsAndUnusedExports) {
 // The per-file analysis saved as JSON Lines anywhere, then reduced: the same answers.
 TEST(XrefCommand, ReduceStepOverSavedJsonLinesGivesTheSameAnswers) {
   const Configuration c;
-  const Outcome map = run({"--json", "--common-modules-from", c.v1, c.v1, c.ui});
-  ASSERT_EQ(map.status, kAllParsed) << map.err;
-  const std::string snapshot = write("saved/all.jsonl", map.out);
+  const std::string snapshot =
+      write("saved/all.jsonl", savedLines({"--json", "--common-modules-from", c.v1, c.v1, c.ui}));
   for (const char* form : {"--json", "--no-such"}) {
     std::vector<std::string> direct = {"xref", c.v1, c.ui};
     std::vector<std::string> reduced = {"xref", "--from-json", snapshot};
@@ -118,6 +128,27 @@ TEST(XrefCommand, ReduceStepOverSavedJsonLinesGivesTheSameAnswers) {
   EXPECT_EQ(json.substr(json.rfind("\n{") + 1),
             "{\"record\":\"summary\",\"modules\":4,\"definitions\":5,\"callsByType\":[0,1,0,5,0,0],"
             "\"resolved\":3,\"unresolved\":2,\"probablyVariables\":1,\"unusedExports\":1}\n");
+}
+
+// A module met again, in the same folder given twice or saved twice, counts once and is told.
+TEST(XrefCommand, AModuleGivenTwiceCountsOnce) {
+  const Configuration c;
+  const std::string once = run({"xref", c.v1, c.ui}).out;
+  const std::string snapshot = write("twice/all.jsonl", savedLines({"--json", c.v1}));
+  const std::vector<std::string> twice[] = {{"xref", c.v1, c.ui, c.v1},
+                                            {"xref", "--from-json", snapshot, snapshot}};
+  const Outcome outcome = run(twice[0]);
+  EXPECT_EQ(outcome.status, kAllAnalysed);
+  EXPECT_EQ(outcome.out, once);
+  EXPECT_NE(outcome.err.find("brenn: v1/Documents/Заказ/Ext/ObjectModule.src: warning: the module "
+                             "Documents.Заказ.ObjectModule is also "
+                             "v1/Documents/Заказ/Ext/ObjectModule.src; only that one is taken\n"),
+            std::string::npos)
+      << outcome.err;
+  const Outcome reduced = run(twice[1]);
+  EXPECT_EQ(reduced.out, run({"xref", "--from-json", snapshot}).out);
+  EXPECT_NE(reduced.err.find("warning: the module CommonModules.Склад is also"), std::string::npos)
+      << reduced.err;
 }
 
 // Saved lines come from anywhere: an index past the definitions, a wrong type or a missing key
@@ -237,8 +268,8 @@ TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
   EXPECT_EQ(run({"diff", c.v1, c.v1}).status, 0);
 
   // Saved snapshots compare as the folders do.
-  const std::string before = write("snap/v1.jsonl", run({"--json", c.v1}).out);
-  const std::string after = write("snap/v2.jsonl", run({"--json", v2}).out);
+  const std::string before = write("snap/v1.jsonl", savedLines({"--json", c.v1}));
+  const std::string after = write("snap/v2.jsonl", savedLines({"--json", v2}));
   EXPECT_EQ(run({"diff", "--json", before, after}).out, run({"diff", "--json", c.v1, v2}).out);
 }
 

@@ -61,8 +61,14 @@ bool loadConfiguration(const std::vector<std::string>& operands,
     err << "brenn: " << error << "\n";
     return false;
   }
+  std::ostream& told = progress ? progress->err() : err;
+  for (const std::string& warning : analysis.warnings)
+    told << "brenn: " << warning << "\n";
   if (!sources.savedLines)
-    tellFailures(analysis, progress ? progress->err() : err);
+    tellFailures(analysis, told);
+  const std::string unrecognised = configuration::unrecognisedNote(sources.unrecognised);
+  if (!unrecognised.empty())
+    told << "brenn: " << unrecognised << "\n";
   modules = std::move(analysis.modules);
   return analysis.allRead();
 }

@@ -7,6 +7,7 @@
 #include "configuration/analysis/module_analysis.h"
 #include "configuration/analysis/saved_summaries.h"
 #include "configuration/sources/file_bytes.h"
+#include "configuration/sources/identity_set.h"
 #include "configuration/sources/path_lists.h"
 #include "platform/parallel_runner.h"
 
@@ -14,11 +15,18 @@ namespace brenn::configuration {
 namespace {
 
 bool readSavedLines(const std::vector<std::string>& files, unsigned threads,
-                    std::vector<ModuleSummary>& modules, std::string& error) {
+                    SourceAnalysis& analysis, std::string& error) {
+  std::vector<ModuleSummary> all;
   for (const std::string& file : files) {
     std::string text;
-    if (!readList(file, text, error) || !readSavedSummaries(text, file, threads, modules, error))
+    if (!readList(file, text, error) || !readSavedSummaries(text, file, threads, all, error))
       return false;
+  }
+  // Lines saved twice, or from two runs over the same modules, count once.
+  IdentitySet taken;
+  for (ModuleSummary& module : all) {
+    if (taken.admit(module.identity, module.file, analysis.warnings))
+      analysis.modules.push_back(std::move(module));
   }
   return true;
 }
@@ -34,7 +42,7 @@ bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, cons
                     SourceAnalysis& analysis, std::string& error) {
   const unsigned threads = jobs ? jobs : platform::defaultJobs();
   if (sources.savedLines)
-    return readSavedLines(sources.savedLineFiles, threads, analysis.modules, error);
+    return readSavedLines(sources.savedLineFiles, threads, analysis, error);
   AnalysisSettings settings;
   settings.is82 = is82;
   settings.commonModules = sources.commonModules;

@@ -20,14 +20,17 @@ struct SourceAnalysis {
   std::vector<ModuleSummary> modules;
   /// For each module, empty, or "PATH: message" when its file could not be read.
   std::vector<std::string> readErrors;
+  /// "PATH: warning: TEXT" for each saved line of a module met again, which is left out.
+  std::vector<std::string> warnings;
 
   /// True when every module's file could be read.
   bool allRead() const;
 };
 
 /// The summaries of `sources` on up to `jobs` threads (0: one per processor): the saved lines read
-/// back, or every module analysed with the sources' common modules registered, `done` (where
-/// given) told of each. False with "PATH: message" only when saved lines cannot be read.
+/// back, each identity once, or every module analysed with the sources' common modules registered,
+/// `done` (where given) told of each. False with "PATH: message" only when saved lines cannot be
+/// read.
 bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, const ModuleDone& done,
                     SourceAnalysis& analysis, std::string& error);
 

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "configuration/analysis/module_lookup.h"
 #include "configuration/answers/nearest_names.h"
 #include "platform/text.h"
 
@@ -26,15 +27,15 @@ struct CallEdge {
 
 // --- Naming the points ---
 
+// The modules `name` stands for: the one whose identity it is, or those whose short name it is.
 std::vector<int32_t> modulesNamed(const std::vector<ModuleSummary>& modules, TextView name) {
-  std::vector<int32_t> found;
-  for (size_t m = 0; m < modules.size(); ++m) {
-    const ModuleIdentity& identity = modules[m].identity;
-    if (sameName(identity.object, name) || sameName(identity.name(), name) ||
-        sameName(identity.key(), name))
-      found.push_back(static_cast<int32_t>(m));
-  }
-  return found;
+  return lookUpModule(modules, name).modules;
+}
+
+bool failWithCandidates(const std::vector<ModuleSummary>& modules, TextView name,
+                        const std::vector<int32_t>& candidates, platform::ErrorText& error) {
+  return error.fail(u"%s names more than one module: %s", name,
+                    candidateNames(modules, ModuleLookup{candidates}));
 }
 
 bool definesProcedure(const ModuleSummary& module, TextView procedure) {
@@ -48,7 +49,7 @@ bool failWithNearestModules(const std::vector<ModuleSummary>& modules, TextView 
   std::vector<NameCandidate> candidates;
   for (const ModuleSummary& module : modules) {
     const ModuleIdentity& identity = module.identity;
-    candidates.push_back({identity.name(), {identity.object, identity.name(), identity.key()}});
+    candidates.push_back({identity.name(), {identity.object, identity.name()}});
   }
   if (candidates.empty())
     return error.fail(u"no module is named %s: there are no modules", name);
@@ -409,6 +410,8 @@ bool findGraphPoint(const std::vector<ModuleSummary>& modules, TextView name, Gr
   if (name.empty())
     return error.fail(u"the name is empty; give a module, or a module and a procedure");
   point.modules = modulesNamed(modules, name);
+  if (point.modules.size() > 1)
+    return failWithCandidates(modules, name, point.modules, error);
   if (!point.modules.empty())
     return true;
   const size_t dot = name.rfind(u'.');
@@ -424,6 +427,9 @@ bool findGraphPoint(const std::vector<ModuleSummary>& modules, TextView name, Gr
   }
   if (point.modules.empty())
     return failWithNearestProcedures(modules, named, point.procedure, error);
+  // Of the modules a short name has, the procedure may tell the one meant.
+  if (point.modules.size() > 1)
+    return failWithCandidates(modules, name.substr(0, dot), point.modules, error);
   return true;
 }
 

@@ -159,7 +159,7 @@ TEST(CallGraph, NamesAreLookedUpOrTheNearestOffered) {
   const Lookup lookups[] = {
       {u"Склад", "0"},
       {u"CommonModules.Склад", "0"},
-      {u"interfaces.заказ.module", "2"},
+      {u"interfaces.заказ", "2"},
       {u"склад.ЗАКРЫТЬ", "0 ЗАКРЫТЬ"},
       {u"Склд",
        "no module is named Склд; the nearest names: CommonModules.Склад, "

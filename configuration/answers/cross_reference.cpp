@@ -83,7 +83,7 @@ class Index {
       const ModuleSummary& module = modules[m];
       const ModuleIdentity& identity = module.identity;
       const int32_t index = static_cast<int32_t>(m);
-      if (identity.role() == ModuleRole::Common && identity.module == u"Module")
+      if (identity.role() == ModuleRole::Common && identity.module.empty())
         commonModules_.emplace(identity.object, index);
       if (identity.kind && identity.module == u"ManagerModule")
         managers_[identity.kind].emplace(identity.object, index);

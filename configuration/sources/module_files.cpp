@@ -10,11 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isLayoutModule(const ModuleIdentity& identity) {
-  return identity.kind && (identity.module == u"Form" || identity.module.rfind(u"Forms.", 0) == 0 ||
-                           !canonicalModuleWord(identity.module).empty());
-}
-
 bool hasExtension(const fs::path& path, const std::vector<std::string>& extensions) {
   const Text extension = platform::utf8ToUtf16(path.extension().u8string());
   if (sameName(extension, u".txt"))
@@ -34,29 +29,51 @@ ModuleFile moduleFileAt(const std::string& path, int64_t size) {
 }
 
 bool findModuleFiles(const std::string& folder, const std::vector<std::string>& extensions,
-                     std::vector<ModuleFile>& files, platform::ErrorText& error) {
+                     FolderWalk& walk, platform::ErrorText& error) {
   std::error_code failure;
-  fs::recursive_directory_iterator walk(fs::u8path(folder), failure);
-  std::vector<ModuleFile> found;
-  for (; !failure && walk != fs::recursive_directory_iterator(); walk.increment(failure)) {
-    const fs::directory_entry& entry = *walk;
+  const fs::path root = fs::u8path(folder);
+  fs::recursive_directory_iterator entries(root, failure);
+  FolderWalk found;
+  for (; !failure && entries != fs::recursive_directory_iterator(); entries.increment(failure)) {
+    const fs::directory_entry& entry = *entries;
     std::error_code ignored;
     if (entry.is_symlink(ignored) || !entry.is_regular_file(ignored))
       continue;
-    const std::string relative =
-        entry.path().lexically_relative(fs::u8path(folder)).generic_u8string();
-    ModuleFile file = moduleFileAt(folder + (folder.back() == '/' ? "" : "/") + relative);
-    if (isLayoutModule(file.identity) || hasExtension(entry.path(), extensions))
-      found.push_back(std::move(file));
+    // The folder as given, so that the paths start as the user wrote them, and one separator.
+    fs::path joined = root / entry.path().lexically_relative(root);
+    ModuleFile file = moduleFileAt(joined.make_preferred().u8string());
+    const bool taken = hasExtension(entry.path(), extensions);
+    if (file.identity.kind || taken)
+      found.files.push_back(std::move(file));
+    else if (isModuleFileName(platform::utf8ToUtf16(file.path)))
+      found.unrecognised.push_back(std::move(file.path));
   }
   if (failure)
     return error.fail(u"%s: %s", platform::utf8ToUtf16(folder),
                       platform::utf8ToUtf16(failure.message()));
-  std::sort(found.begin(), found.end(),
+  std::sort(found.files.begin(), found.files.end(),
             [](const ModuleFile& a, const ModuleFile& b) { return a.path < b.path; });
-  files.insert(files.end(), std::make_move_iterator(found.begin()),
-               std::make_move_iterator(found.end()));
+  std::sort(found.unrecognised.begin(), found.unrecognised.end());
+  walk.files.insert(walk.files.end(), std::make_move_iterator(found.files.begin()),
+                    std::make_move_iterator(found.files.end()));
+  walk.unrecognised.insert(walk.unrecognised.end(),
+                           std::make_move_iterator(found.unrecognised.begin()),
+                           std::make_move_iterator(found.unrecognised.end()));
   return true;
+}
+
+std::string unrecognisedNote(const std::vector<std::string>& unrecognised) {
+  constexpr size_t kNamed = 3;
+  if (unrecognised.empty())
+    return std::string();
+  std::string note = std::to_string(unrecognised.size()) +
+                     (unrecognised.size() == 1 ? " file not recognised as a module: "
+                                               : " files not recognised as modules: ");
+  for (size_t i = 0; i < unrecognised.size() && i < kNamed; ++i)
+    note += (i ? ", " : "") + unrecognised[i];
+  if (unrecognised.size() > kNamed)
+    note += ", ...";
+  return note;
 }
 
 std::vector<Text> commonModuleNames(const std::vector<ModuleFile>& files) {

@@ -22,12 +22,25 @@ struct ModuleFile {
 /// The module file `path` (UTF-8), its identity told from the path.
 ModuleFile moduleFileAt(const std::string& path, int64_t size = -1);
 
-/// Appends the module files under `folder` (UTF-8) to `files`: walked recursively for the modules
-/// of the exported-to-files layout whatever their extension, the *.txt files and those with one of
-/// `extensions` ("src" or ".src"), without following symbolic links, in byte order of their paths
-/// within the folder. False with the message when the folder cannot be walked.
+/// What a walk of folders found.
+struct FolderWalk {
+  /// The module files, each folder's in byte order of their paths within it.
+  std::vector<ModuleFile> files;
+  /// The module files of a layout not known (see isModuleFileName) that no extension took, so
+  /// left out, in the same order.
+  std::vector<std::string> unrecognised;
+};
+
+/// Appends the module files under `folder` (UTF-8) to `walk`, walked recursively without following
+/// symbolic links: the modules the exported-to-files layout places whatever their extension, the
+/// *.txt files and those with one of `extensions` ("src" or ".src"). The paths join the folder as
+/// given to the path within it by the system's separator. False with the message when the folder
+/// cannot be walked.
 bool findModuleFiles(const std::string& folder, const std::vector<std::string>& extensions,
-                     std::vector<ModuleFile>& files, platform::ErrorText& error);
+                     FolderWalk& walk, platform::ErrorText& error);
+
+/// "3 files not recognised as modules: A, B, C", the first few named; empty for none.
+std::string unrecognisedNote(const std::vector<std::string>& unrecognised);
 
 /// The names of the common modules among `files`, each once, in their order.
 std::vector<Text> commonModuleNames(const std::vector<ModuleFile>& files);

@@ -11,11 +11,23 @@
 namespace brenn::configuration {
 namespace {
 
+// `path` with the system's separator, as the walk joins paths.
+std::string native(std::string path) {
+  for (char& c : path) {
+    if (c == '/')
+      c = static_cast<char>(std::filesystem::path::preferred_separator);
+  }
+  return path;
+}
+
 TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
   for (const char* file :
        {"walk/CommonModules/Склад/Ext/Module.src", "walk/Catalogs/Б/Ext/ManagerModule.src",
         "walk/Catalogs/Б/Ext/Predefined.xml", "walk/b.txt", "walk/a/ОбщийМодуль.Цены.Модуль.txt",
-        "walk/c.dat", "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.src"}) {
+        "walk/c.dat", "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.src",
+        "walk/Documents/Заказ/Forms/Ф/Ext/Form.xml", "walk/Catalogs/Б/Ext/Help/ru.html",
+        "walk/Bots/Бот/Ext/Module.bsl", "walk/Catalogs/Б/Ext/OtherModule.dat",
+        "walk/Catalogs/Б/Ext/NewModule.bsl"}) {
     std::filesystem::create_directories(
         std::filesystem::u8path(platform::testPath(file)).parent_path());
     platform::writeTestFile(file, "");
@@ -24,21 +36,35 @@ TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
   std::error_code ignored;
   std::filesystem::create_symlink(std::filesystem::u8path(root + "/b.txt"),
                                   std::filesystem::u8path(root + "/link.txt"), ignored);
-  std::vector<ModuleFile> files;
+  FolderWalk walk;
   platform::ErrorText error;
-  ASSERT_TRUE(findModuleFiles(root, {"dat"}, files, error));
+  ASSERT_TRUE(findModuleFiles(root, {"dat"}, walk, error));
   std::string found;
-  for (const ModuleFile& file : files)
-    found += file.path.substr(file.path.find("walk")) + " " +
-             platform::utf16ToUtf8(file.identity.key()) + "\n";
+  for (const ModuleFile& file : walk.files)
+    found += file.path.substr(root.size() + 1) + " " + platform::utf16ToUtf8(file.identity.name()) +
+             "\n";
+  const std::string other = native(root + "/Catalogs/Б/Ext/OtherModule.dat");
   EXPECT_EQ(found,
-            "walk/Catalogs/Б/Ext/ManagerModule.src Catalogs.Б.ManagerModule\n"
-            "walk/CommonModules/Склад/Ext/Module.src CommonModules.Склад.Module\n"
-            "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.src Documents.Заказ.Forms.Ф\n"
-            "walk/a/ОбщийМодуль.Цены.Модуль.txt CommonModules.Цены.Module\n"
-            "walk/b.txt b\n"
-            "walk/c.dat c\n");
-  EXPECT_EQ(commonModuleNames(files), (std::vector<platform::Text>{u"Склад", u"Цены"}));
+            native("Catalogs/Б/Ext/ManagerModule.src Catalogs.Б.ManagerModule\n"
+                   "Catalogs/Б/Ext/OtherModule.dat ") +
+                other + "\n" +
+                native("CommonModules/Склад/Ext/Module.src CommonModules.Склад\n"
+                       "Documents/Заказ/Forms/Ф/Ext/Form/Module.src Documents.Заказ.Forms.Ф\n"
+                       "a/ОбщийМодуль.Цены.Модуль.txt CommonModules.Цены\n"
+                       "b.txt b\n"
+                       "c.dat c\n"));
+  // Module files of layouts not known are told, not taken; the rest is passed over.
+  EXPECT_EQ(walk.unrecognised,
+            (std::vector<std::string>{native(root + "/Bots/Бот/Ext/Module.bsl"),
+                                      native(root + "/Catalogs/Б/Ext/NewModule.bsl")}));
+  EXPECT_EQ(commonModuleNames(walk.files), (std::vector<platform::Text>{u"Склад", u"Цены"}));
+}
+
+TEST(ModuleFiles, TheNoteOnFilesLeftOutNamesTheFirstFew) {
+  EXPECT_EQ(unrecognisedNote({}), "");
+  EXPECT_EQ(unrecognisedNote({"a"}), "1 file not recognised as a module: a");
+  EXPECT_EQ(unrecognisedNote({"a", "b", "c", "d"}),
+            "4 files not recognised as modules: a, b, c, ...");
 }
 
 TEST(ModuleFiles, ListLinesDropLineEndsAndEmptyLines) {

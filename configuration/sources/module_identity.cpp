@@ -28,40 +28,30 @@ TextView stemOf(TextView fileName) {
   return dot == 0 || dot == TextView::npos ? fileName : fileName.substr(0, dot);
 }
 
-ModuleIdentity make(const ModuleKind* kind, TextView object, Text module) {
-  ModuleIdentity identity;
-  identity.kind = kind;
-  identity.object = Text(object);
-  identity.module = std::move(module);
-  return identity;
-}
-
-// How a layout names the module of its file.
-enum class ModuleNaming {
-  /// The file's stem: its English module word, or the stem as it stands.
-  kByFile,
-  /// The layout's word followed by the <name> part: "Forms.<Form>".
-  kByName,
-  /// The layout's word: "Form".
-  kFixed,
-};
-
 // One way the exported-to-files layout places a module.
 struct Layout {
-  /// The last parts of the path: folder words, compared without regard to letter case, and
-  /// <kind>, <object>, <name> (a form's) and <file>.
+  /// The last parts of the path, the file's stem last: folder and file words, compared without
+  /// regard to letter case, and <kind>, <object>, <name> (a form's or command's) and <module>
+  /// (the file, its stem a module word of `place`). A layout without <kind> places the
+  /// configuration's own modules.
   const char16_t* parts;
   /// The English plural of the one kind that has the layout; null for every kind.
   const char16_t* onlyKind;
-  ModuleNaming naming;
-  const char16_t* word;
+  ModulePlace place;
+  /// What the module is called, before the <name> part of a layout that has one; a layout with
+  /// neither <name> nor <module> places the object's one module.
+  const char16_t* prefix;
 };
 
-// Tried in this order; the first that fits the end of a path names its module.
+// Tried in this order; the first that fits the end of a path places its module.
 constexpr Layout kLayouts[] = {
-    {u"<kind>/<object>/Forms/<name>/Ext/Form/<file>", nullptr, ModuleNaming::kByName, u"Forms."},
-    {u"<kind>/<object>/Ext/Form/<file>", u"CommonForms", ModuleNaming::kFixed, u"Form"},
-    {u"<kind>/<object>/Ext/<file>", nullptr, ModuleNaming::kByFile, nullptr},
+    {u"<kind>/<object>/Forms/<name>/Ext/Form/Module", nullptr, ModulePlace::Own, u"Forms."},
+    {u"<kind>/<object>/Commands/<name>/Ext/CommandModule", nullptr, ModulePlace::Own, u"Commands."},
+    {u"<kind>/<object>/Ext/Form/Module", u"CommonForms", ModulePlace::Own, u""},
+    {u"<kind>/<object>/Ext/CommandModule", u"CommonCommands", ModulePlace::Own, u""},
+    {u"<kind>/<object>/Ext/Module", nullptr, ModulePlace::Own, u""},
+    {u"<kind>/<object>/Ext/<module>", nullptr, ModulePlace::Object, u""},
+    {u"Ext/<module>", nullptr, ModulePlace::Configuration, u""},
 };
 
 // The module `layout`, whose parts are `pattern`, places at the end of `parts`, which end with the
@@ -71,37 +61,31 @@ bool fromLayout(const Layout& layout, const std::vector<TextView>& pattern,
   if (parts.size() < pattern.size())
     return false;
   const TextView* const path = parts.data() + parts.size() - pattern.size();
-  const ModuleKind* kind = nullptr;
-  TextView object, name, file;
+  ModuleIdentity found;
+  found.kind = &configurationKind();
+  found.module = layout.prefix;
   for (size_t i = 0; i < pattern.size(); ++i) {
+    const TextView part = i + 1 == pattern.size() ? stemOf(path[i]) : path[i];
     if (pattern[i] == u"<kind>") {
-      kind = findModuleKind(path[i]);
-      if (!kind || (layout.onlyKind && kind->englishPlural != TextView(layout.onlyKind)))
+      found.kind = findModuleKind(part);
+      if (!found.kind ||
+          (layout.onlyKind && found.kind->englishPlural != TextView(layout.onlyKind)))
         return false;
     } else if (pattern[i] == u"<object>") {
-      object = path[i];
+      found.object = Text(part);
     } else if (pattern[i] == u"<name>") {
-      name = path[i];
-    } else if (pattern[i] == u"<file>") {
-      file = path[i];
-    } else if (!sameName(path[i], pattern[i])) {
+      found.module += part;
+    } else if (pattern[i] == u"<module>") {
+      const ModuleWord* word = findModuleWord(part);
+      if (!word || word->place != layout.place)
+        return false;
+      found.module = word->english;
+    } else if (!sameName(part, pattern[i])) {
       return false;
     }
   }
-  switch (layout.naming) {
-  case ModuleNaming::kByFile: {
-    const Text known = canonicalModuleWord(stemOf(file));
-    identity = make(kind, object, known.empty() ? Text(stemOf(file)) : known);
-    return true;
-  }
-  case ModuleNaming::kByName:
-    identity = make(kind, object, layout.word + Text(name));
-    return true;
-  case ModuleNaming::kFixed:
-    identity = make(kind, object, layout.word);
-    return true;
-  }
-  return false;
+  identity = std::move(found);
+  return true;
 }
 
 bool fromLayouts(const std::vector<TextView>& parts, ModuleIdentity& identity) {
@@ -125,11 +109,19 @@ bool fromDottedName(TextView fileName, ModuleIdentity& identity) {
   if (parts.size() != 4 || parts[1].empty())
     return false;
   const ModuleKind* kind = findModuleKind(parts[0]);
-  const Text module = canonicalModuleWord(parts[2]);
-  if (!kind || module.empty())
+  const ModuleWord* word = findModuleWord(parts[2]);
+  if (!kind || !word || word->place == ModulePlace::Configuration)
     return false;
-  identity = make(kind, parts[1], module);
+  identity.kind = kind;
+  identity.object = Text(parts[1]);
+  identity.module = word->place == ModulePlace::Own ? Text() : Text(word->english);
   return true;
+}
+
+bool endsWithModule(TextView stem) {
+  constexpr TextView kModule = u"Module";
+  return stem.size() >= kModule.size() &&
+         sameName(stem.substr(stem.size() - kModule.size()), kModule);
 }
 
 }  // namespace
@@ -145,16 +137,23 @@ std::vector<TextView> splitAtDots(TextView name) {
   return parts;
 }
 
-Text ModuleIdentity::key() const {
+Text ModuleIdentity::name() const {
   if (!kind)
     return object;
-  return Text(kind->englishPlural) + u"." + object + u"." + module;
+  Text name = kind->englishPlural;
+  for (const Text* part : {&object, &module}) {
+    if (!part->empty())
+      name += u"." + *part;
+  }
+  return name;
 }
 
-Text ModuleIdentity::name() const {
-  if (!kind || module != u"Module")
-    return key();
-  return Text(kind->englishPlural) + u"." + object;
+bool ModuleIdentity::isNamedBy(TextView wanted) const {
+  const Text full = name();
+  if (sameName(full, wanted) || (!object.empty() && sameName(object, wanted)))
+    return true;
+  const size_t kindWord = kind ? TextView(kind->englishPlural).size() + 1 : 0;
+  return kind && full.size() > kindWord && sameName(TextView(full).substr(kindWord), wanted);
 }
 
 ModuleIdentity identifyModule(TextView path) {
@@ -164,10 +163,22 @@ ModuleIdentity identifyModule(TextView path) {
     return identity;
   if (fromLayouts(parts, identity) || fromDottedName(parts.back(), identity))
     return identity;
-  identity.object = Text(stemOf(parts.back()));
+  // A module of a layout not known keeps its whole path, so that no two of them share a name.
+  identity.object = isModuleFileName(path) ? Text(path) : Text(stemOf(parts.back()));
   return identity;
 }
 
-Text lookupKey(const ModuleIdentity& identity) { return platform::upperText(identity.key()); }
+bool isModuleFileName(TextView path) {
+  const std::vector<TextView> parts = splitPath(path);
+  if (parts.size() < 2 || !endsWithModule(stemOf(parts.back())))
+    return false;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (sameName(parts[i], u"Ext"))
+      return true;
+  }
+  return false;
+}
+
+Text lookupKey(const ModuleIdentity& identity) { return platform::upperText(identity.name()); }
 
 }  // namespace brenn::configuration

@@ -1,4 +1,4 @@
-// Module identity: the layouts recognised from paths.
+// Module identity: the layouts recognised from paths, and the names that look modules up.
 #include "configuration/sources/module_identity.h"
 
 #include <gtest/gtest.h>
@@ -8,30 +8,53 @@ namespace {
 
 struct IdentityCase {
   const char16_t* path;
-  const char16_t* key;
+  const char16_t* name;
   ModuleRole role;
 };
 
 TEST(ModuleIdentity, RecognisesTheLayoutsFromPaths) {
   const IdentityCase cases[] = {
       // The exported-to-files layout, whatever the extension and the letter case.
-      {u"cfg/CommonModules/Склад/Ext/Module.src", u"CommonModules.Склад.Module",
-       ModuleRole::Common},
+      {u"cfg/CommonModules/Склад/Ext/Module.src", u"CommonModules.Склад", ModuleRole::Common},
       {u"cfg\\catalogs\\Товары\\ext\\ManagerModule.txt", u"Catalogs.Товары.ManagerModule",
        ModuleRole::Object},
-      {u"Documents/Заказ/Ext/ObjectModule.src", u"Documents.Заказ.ObjectModule",
+      {u"Documents/Заказ/Ext/ObjectModule.bsl", u"Documents.Заказ.ObjectModule",
+       ModuleRole::Object},
+      {u"InformationRegisters/Цены/Ext/RecordSetModule.bsl",
+       u"InformationRegisters.Цены.RecordSetModule", ModuleRole::Object},
+      {u"Constants/Валюта/Ext/ValueManagerModule.bsl", u"Constants.Валюта.ValueManagerModule",
        ModuleRole::Object},
       {u"Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.src",
        u"Documents.Заказ.Forms.ФормаДокумента", ModuleRole::Object},
-      {u"CommonForms/Настройки/Ext/Form/Module.src", u"CommonForms.Настройки.Form",
+      {u"CommonForms/Настройки/Ext/Form/Module.src", u"CommonForms.Настройки", ModuleRole::Object},
+      {u"Catalogs/Товары/Commands/Печать/Ext/CommandModule.bsl", u"Catalogs.Товары.Commands.Печать",
+       ModuleRole::Object},
+      {u"CommonCommands/Обновить/Ext/CommandModule.bsl", u"CommonCommands.Обновить",
+       ModuleRole::Object},
+      {u"WebServices/Обмен/Ext/Module.bsl", u"WebServices.Обмен", ModuleRole::Object},
+      {u"HTTPServices/Api/Ext/Module.bsl", u"HTTPServices.Api", ModuleRole::Object},
+      {u"SettingsStorages/Варианты/Ext/ManagerModule.bsl",
+       u"SettingsStorages.Варианты.ManagerModule", ModuleRole::Object},
+      {u"SettingsStorages/Варианты/Forms/Выбор/Ext/Form/Module.bsl",
+       u"SettingsStorages.Варианты.Forms.Выбор", ModuleRole::Object},
+      {u"cfg/Ext/SessionModule.bsl", u"Configuration.SessionModule", ModuleRole::Object},
+      {u"Ext/ManagedApplicationModule.bsl", u"Configuration.ManagedApplicationModule",
+       ModuleRole::Object},
+      {u"cfg/Ext/OrdinaryApplicationModule.txt", u"Configuration.OrdinaryApplicationModule",
+       ModuleRole::Object},
+      {u"cfg/Ext/ExternalConnectionModule.bsl", u"Configuration.ExternalConnectionModule",
        ModuleRole::Object},
       // The reader's dotted names, in either language.
-      {u"out/Интерфейс.Основной.Модуль.txt", u"Interfaces.Основной.Module", ModuleRole::Interface},
-      {u"ОбщийМодуль.Склад.Модуль.txt", u"CommonModules.Склад.Module", ModuleRole::Common},
-      {u"CommonModule.Prices.Module.txt", u"CommonModules.Prices.Module", ModuleRole::Common},
+      {u"out/Интерфейс.Основной.Модуль.txt", u"Interfaces.Основной", ModuleRole::Interface},
+      {u"ОбщийМодуль.Склад.Модуль.txt", u"CommonModules.Склад", ModuleRole::Common},
+      {u"CommonModule.Prices.Module.txt", u"CommonModules.Prices", ModuleRole::Common},
       {u"Справочник.Товары.МодульМенеджера.txt", u"Catalogs.Товары.ManagerModule",
        ModuleRole::Object},
-      // Anything else is its stem, of no kind.
+      // A module file of a layout not known keeps its path; anything else is its stem, of no kind.
+      {u"cfg/ExternalDataSources/Склад/Tables/Т/Ext/ObjectModule.bsl",
+       u"cfg/ExternalDataSources/Склад/Tables/Т/Ext/ObjectModule.bsl", ModuleRole::Unknown},
+      {u"cfg/Catalogs/Товары/Ext/OtherModule.bsl", u"cfg/Catalogs/Товары/Ext/OtherModule.bsl",
+       ModuleRole::Unknown},
       {u"examples/modules/orders_ru.txt", u"orders_ru", ModuleRole::Unknown},
       {u"Склад.Остатки.txt", u"Склад.Остатки", ModuleRole::Unknown},
       {u"Unknown.Name.Module.txt", u"Unknown.Name.Module", ModuleRole::Unknown},
@@ -39,7 +62,7 @@ TEST(ModuleIdentity, RecognisesTheLayoutsFromPaths) {
   };
   for (const IdentityCase& c : cases) {
     const ModuleIdentity identity = identifyModule(c.path);
-    EXPECT_EQ(identity.key(), c.key) << platform::utf16ToUtf8(c.path);
+    EXPECT_EQ(identity.name(), c.name) << platform::utf16ToUtf8(c.path);
     EXPECT_EQ(identity.role(), c.role) << platform::utf16ToUtf8(c.path);
   }
 }
@@ -49,7 +72,29 @@ TEST(ModuleIdentity, ModulesOfOneObjectPairAcrossLayoutsAndCase) {
             lookupKey(identifyModule(u"b/ОбщийМодуль.Склад.Модуль.txt")));
   EXPECT_NE(lookupKey(identifyModule(u"Catalogs/Товары/Ext/ObjectModule.src")),
             lookupKey(identifyModule(u"Catalogs/Товары/Ext/ManagerModule.src")));
-  EXPECT_EQ(identifyModule(u"CommonModules/Склад/Ext/Module.src").name(), u"CommonModules.Склад");
+}
+
+TEST(ModuleIdentity, ModuleFileNamesEndInModuleInsideAnExtFolder) {
+  for (const char16_t* path : {u"a/Ext/Form/Module.bsl", u"X/Ext/ObjectModule", u"Ext/module.txt"})
+    EXPECT_TRUE(isModuleFileName(path)) << platform::utf16ToUtf8(path);
+  for (const char16_t* path : {u"a/Ext/Form.xml", u"a/Ext/Help/ru.html", u"a/Module.bsl",
+                               u"ObjectModule.bsl", u"a/Ext/Predefined.xml", u"a/ExtModule.bsl"})
+    EXPECT_FALSE(isModuleFileName(path)) << platform::utf16ToUtf8(path);
+}
+
+TEST(ModuleIdentity, IsNamedByItsIdentityOrAShortForm) {
+  const ModuleIdentity stock = identifyModule(u"CommonModules/Склад/Ext/Module.bsl");
+  const ModuleIdentity goods = identifyModule(u"Catalogs/Товары/Ext/ObjectModule.bsl");
+  const ModuleIdentity session = identifyModule(u"Ext/SessionModule.bsl");
+  EXPECT_TRUE(stock.isNamedBy(u"commonmodules.склад"));
+  EXPECT_TRUE(stock.isNamedBy(u"Склад"));
+  EXPECT_TRUE(goods.isNamedBy(u"Catalogs.Товары.ObjectModule"));
+  EXPECT_TRUE(goods.isNamedBy(u"Товары.ObjectModule"));
+  EXPECT_TRUE(goods.isNamedBy(u"Товары"));
+  EXPECT_TRUE(session.isNamedBy(u"SessionModule"));
+  EXPECT_FALSE(goods.isNamedBy(u"ObjectModule"));
+  EXPECT_FALSE(goods.isNamedBy(u"Catalogs"));
+  EXPECT_FALSE(stock.isNamedBy(u"CommonModules.Склад.Module"));
 }
 
 }  // namespace

@@ -6,19 +6,21 @@
 namespace brenn::configuration {
 namespace {
 
-struct ModuleWord {
-  const char16_t* english;
-  const char16_t* russian;
+constexpr ModuleWord kModuleWords[] = {
+    {u"Module", u"Модуль", ModulePlace::Own},
+    {u"CommandModule", u"МодульКоманды", ModulePlace::Own},
+    {u"ObjectModule", u"МодульОбъекта", ModulePlace::Object},
+    {u"ManagerModule", u"МодульМенеджера", ModulePlace::Object},
+    {u"RecordSetModule", u"МодульНабораЗаписей", ModulePlace::Object},
+    {u"ValueManagerModule", u"МодульМенеджераЗначения", ModulePlace::Object},
+    {u"SessionModule", u"МодульСеанса", ModulePlace::Configuration},
+    {u"ManagedApplicationModule", u"МодульУправляемогоПриложения", ModulePlace::Configuration},
+    {u"OrdinaryApplicationModule", u"МодульОбычногоПриложения", ModulePlace::Configuration},
+    {u"ExternalConnectionModule", u"МодульВнешнегоСоединения", ModulePlace::Configuration},
 };
 
-constexpr ModuleWord kModuleWords[] = {
-    {u"Module", u"Модуль"},
-    {u"ObjectModule", u"МодульОбъекта"},
-    {u"ManagerModule", u"МодульМенеджера"},
-    {u"RecordSetModule", u"МодульНабораЗаписей"},
-    {u"ValueManagerModule", u"МодульМенеджераЗначения"},
-    {u"CommandModule", u"МодульКоманды"},
-};
+constexpr ModuleKind kConfiguration = {u"Configuration",   u"Конфигурация", nullptr, nullptr,
+                                       ModuleRole::Object, false,           false};
 
 }  // namespace
 
@@ -42,12 +44,14 @@ const ModuleKind* findModuleKind(TextView word) {
   return found == kByWord.end() ? nullptr : found->second;
 }
 
-Text canonicalModuleWord(TextView word) {
+const ModuleWord* findModuleWord(TextView word) {
   for (const ModuleWord& row : kModuleWords) {
     if (sameName(word, row.english) || sameName(word, row.russian))
-      return row.english;
+      return &row;
   }
-  return Text();
+  return nullptr;
 }
+
+const ModuleKind& configurationKind() { return kConfiguration; }
 
 }  // namespace brenn::configuration

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "configuration/sources/identity_set.h"
 #include "configuration/sources/path_lists.h"
 #include "platform/file.h"
 #include "platform/parallel_for.h"
@@ -66,10 +67,20 @@ std::vector<platform::PathKind> pathKinds(const std::vector<std::string>& paths,
   return kinds;
 }
 
+// A module met again, in a second operand or the same one given twice, is left out.
+void keepFirstOfEachIdentity(ModuleSources& sources) {
+  IdentitySet taken;
+  std::vector<SourceModule> kept;
+  for (SourceModule& module : sources.modules) {
+    if (taken.admit(module.identity, module.path, sources.warnings))
+      kept.push_back(std::move(module));
+  }
+  sources.modules = std::move(kept);
+}
+
 }  // namespace
 
-bool gatherModuleFiles(const SourceSettings& settings, std::vector<ModuleFile>& files,
-                       std::string& error) {
+bool gatherModuleFiles(const SourceSettings& settings, FolderWalk& walk, std::string& error) {
   std::vector<std::string> all = settings.operands;
   for (const std::string& list : settings.filesFrom) {
     std::string text;
@@ -82,11 +93,11 @@ bool gatherModuleFiles(const SourceSettings& settings, std::vector<ModuleFile>& 
   const std::vector<platform::PathKind> kinds = pathKinds(all, settings.jobs);
   for (size_t i = 0; i < all.size(); ++i) {
     if (!kinds[i].isFolder) {
-      files.push_back(moduleFileAt(all[i], kinds[i].fileSize));
+      walk.files.push_back(moduleFileAt(all[i], kinds[i].fileSize));
       continue;
     }
     platform::ErrorText failure;
-    if (!findModuleFiles(all[i], settings.extensions, files, failure)) {
+    if (!findModuleFiles(all[i], settings.extensions, walk, failure)) {
       error = platform::utf16ToUtf8(failure.text());
       return false;
     }
@@ -98,7 +109,7 @@ bool gatherCommonModules(const SourceSettings& settings, const std::vector<Modul
                          std::vector<Text>& names, std::string& error) {
   for (const std::string& name : settings.commonModules)
     names.push_back(platform::utf8ToUtf16(name));
-  std::vector<ModuleFile> found = files;
+  FolderWalk found{files, {}};
   for (const std::string& path : settings.commonModulesFrom) {
     // A file given here is a list of names, not a module.
     if (!platform::pathKind(platform::pathFromBytes(path)).isFolder) {
@@ -115,22 +126,23 @@ bool gatherCommonModules(const SourceSettings& settings, const std::vector<Modul
       return false;
     }
   }
-  for (Text& name : commonModuleNames(found))
+  for (Text& name : commonModuleNames(found.files))
     names.push_back(std::move(name));
   return true;
 }
 
 bool gatherSources(const SourceSettings& settings, ModuleSources& sources, std::string& error) {
-  std::vector<ModuleFile> files;
-  if (!gatherModuleFiles(settings, files, error))
+  FolderWalk walk;
+  if (!gatherModuleFiles(settings, walk, error))
     return false;
-  if (settings.savedLines || (!files.empty() && isSavedLinesName(files.front().path))) {
+  sources.unrecognised = std::move(walk.unrecognised);
+  if (settings.savedLines || (!walk.files.empty() && isSavedLinesName(walk.files.front().path))) {
     sources.savedLines = true;
-    for (ModuleFile& file : files)
+    for (ModuleFile& file : walk.files)
       sources.savedLineFiles.push_back(std::move(file.path));
     return true;
   }
-  for (ModuleFile& file : files) {
+  for (ModuleFile& file : walk.files) {
     if (isContainer(file)) {
       if (!readContainer(file.path, sources, error))
         return false;
@@ -138,6 +150,7 @@ bool gatherSources(const SourceSettings& settings, ModuleSources& sources, std::
     }
     sources.modules.push_back({std::move(file.path), std::move(file.identity), std::nullopt});
   }
+  keepFirstOfEachIdentity(sources);
   // Only the common modules among the sources name common modules.
   std::vector<ModuleFile> common;
   for (const SourceModule& module : sources.modules) {

@@ -50,22 +50,23 @@ struct ModuleSources {
   /// The common modules' names: those given, those listed, those under the folders and those
   /// among the modules.
   std::vector<Text> commonModules;
-  /// "PATH: warning: TEXT" for each module a container could not give.
+  /// "PATH: warning: TEXT" for each module a container could not give and each module met again.
   std::vector<std::string> warnings;
+  /// The module files of layouts not known that the folders held and no extension took.
+  std::vector<std::string> unrecognised;
 };
 
 /// The module files named by the operands and the lists, folders walked for their modules; false
 /// with "PATH: message" for an operand or list that cannot be read.
-bool gatherModuleFiles(const SourceSettings& settings, std::vector<ModuleFile>& files,
-                       std::string& error);
+bool gatherModuleFiles(const SourceSettings& settings, FolderWalk& walk, std::string& error);
 
 /// Appends to `names` the common modules given, those listed in the files or found under the
 /// folders of `commonModulesFrom`, and those among `files`.
 bool gatherCommonModules(const SourceSettings& settings, const std::vector<ModuleFile>& files,
                          std::vector<Text>& names, std::string& error);
 
-/// The sources of `settings`: module files, containers' modules, or saved JSON Lines; false with
-/// "PATH: message" for the first that cannot be read.
+/// The sources of `settings`: module files and containers' modules, each identity once, or saved
+/// JSON Lines; false with "PATH: message" for the first that cannot be read.
 bool gatherSources(const SourceSettings& settings, ModuleSources& sources, std::string& error);
 
 }  // namespace brenn::configuration

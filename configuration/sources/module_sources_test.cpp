@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -19,13 +20,21 @@ std::string write(const std::string& name, const std::string& text = "") {
   return platform::testPath(name);
 }
 
-// Each module as "PATH KEY" with the test folder cut out.
+// `path` with "/" for the system's separator, which the walk joins paths by.
+std::string generic(std::string path) {
+  std::replace(path.begin(), path.end(),
+               static_cast<char>(std::filesystem::path::preferred_separator), '/');
+  return path;
+}
+
+// Each module as "PATH NAME" with the test folder cut out.
 std::string describe(const ModuleSources& sources) {
   const std::string root = platform::testPath("");
   std::string text;
   for (const SourceModule& module : sources.modules)
-    text += module.path.substr(root.size()) + " " + platform::utf16ToUtf8(module.identity.key()) +
-            (module.bytes ? " (in memory)" : "") + "\n";
+    text += generic(module.path.substr(root.size())) + " " +
+            platform::utf16ToUtf8(module.identity.name()) + (module.bytes ? " (in memory)" : "") +
+            "\n";
   for (const Text& name : sources.commonModules)
     text += "common " + platform::utf16ToUtf8(name) + "\n";
   return text;
@@ -45,9 +54,9 @@ TEST(ModuleSources, GathersOperandsListsAndCommonModules) {
   ASSERT_TRUE(gatherSources(settings, sources, error)) << error;
   EXPECT_FALSE(sources.savedLines);
   EXPECT_EQ(describe(sources),
-            "sources/v1/CommonModules/Склад/Ext/Module.src CommonModules.Склад.Module\n"
+            "sources/v1/CommonModules/Склад/Ext/Module.src CommonModules.Склад\n"
             "sources/v1/Documents/Заказ/Ext/ObjectModule.src Documents.Заказ.ObjectModule\n"
-            "sources/ОбщийМодуль.Цены.Модуль.txt CommonModules.Цены.Module\n"
+            "sources/ОбщийМодуль.Цены.Модуль.txt CommonModules.Цены\n"
             "common Файлы\ncommon Печать\ncommon Склад\ncommon Цены\n");
 }
 
