@@ -194,8 +194,11 @@ size_t LaneScheduler::pairShare() const {
     const double longestTaken = share > 0 ? blocksOf(lengthOf(stretches_[order_[0]])) : 0;
     const double longestLeft =
         share < order_.size() ? blocksOf(lengthOf(stretches_[order_[share]])) : 0;
-    const double cost = std::max(longestTaken, taken * kMd5PairCost / 2) +
-                        md5CallCost(kernel_) * std::max(longestLeft, (all - taken) / lanes);
+    // The pair runs both lanes while the others keep up with the longest, which otherwise
+    // finishes alone at the pace of one stream.
+    const double pair = std::max(longestTaken + (kMd5PairCost - 1) * (taken - longestTaken),
+                                 taken * kMd5PairCost / 2);
+    const double cost = pair + md5CallCost(kernel_) * std::max(longestLeft, (all - taken) / lanes);
     if (share == 0 || cost < bestCost) {
       best = share;
       bestCost = cost;
