@@ -88,11 +88,12 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
   ModuleRun run(options, progress ? &*progress : nullptr);
   keepHeapForNextFiles();
   const platform::FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
-    return run.analyse(options.files[index], fileOut, fileErr);
+    return run.analyse(index, fileOut, fileErr);
   };
   const bool allParsed = platform::runInOrder(
       options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes, handBackHeap);
   progress.reset();
+  err << run.groupedWarnings();
   if (!options.quiet)
     err << run.summary();
   // Even a quiet run tells of the module files it left out.

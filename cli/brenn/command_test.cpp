@@ -110,20 +110,24 @@ TEST(BrennCommand, DiagnosticsOnStderr) {
   const std::string module = writeModule("diagnosed.txt",
                                          "#Область А\r\n  КонецЦикла;\r\nПроцедура П()\r\n"
                                          "  КонецФункции\r\n");
-  const std::string lines =
-      module + ":1:1: warning: Ошибка при разборе строки с директивой\n" + module +
-      ":4:3: error: В строке 4 непредвиденное появление КонецФункции, ожидается закрытие "
-      "определения функции (процедуры) П из строки 3\n";
+  const std::string warning = module + ":1:1: warning: Ошибка при разборе строки с директивой\n";
+  const std::string error = module +
+                            ":4:3: error: В строке 4 непредвиденное появление КонецФункции, "
+                            "ожидается закрытие определения функции (процедуры) П из строки 3\n";
   const std::string missing = "/nonexistent/m.txt: error: No such file or directory\n";
   const std::string summary = "2 files: 0 parsed, 2 failed, 1 warnings\n";
+  // Over more than one file the warnings are grouped, after the errors.
   const struct {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
       {{"--json", module, "/nonexistent/m.txt"}, summary},
-      {{"--json", "--diagnostics", module, "/nonexistent/m.txt"}, lines + missing + summary},
-      {{module, "/nonexistent/m.txt"}, lines + missing + summary},
-      {{"-q", module, "/nonexistent/m.txt"}, lines + missing},
+      {{"--json", "--diagnostics", module, "/nonexistent/m.txt"},
+       error + missing + warning + summary},
+      {{module, "/nonexistent/m.txt"}, error + missing + warning + summary},
+      {{"--warnings=all", module, "/nonexistent/m.txt"}, warning + error + missing + summary},
+      {{"--warnings=none", module, "/nonexistent/m.txt"}, error + missing + summary},
+      {{"-q", module, "/nonexistent/m.txt"}, error + missing + warning},
       {{"--json", "--quiet", module, "/nonexistent/m.txt"}, ""},
   };
   for (const auto& c : cases) {
@@ -131,6 +135,24 @@ TEST(BrennCommand, DiagnosticsOnStderr) {
     EXPECT_EQ(outcome.status, kSomeFailed);
     EXPECT_EQ(outcome.err, c.err) << c.args[1];
   }
+}
+
+// Each warning text once, at its first place in file order, with the count of the others; a run
+// over one file lists every warning.
+TEST(BrennCommand, WarningsGroupedOverManyFiles) {
+  const std::string first =
+      writeModule("regions_a.txt", "#Область А\r\n#КонецОбласти\r\nА = 1;\r\n");
+  const std::string second = writeModule("regions_b.txt", "#Область Б\r\nБ = 1;\r\n");
+  const std::string region = ": warning: Ошибка при разборе строки с директивой";
+  EXPECT_EQ(run({"-j2", second, first}).err,
+            second + ":1:1" + region + " (and 2 more like it; --warnings=all lists them)\n" +
+                "2 files: 2 parsed, 0 failed, 3 warnings\n");
+  EXPECT_EQ(run({first}).err, first + ":1:1" + region + "\n" + first + ":2:1" + region + "\n" +
+                                  "1 files: 1 parsed, 0 failed, 2 warnings\n");
+  EXPECT_EQ(run({"--warnings=grouped", first}).err,
+            first + ":1:1" + region + " (and 1 more like it; --warnings=all lists them)\n" +
+                "1 files: 1 parsed, 0 failed, 2 warnings\n");
+  EXPECT_EQ(run({"--warnings=some", first}).status, kUsageError);
 }
 
 // A module saved in Windows-1251 fails as the add-in fails it, with a note on stderr; converted

@@ -2,28 +2,32 @@
 #include "cli/brenn/diagnostics.h"
 
 #include "analyzer/module_analyzer.h"
-#include "platform/text.h"
 
 namespace brenn::cli {
 namespace {
 
-std::string line(std::string_view file, const platform::TextPosition& where,
-                 std::string_view severity, TextView message) {
+std::string place(std::string_view file, const platform::TextPosition& where,
+                  std::string_view severity, TextView message) {
   std::string out(file);
   if (where.line > 0)
     out += ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
-  return out + ": " + std::string(severity) + ": " + platform::utf16ToUtf8(message) + "\n";
+  return out + ": " + std::string(severity) + ": " + platform::utf16ToUtf8(message);
 }
 
 }  // namespace
 
+std::string warningLine(std::string_view file, const platform::TextPosition& where,
+                        TextView message) {
+  return place(file, where, "warning", message);
+}
+
 std::string diagnosticLines(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                            const ModuleModel* model) {
+                            const ModuleModel* model, bool withWarnings) {
   std::string out;
-  for (size_t i = 0; model && i < model->warnings.size(); ++i)
-    out += line(file, model->warningPositions[i], "warning", model->warnings[i]);
+  for (size_t i = 0; withWarnings && model && i < model->warnings.size(); ++i)
+    out += warningLine(file, model->warningPositions[i], model->warnings[i]) + "\n";
   if (!parsed)
-    out += line(file, analyzer.errorPosition(), "error", analyzer.getError());
+    out += place(file, analyzer.errorPosition(), "error", analyzer.getError()) + "\n";
   return out;
 }
 

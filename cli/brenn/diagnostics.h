@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_text.h"
+#include "platform/text.h"
+
 namespace brenn {
 class ModuleAnalyzer;
 class ModuleModel;
@@ -11,10 +14,14 @@ class ModuleModel;
 
 namespace brenn::cli {
 
-/// One line per warning of `model` (null when the file got no model), then one for the error
-/// when the file was not parsed: "FILE:LINE:COLUMN: warning: MESSAGE", "FILE: error: MESSAGE"
-/// where the place is unknown. The messages are the analyzer's, unchanged.
+/// One line per warning of `model` (null when the file got no model) when `withWarnings`, then
+/// one for the error when the file was not parsed: "FILE:LINE:COLUMN: warning: MESSAGE",
+/// "FILE: error: MESSAGE" where the place is unknown. The messages are the analyzer's, unchanged.
 std::string diagnosticLines(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                            const ModuleModel* model);
+                            const ModuleModel* model, bool withWarnings = true);
+
+/// "FILE:LINE:COLUMN: warning: MESSAGE", without a line end.
+std::string warningLine(std::string_view file, const platform::TextPosition& where,
+                        platform::TextView message);
 
 }  // namespace brenn::cli

@@ -30,7 +30,9 @@ ModuleRun::ModuleRun(const Options& options, ProgressLine* progress)
     : options_(options),
       progress_(progress),
       commonModules_(textsOf(options.commonModules)),
-      searchFunctions_(textsOf(options.searchFunctions)) {}
+      searchFunctions_(textsOf(options.searchFunctions)),
+      warningLines_(options.warnings.value_or(options.files.size() > 1 ? WarningLines::kGrouped
+                                                                       : WarningLines::kAll)) {}
 
 bool ModuleRun::setUp(ModuleAnalyzer& analyzer, std::ostream& err) {
   if (options_.is82)
@@ -77,9 +79,10 @@ bool ModuleRun::parseModule(ModuleAnalyzer& analyzer, const std::string& file, s
                    : analyzer.parseFile(name, contexts, findStringsAndCalls);
 }
 
-bool ModuleRun::analyse(const std::string& file, std::ostream& out, std::ostream& err) {
+bool ModuleRun::analyse(size_t index, std::ostream& out, std::ostream& err) {
+  const std::string& file = options_.files[index];
   try {
-    return analyseAndReport(file, out, err);
+    return analyseAndReport(index, out, err);
   } catch (const std::bad_alloc&) {
     // The analyzer keeps its own running out of memory as its error; this is the report's or
     // the set-up's, and the size asked for is unknown here.
@@ -89,7 +92,8 @@ bool ModuleRun::analyse(const std::string& file, std::ostream& out, std::ostream
   }
 }
 
-bool ModuleRun::analyseAndReport(const std::string& file, std::ostream& out, std::ostream& err) {
+bool ModuleRun::analyseAndReport(size_t index, std::ostream& out, std::ostream& err) {
+  const std::string& file = options_.files[index];
   ModuleAnalyzer analyzer;
   const bool ready = setUp(analyzer, err);
   // Set after the globals files, so that the pass runs for the module's own model only.
@@ -111,8 +115,11 @@ bool ModuleRun::analyseAndReport(const std::string& file, std::ostream& out, std
     progress_->fileDone(unknownSize ? 0 : bytes);
   }
   // Without JSON the results are for people, so the diagnostics go to them too.
-  if (options_.diagnostics || !options_.json)
-    err << diagnosticLines(file, parsed, analyzer, model);
+  if (options_.diagnostics || !options_.json) {
+    err << diagnosticLines(file, parsed, analyzer, model, warningLines_ == WarningLines::kAll);
+    if (model && warningLines_ == WarningLines::kGrouped)
+      groups_.add(index, file, *model);
+  }
   if (!parsed && options_.encoding == Encoding::kUtf8)
     err << encodingHint(file, std::move(bytes));
   const bool logged = options_.debugLog.empty() || analyzer.closeDebugLog() ||

@@ -11,6 +11,7 @@
 #include "analyzer/module_analyzer.h"
 #include "cli/brenn/options.h"
 #include "cli/brenn/progress_line.h"
+#include "cli/brenn/warning_groups.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
@@ -22,12 +23,15 @@ class ModuleRun {
 
   /// Analyses one file; false when it, or a file it takes globals from, was not parsed. Runs on
   /// several threads at once unless a debug log is written.
-  bool analyse(const std::string& file, std::ostream& out, std::ostream& err);
+  bool analyse(size_t index, std::ostream& out, std::ostream& err);
+  /// The grouped warnings of the files analysed, one line per text; empty unless they are
+  /// grouped.
+  std::string groupedWarnings() const { return groups_.lines(); }
   /// "N files: P parsed, F failed, W warnings".
   std::string summary() const;
 
  private:
-  bool analyseAndReport(const std::string& file, std::ostream& out, std::ostream& err);
+  bool analyseAndReport(size_t index, std::ostream& out, std::ostream& err);
   bool setUp(ModuleAnalyzer& analyzer, std::ostream& err);
   /// Tells of a file that could not be used; always false.
   bool report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err) {
@@ -47,6 +51,8 @@ class ModuleRun {
   // The names of the options as every file's analyzer takes them, converted once.
   const std::vector<platform::Text> commonModules_;
   const std::vector<platform::Text> searchFunctions_;
+  const WarningLines warningLines_;
+  WarningGroups groups_;
   std::atomic<size_t> parsed_{0};
   std::atomic<size_t> warnings_{0};
   // The first analyzer starts the debug log; the later ones append to it.

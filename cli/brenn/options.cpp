@@ -92,6 +92,16 @@ const platform::Option<Options> kOptions[] = {
       "(without --json they are)",
       nullptr},
      [](Options& o, const std::string&) { return setFlag(o.diagnostics); }},
+    {{"warnings", 0, "WHICH",
+      "all (one line per warning), grouped (one per warning\ntext, with the count of the others) "
+      "or none; grouped\nby default when more than one file is analysed",
+      "all, grouped or none"},
+     [](Options& o, const std::string& v) {
+       WarningLines lines = WarningLines::kAll;
+       const bool known = parseWarningLines(v, lines);
+       o.warnings = lines;
+       return known;
+     }},
     {{"jobs", 'j', "N",
       "analyse N files at once (default: one per processor);\nthe output is the same as with -j 1",
       "a number of files from 1 to 4096"},

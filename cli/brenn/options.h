@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/brenn/module_encoding.h"
+#include "cli/brenn/warning_groups.h"
 #include "platform/option_table.h"
 
 namespace brenn::cli {
@@ -28,6 +30,9 @@ struct Options {
   /// The warnings and errors also as "FILE:LINE:COLUMN: error: MESSAGE" lines on stderr, as
   /// without --json.
   bool diagnostics = false;
+  /// How the warnings are printed on stderr; unset, grouped in a run over more than one file and
+  /// all of them for one file.
+  std::optional<WarningLines> warnings;
   /// What the module files are taken as before the analysis.
   Encoding encoding = Encoding::kUtf8;
   /// Files analysed at once, each by its own analyzer; 0 is one per processor.
