@@ -11,12 +11,13 @@
 #include "cli/brenn/xref_report.h"
 #include "configuration/analysis/saved_summaries.h"
 #include "configuration/answers/call_graph.h"
+#include "configuration/answers/call_graph_dot.h"
 #include "configuration/answers/cross_reference.h"
 #include "configuration/answers/version_diff.h"
 #include "fuzz/fuzz_input.h"
 
-// The first byte picks the focus's depth and whether it names the first module's first
-// definition; the rest is the JSON Lines.
+// The first byte picks the focus's depth, whether it names the first module's first definition
+// and the budget of nodes; the rest is the JSON Lines.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const uint8_t mode = input.byte();
@@ -28,16 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out;
   brenn::cli::writeXrefText(out, modules, xref);
   brenn::cli::writeXrefJson(out, modules, xref);
-  brenn::configuration::GraphFocus focus;
-  focus.depth = 1 + (mode & 0x07);
+  brenn::configuration::GraphSelection selection;
+  selection.depth = 1 + (mode & 0x07);
+  selection.maxNodes = 1 + (mode >> 4) * 8;
   if (!modules.empty() && (mode & 0x08)) {
-    focus.name = modules[0].identity.name();
+    brenn::configuration::Text name = modules[0].identity.name();
     if (!modules[0].definitions.empty())
-      focus.name += u"." + modules[0].definitions[0].name;
+      name += u"." + modules[0].definitions[0].name;
+    brenn::configuration::GraphPoint focus;
+    platform::ErrorText failure;
+    if (brenn::configuration::findGraphPoint(modules, name, focus, failure))
+      selection.focus = std::move(focus);
   }
-  std::string dot;
-  platform::ErrorText failure;
-  brenn::configuration::callGraphDot(modules, xref, focus, dot, failure);
+  out << brenn::configuration::callGraphDot(
+      brenn::configuration::callGraph(modules, xref, selection));
   const std::vector<brenn::configuration::ModuleSummary> reversed(modules.rbegin(), modules.rend());
   const brenn::configuration::VersionDiff diff =
       brenn::configuration::diffVersions(modules, reversed);
