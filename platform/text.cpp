@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/utf8_encoder.h"
 
@@ -257,6 +258,70 @@ Text widen(std::string_view bytes) {
   for (char byte : bytes)
     out.push_back(static_cast<unsigned char>(byte));
   return out;
+}
+
+std::string printableText(std::string_view bytes) {
+  auto plain = [](unsigned char byte) { return byte >= 0x20 && byte < 0x7F; };
+  if (std::all_of(bytes.begin(), bytes.end(), plain))
+    return std::string(bytes);
+  const Text units = pathFromBytes(bytes);
+  std::string out;
+  auto escape = [&](const char* form, unsigned value) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, form, value);
+    out += escaped;
+  };
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    const bool pairedLow = i > 0 && units[i - 1] >= 0xD800 && units[i - 1] < 0xDC00;
+    if (unit >= 0xDC80 && unit <= 0xDCFF && !pairedLow)
+      escape("\\x%02x", unit - 0xDC00u);
+    else if (unit == u'\n')
+      out += "\\n";
+    else if (unit == u'\r')
+      out += "\\r";
+    else if (unit == u'\t')
+      out += "\\t";
+    else if (unit < 0x20 || unit == 0x7F)
+      escape("\\x%02x", unit);
+    else if ((unit >= 0x80 && unit < 0xA0) || unit == 0x2028 || unit == 0x2029)
+      escape("\\u%04x", unit);
+    else if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size())
+      appendUtf8(out, TextView(units).substr(i++, 2));
+    else
+      appendUtf8(out, TextView(&unit, 1));
+  }
+  return out;
+}
+
+std::string hexOfBytes(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
+}
+
+bool bytesOfHex(std::string_view hex, std::string& bytes) {
+  auto digit = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  if (hex.size() % 2 != 0)
+    return false;
+  bytes.clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]), low = digit(hex[i + 1]);
+    if (high < 0 || low < 0)
+      return false;
+    bytes += static_cast<char>(high << 4 | low);
+  }
+  return true;
 }
 
 }  // namespace platform

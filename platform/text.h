@@ -38,6 +38,18 @@ bool cp1251ToUtf16(std::string_view bytes, Text& text);
 /// True when `bytes` are well-formed UTF-8 throughout.
 bool isUtf8(std::string_view bytes);
 
+/// Bytes (UTF-8, mostly) as a readable report may print them on one line of a terminal: line
+/// ends and tabs as \n, \r and \t, the other control characters as \xHH (or \uHHHH above
+/// 0x7F, and for the line and paragraph separators), and each byte of an invalid sequence as
+/// \xHH. Text without any of them comes back unchanged.
+std::string printableText(std::string_view bytes);
+
+/// The bytes as lowercase hexadecimal digits, two a byte.
+std::string hexOfBytes(std::string_view bytes);
+
+/// The bytes that `hex` (two digits a byte, either case) stands for; false when it is not such.
+bool bytesOfHex(std::string_view hex, std::string& bytes);
+
 /// Widens ASCII (or Latin-1) bytes unit by unit, without decoding.
 Text widen(std::string_view bytes);
 

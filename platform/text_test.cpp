@@ -140,5 +140,36 @@ TEST(IsUtf8, TellsWellFormedFromIllFormed) {
     EXPECT_EQ(isUtf8(c.bytes), c.wellFormed) << c.bytes;
 }
 
+// What a folder name or a saved line can hold must not start a line of its own in a report, nor
+// reach the terminal as bytes that are no text.
+TEST(PrintableText, EscapesWhatWouldBreakALine) {
+  const struct {
+    std::string bytes;
+    const char* printed;
+  } cases[] = {
+      {"Склад/Ext/Module.bsl", "Склад/Ext/Module.bsl"},
+      {"C:\\Конфигурация\\a.txt", "C:\\Конфигурация\\a.txt"},
+      {"a\nb.txt:1: error: forged", "a\\nb.txt:1: error: forged"},
+      {"\r\t\x1b[31m\x7f", "\\r\\t\\x1b[31m\\x7f"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"a\xff\xfe"
+       "b",
+       "a\\xff\\xfeb"},
+      {"\xc2\x85 \xe2\x80\xa8", "\\u0085 \\u2028"},
+      {"\xf0\x90\x82\x80", "\xf0\x90\x82\x80"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(printableText(c.bytes), c.printed) << c.bytes;
+}
+
+TEST(HexOfBytes, RoundTripsAndRefusesWhatIsNoHex) {
+  EXPECT_EQ(hexOfBytes(std::string("a\xff\x00/", 4)), "61ff002f");
+  std::string bytes;
+  EXPECT_TRUE(bytesOfHex("61FF002f", bytes));
+  EXPECT_EQ(bytes, std::string("a\xff\x00/", 4));
+  for (const char* bad : {"6", "6g", "zz", "61 2"})
+    EXPECT_FALSE(bytesOfHex(bad, bytes)) << bad;
+}
+
 }  // namespace
 }  // namespace platform

@@ -151,22 +151,55 @@ TEST(XrefCommand, AModuleGivenTwiceCountsOnce) {
       << reduced.err;
 }
 
-// Saved lines come from anywhere: an index past the definitions, a wrong type or a missing key
-// must not reach past what the line holds.
-TEST(XrefCommand, SavedLinesWithOddValuesAreReadSafely) {
-  const std::string saved =
-      write("odd/odd.jsonl",
-            "{\"file\":\"ОбщийМодуль.Склад.Модуль.txt\",\"functions\":[{\"name\":\"Остаток\","
-            "\"isExport\":true,\"parameters\":[1,{\"name\":2}]},7],"
-            "\"calls\":[{\"name\":\"Склад.Остаток\",\"type\":3,\"line\":1,\"definition\":99},"
-            "{\"name\":\"Склад.Остаток\",\"type\":70000,\"definition\":-5},\"x\"]}\n"
-            "\n"
-            "{\"file\":\"Интерфейс.Заказ.Модуль.txt\",\"calls\":{\"name\":1}}\n");
-  const Outcome outcome = run({"xref", "--from-json", "--graph", platform::testPath("odd/odd.dot"),
-                               "--focus", "Склад.Остаток", saved});
-  EXPECT_EQ(outcome.status, kSomeNotAnalysed) << outcome.err;
-  EXPECT_NE(outcome.out.find("xref: 2 modules, 1 definitions, 1 calls"), std::string::npos)
-      << outcome.out;
+// Saved lines come from anywhere: odd members the report never holds are passed over, a module
+// that failed where the lines were made is named, and a value out of its range is refused by
+// the name of its key, with the saved file's line and the module.
+TEST(XrefCommand, SavedLinesAreReadOrRefusedByName) {
+  const struct {
+    const char* lines;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"{\"file\":\"ОбщийМодуль.Склад.Модуль.txt\",\"parsed\":true,\"functions\":[{\"name\":"
+       "\"Остаток\",\"isExport\":true,\"parameters\":[1,{\"name\":2}]},7],\"calls\":[{\"name\":"
+       "\"Склад.Остаток\",\"type\":3,\"line\":1,\"definition\":0},\"x\"]}\n\n"
+       "{\"file\":\"Интерфейс.Заказ.Модуль.txt\",\"parsed\":true,\"calls\":{\"name\":1}}\n",
+       kAllAnalysed, ""},
+      {"{\"file\":\"x\",\"parsed\":false,\"error\":\"boom\"}\n", kSomeNotAnalysed,
+       "x: error: boom\n"},
+      // A name with a line end cannot forge a line of its own.
+      {"{\"file\":\"x\\n: error: forged\\u0000\",\"parsed\":false,\"error\":\"boom\"}\n",
+       kSomeNotAnalysed, "x\\n: error: forged\\x00: error: boom\n"},
+      // Made without the common modules registered: their calls are missing.
+      {"{\"file\":\"ОбщийМодуль.Склад.Модуль.txt\",\"parsed\":true}\n", kAllAnalysed,
+       "brenn: warning: the saved lines hold 1 common module but not one call into them: brenn "
+       "--json finds those calls only with the common modules registered "
+       "(--common-modules-from)\n"},
+      {"{\"file\":\"x\",\"calls\":[{\"name\":\"А.Б\",\"type\":3,\"line\":1e30}]}", kTrouble,
+       "brenn: odd.jsonl:1: x: calls[0].line: 1e+30 is no line number\n"},
+      {"\n{\"file\":\"x\",\"calls\":[{},{\"name\":\"А.Б\",\"type\":77}]}", kTrouble,
+       "brenn: odd.jsonl:2: x: calls[1].type: 77 is no call type (0 to 5)\n"},
+      {"{\"file\":\"x\",\"calls\":[{\"definition\":99}]}", kTrouble,
+       "brenn: odd.jsonl:1: x: calls[0].definition: 99 is not the index of one of the line's 0 "
+       "definitions, nor -1\n"},
+      {"{\"file\":\"x\",\"functions\":[{\"lineStart\":-3}]}", kTrouble,
+       "brenn: odd.jsonl:1: x: functions[0].lineStart: -3 is no line number\n"},
+      {"{\"file\":\"x\",\"startBlock\":{\"lineStart\":\"1\"}}", kTrouble,
+       "brenn: odd.jsonl:1: x: startBlock.lineStart: \"1\" is no line number\n"},
+      {"{\"file\":\"x\",\"fileBytes\":\"7\"}", kTrouble,
+       "brenn: odd.jsonl:1: x: fileBytes: \"7\" is not the path's bytes in hex\n"},
+      {"{\"record\":\"summary\",\"file\":\"x\"}", kTrouble,
+       "brenn: odd.jsonl:1: a record of brenn xref --json or brenn diff --json, not a report line "
+       "of brenn --json\n"},
+      {"{\"parsed\":true}", kTrouble,
+       "brenn: odd.jsonl:1: not a report line of brenn --json: no \"file\"\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string saved = write("odd.jsonl", c.lines);
+    const Outcome outcome = run({"xref", "--from-json", saved});
+    EXPECT_EQ(outcome.status, c.status) << c.lines;
+    EXPECT_EQ(outcome.err, c.err) << c.lines;
+  }
 }
 
 TEST(XrefCommand, GraphAsDotWithFocusOnAProcedure) {
@@ -194,6 +227,9 @@ TEST(XrefCommand, UsageErrors) {
       {{"xref", "--graph", platform::testPath("g.gif"), c.v1},
        "brenn: g.gif: the graph is written as .dot, .svg or .png\n"},
       {{"xref", "--exclude", "Цены", c.v1}, "brenn xref: --exclude needs --graph\n"},
+      {{"xref", "-"},
+       "brenn: -: modules are read from files and folders, not from the standard input; saved "
+       "JSON Lines are, with --from-json\n"},
       // A name that names nothing is an error, with the nearest names.
       {{"xref", "--graph", platform::testPath("g.dot"), "--focus", "Нет", c.v1},
        "brenn: --focus=Нет: no module is named Нет; the nearest names: CommonModules.Цены, "

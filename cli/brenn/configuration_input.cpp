@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/brenn/progress_line.h"
+#include "configuration/analysis/saved_summaries.h"
 #include "configuration/analysis/source_analysis.h"
 #include "configuration/sources/module_sources.h"
 
@@ -24,14 +25,17 @@ configuration::SourceSettings sourceSettings(const std::vector<std::string>& ope
   return settings;
 }
 
-// The modules that could not be read and those the analyzer failed on.
+// The modules that could not be read and those the analyzer failed on, here or where the saved
+// lines were made.
 void tellFailures(const configuration::SourceAnalysis& analysis, std::ostream& err) {
   for (size_t i = 0; i < analysis.modules.size(); ++i) {
     const configuration::ModuleSummary& module = analysis.modules[i];
-    if (!analysis.readErrors[i].empty())
+    if (i < analysis.readErrors.size() && !analysis.readErrors[i].empty())
       err << "brenn: " << analysis.readErrors[i] << "\n";
     else if (!module.parsed)
-      err << module.file << ": error: " << platform::utf16ToUtf8(module.error) << "\n";
+      err << platform::printableText(module.file +
+                                     ": error: " + platform::utf16ToUtf8(module.error))
+          << "\n";
   }
 }
 
@@ -64,8 +68,12 @@ bool loadConfiguration(const std::vector<std::string>& operands,
   std::ostream& told = progress ? progress->err() : err;
   for (const std::string& warning : analysis.warnings)
     told << "brenn: " << warning << "\n";
-  if (!sources.savedLines)
-    tellFailures(analysis, told);
+  tellFailures(analysis, told);
+  if (sources.savedLines) {
+    const std::string warning = configuration::missingCommonCallsWarning(analysis.modules);
+    if (!warning.empty())
+      told << "brenn: " << warning << "\n";
+  }
   const std::string unrecognised = configuration::unrecognisedNote(sources.unrecognised);
   if (!unrecognised.empty())
     told << "brenn: " << unrecognised << "\n";

@@ -2,13 +2,15 @@
 #include "cli/brenn/diagnostics.h"
 
 #include "analyzer/module_analyzer.h"
+#include "platform/text.h"
 
 namespace brenn::cli {
 namespace {
 
 std::string place(std::string_view file, const platform::TextPosition& where,
                   std::string_view severity, TextView message) {
-  std::string out(file);
+  // A path may hold line ends: escaped, it cannot start a line of its own.
+  std::string out = platform::printableText(file);
   if (where.line > 0)
     out += ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
   return out + ": " + std::string(severity) + ": " + platform::utf16ToUtf8(message);

@@ -40,7 +40,12 @@ Sides sidesOf(const std::vector<ModuleSummary>& before, const std::vector<Module
 }
 
 std::string where(const ModuleSummary& module, int32_t line) {
-  return module.file + ":" + std::to_string(line) + ":";
+  return platform::printableText(module.file) + ":" + std::to_string(line) + ":";
+}
+
+// A module's name in a readable line: what it takes from a path may hold line ends.
+std::string readableName(const ModuleSummary& module) {
+  return platform::printableText(utf8(module.identity.name()));
 }
 
 DiffCounts countChanges(const configuration::VersionDiff& diff) {
@@ -65,7 +70,7 @@ std::string countText(const std::array<int32_t, kChangeCount>& counts) {
 }
 
 void writeDefinitionLine(std::ostream& out, const Sides& sides, const DefinitionChange& change) {
-  const std::string module = utf8(sides.present().identity.name());
+  const std::string module = readableName(sides.present());
   if (change.change == Change::Removed) {
     const configuration::DefinitionSummary& old = sides.before->definitions[change.before];
     out << where(*sides.before, old.line) << " removed: " << module << "." << utf8(old.name)
@@ -90,7 +95,7 @@ void writeBlockLine(std::ostream& out, const Sides& sides, const char* block, Ch
   const bool onOldSide = change == Change::Removed;
   const ModuleSummary& module = onOldSide ? *sides.before : *sides.after;
   out << where(module, onOldSide ? old.line : now.line) << " " << block << " block "
-      << configuration::changeWords(change) << ": " << utf8(module.identity.name()) << "\n";
+      << configuration::changeWords(change) << ": " << readableName(module) << "\n";
 }
 
 void writeModuleText(std::ostream& out, const Sides& sides, const ModuleChange& change) {
@@ -100,7 +105,7 @@ void writeModuleText(std::ostream& out, const Sides& sides, const ModuleChange& 
   if (change.change == Change::Added || change.change == Change::Removed ||
       change.change == Change::Layout) {
     out << where(module, 1) << " module " << configuration::changeWords(change.change) << ": "
-        << utf8(module.identity.name()) << "\n";
+        << readableName(module) << "\n";
   }
   for (const DefinitionChange& definition : change.definitions) {
     if (definition.change != Change::Unchanged)

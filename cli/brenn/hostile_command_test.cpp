@@ -120,16 +120,27 @@ struct Outcome {
   CountingOutput out;
 };
 
-// On this system a path is bytes: a name that is not UTF-8 opens the file of that name, and the
-// report names it as given.
+// On this system a path is bytes: a name that is not UTF-8 opens the file of that name; the JSON
+// report shows it as valid UTF-8 and keeps its bytes in hex, which the reduce step reads back.
 TEST(HostileCommand, PathThatIsNotUtf8) {
-  const std::string path = platform::testPath("") + "\xE9.txt";
-  std::ofstream(path, std::ios::binary) << "А = 1;";
+  const std::string folder = platform::testPath("");
+  const std::string path = folder + "\xE9.txt";
+  std::ofstream(path, std::ios::binary) << "Процедура П()\nКонецПроцедуры\n";
   std::ostringstream out, err;
   EXPECT_EQ(runBrenn({"--json", "--quiet", path}, out, err), kAllParsed) << err.str();
-  EXPECT_EQ(out.str().rfind("{\"file\":\"" + path + "\",\"parsed\":true,\"error\":\"\",", 0), 0u)
+  EXPECT_EQ(out.str().rfind("{\"file\":\"" + folder + "\uFFFD.txt\",\"fileBytes\":\"" +
+                                platform::hexOfBytes(path) + "\",\"parsed\":true,\"error\":\"\",",
+                            0),
+            0u)
       << out.str();
   EXPECT_EQ(err.str(), "");
+  const std::string saved = folder + "saved.jsonl";
+  std::ofstream(saved, std::ios::binary) << out.str();
+  std::ostringstream direct, reduced, ignored;
+  EXPECT_EQ(runBrenn({"xref", path}, direct, ignored), kAllParsed);
+  EXPECT_EQ(runBrenn({"xref", "--from-json", saved}, reduced, ignored), kAllParsed);
+  EXPECT_EQ(reduced.str(), direct.str());
+  EXPECT_NE(direct.str().find(folder + "\\xe9.txt:1: "), std::string::npos) << direct.str();
 }
 
 // Runs the command with the heap capped at `budget` bytes beyond what is in use now.

@@ -127,7 +127,14 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
     facts = nullptr;
   JsonWriter json(out, expectedBytes(model));
   json.beginObject();
-  json.key("file").value(file);
+  // A path that is not UTF-8 is shown with U+FFFD in place of what is not, and kept exactly, as
+  // hex, in "fileBytes", which the reduce step reads back.
+  if (platform::isUtf8(file)) {
+    json.key("file").value(file);
+  } else {
+    json.key("file").value(platform::utf16ToUtf8(platform::utf8ToUtf16(file)));
+    json.key("fileBytes").value(platform::hexOfBytes(file));
+  }
   json.key("parsed").value(parsed);
   json.key("error").value(analyzer.getError());
   const platform::TextPosition& errorAt = analyzer.errorPosition();

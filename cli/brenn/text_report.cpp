@@ -75,7 +75,7 @@ void writeModelLines(std::ostream& out, const ModuleModel& model) {
 
 void writeTextReport(std::ostream& out, std::string_view file, bool parsed,
                      const ModuleAnalyzer& analyzer, const ModuleModel* model) {
-  out << file << (parsed ? ": parsed\n" : ": not parsed\n");
+  out << platform::printableText(file) << (parsed ? ": parsed\n" : ": not parsed\n");
   if (model)
     writeModelLines(out, *model);
   if (!parsed)

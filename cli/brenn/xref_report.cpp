@@ -20,7 +20,7 @@ using Json = nlohmann::ordered_json;
 std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); }
 
 std::string where(const ModuleSummary& module, int32_t line) {
-  return module.file + ":" + std::to_string(line) + ":";
+  return platform::printableText(module.file) + ":" + std::to_string(line) + ":";
 }
 
 std::string moduleName(const ModuleSummary& module) { return utf8(module.identity.name()); }
@@ -99,33 +99,35 @@ void writeLine(std::ostream& out, const Json& record) {
 
 void writeXrefText(std::ostream& out, const std::vector<ModuleSummary>& modules,
                    const CrossReference& xref) {
+  // Paths and the names taken from them may hold line ends: escaped, one record stays one line.
+  auto writeLine = [&](const std::string& line) { out << platform::printableText(line) << "\n"; };
   for (size_t m = 0; m < modules.size(); ++m) {
     const ModuleSummary& module = modules[m];
     for (size_t d = 0; d < module.definitions.size(); ++d) {
       const std::vector<int32_t>& callers = xref.callers[m][d];
       const DefinitionSummary& definition = module.definitions[d];
-      out << where(module, definition.line) << " "
-          << definitionName(module, static_cast<int32_t>(d))
-          << (definition.isExport ? ", exported, " : ", ") << callers.size()
-          << (callers.size() == 1 ? " caller\n" : " callers\n");
+      writeLine(where(module, definition.line) + " " +
+                definitionName(module, static_cast<int32_t>(d)) +
+                (definition.isExport ? ", exported, " : ", ") + std::to_string(callers.size()) +
+                (callers.size() == 1 ? " caller" : " callers"));
       for (int32_t index : callers) {
         const ResolvedCall& call = xref.calls[index];
         const ModuleSummary& from = modules[call.module];
         const CallSummary& summary = from.calls[call.call];
-        out << where(from, summary.line) << "   called by " << callerName(from, summary) << "\n";
+        writeLine(where(from, summary.line) + "   called by " + callerName(from, summary));
       }
     }
   }
   for (const ResolvedCall& call : xref.calls) {
     if (isReported(call.outcome))
-      out << where(modules[call.module], modules[call.module].calls[call.call].line) << " "
-          << problemText(modules, call) << "\n";
+      writeLine(where(modules[call.module], modules[call.module].calls[call.call].line) + " " +
+                problemText(modules, call));
   }
   for (const configuration::DefinitionRef& unused : xref.unusedExports) {
     const ModuleSummary& module = modules[unused.module];
-    out << where(module, module.definitions[unused.definition].line)
-        << " note: " << definitionName(module, unused.definition)
-        << " is exported but no call among the modules reaches it\n";
+    writeLine(where(module, module.definitions[unused.definition].line) +
+              " note: " + definitionName(module, unused.definition) +
+              " is exported but no call among the modules reaches it");
   }
   out << summaryText(xref.summary);
 }

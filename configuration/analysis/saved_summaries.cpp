@@ -1,10 +1,13 @@
-// Saved summaries: each line parsed by the JSON library, the keys of the report taken by name.
+// Saved summaries: each line parsed by the JSON library, the keys of the report taken by name,
+// and a value the report could not have written refused by the key's name.
 #include "configuration/analysis/saved_summaries.h"
 
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "configuration/sources/module_files.h"
 #include "platform/parallel_runner.h"
 #include "platform/text.h"
 
@@ -13,16 +16,15 @@ namespace {
 
 using nlohmann::json;
 
+/// The call types of the report, 0 to 5; Module.Procedure of a registered common module is 3.
+constexpr int32_t kCallTypes = 6;
+constexpr int32_t kCommonModuleCall = 3;
+
 platform::Text textAt(const json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string()
              ? platform::utf8ToUtf16(found->get_ref<const std::string&>())
              : platform::Text();
-}
-
-int32_t numberAt(const json& object, const char* key, int32_t fallback) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_number_integer() ? found->get<int32_t>() : fallback;
 }
 
 bool flagAt(const json& object, const char* key) {
@@ -37,57 +39,140 @@ const json& arrayAt(const json& object, const char* key) {
   return found != object.end() && found->is_array() ? *found : kNone;
 }
 
-DefinitionSummary definitionOf(const json& function) {
-  DefinitionSummary definition;
-  definition.name = textAt(function, "name");
-  definition.isExport = flagAt(function, "isExport");
-  definition.line = numberAt(function, "lineStart", 0);
-  definition.md5 = textAt(function, "md5");
-  definition.bodyMD5 = textAt(function, "bodyMD5");
-  for (const json& parameter : arrayAt(function, "parameters")) {
-    if (parameter.is_object())
-      definition.parameters.push_back(textAt(parameter, "name"));
-  }
-  for (const json& local : arrayAt(function, "locals")) {
-    if (local.is_string())
-      definition.locals.push_back(platform::utf8ToUtf16(local.get_ref<const std::string&>()));
-  }
-  return definition;
-}
+/// Reads one line's record; the first value out of its range is the line's error.
+class RecordReader {
+ public:
+  explicit RecordReader(const json& report) : report_(report) {}
 
-BlockSummary blockOf(const json& report, const char* key) {
-  const auto found = report.find(key);
-  if (found == report.end() || !found->is_object())
-    return {};
-  return {flagAt(*found, "exists"), numberAt(*found, "lineStart", 0), textAt(*found, "md5"),
-          textAt(*found, "bodyMD5")};
-}
+  bool read(ModuleSummary& module, std::string& error) {
+    if (!readFile(module, error))
+      return false;
+    module.parsed = flagAt(report_, "parsed");
+    module.error = textAt(report_, "error");
+    module.moduleMD5 = textAt(report_, "moduleMD5");
+    module.bodyMD5 = textAt(report_, "moduleBodyMD5");
+    const json& functions = arrayAt(report_, "functions");
+    for (size_t i = 0; i < functions.size(); ++i) {
+      if (functions[i].is_object())
+        module.definitions.push_back(definitionOf(functions[i], "functions", i));
+    }
+    const json& calls = arrayAt(report_, "calls");
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].is_object())
+        module.calls.push_back(callOf(calls[i], i, module.definitions.size()));
+    }
+    module.startBlock = blockOf("startBlock");
+    module.endBlock = blockOf("endBlock");
+    if (refused_.empty())
+      return true;
+    error = module.file + ": " + refused_;
+    return false;
+  }
 
-ModuleSummary summaryOf(const json& report) {
-  ModuleSummary module;
-  module.file = platform::utf16ToUtf8(textAt(report, "file"));
-  module.identity = identifyModule(textAt(report, "file"));
-  module.parsed = flagAt(report, "parsed");
-  module.error = textAt(report, "error");
-  module.moduleMD5 = textAt(report, "moduleMD5");
-  module.bodyMD5 = textAt(report, "moduleBodyMD5");
-  for (const json& function : arrayAt(report, "functions")) {
-    if (function.is_object())
-      module.definitions.push_back(definitionOf(function));
+ private:
+  // "file" as shown, or the exact bytes of "fileBytes" where the path was not UTF-8.
+  bool readFile(ModuleSummary& module, std::string& error) {
+    module.file = platform::utf16ToUtf8(textAt(report_, "file"));
+    const auto bytes = report_.find("fileBytes");
+    if (bytes != report_.end()) {
+      std::string path;
+      if (!bytes->is_string() ||
+          !platform::bytesOfHex(bytes->get_ref<const std::string&>(), path)) {
+        error = module.file + ": fileBytes: " + bytes->dump() + " is not the path's bytes in hex";
+        return false;
+      }
+      module.file = std::move(path);
+    }
+    module.identity = moduleFileAt(module.file).identity;
+    return true;
   }
-  // A definition index that names no definition of the line is taken as none.
-  const int32_t definitions = static_cast<int32_t>(module.definitions.size());
-  for (const json& call : arrayAt(report, "calls")) {
-    if (!call.is_object())
-      continue;
-    const int32_t definition = numberAt(call, "definition", -1);
-    module.calls.push_back({textAt(call, "name"), numberAt(call, "type", -1),
-                            numberAt(call, "line", 0),
-                            definition >= 0 && definition < definitions ? definition : -1});
+
+  // The integer at `key` from `low` to `high`; `fallback` when the key is missing, and a refusal
+  // naming the key when it holds anything else.
+  int32_t numberAt(const json& object, const char* key, const std::string& where, int64_t low,
+                   int64_t high, const char* what, int32_t fallback) {
+    const auto found = object.find(key);
+    if (found == object.end())
+      return fallback;
+    if (found->is_number_integer()) {
+      const int64_t number = found->is_number_unsigned()
+                                 ? static_cast<int64_t>(std::min<uint64_t>(
+                                       found->get<uint64_t>(), std::numeric_limits<int64_t>::max()))
+                                 : found->get<int64_t>();
+      if (number >= low && number <= high)
+        return static_cast<int32_t>(number);
+    }
+    if (refused_.empty())
+      refused_ = where + "." + key + ": " + found->dump() + " is " + what;
+    return fallback;
   }
-  module.startBlock = blockOf(report, "startBlock");
-  module.endBlock = blockOf(report, "endBlock");
-  return module;
+
+  int32_t lineAt(const json& object, const char* key, const std::string& where) {
+    return numberAt(object, key, where, 0, std::numeric_limits<int32_t>::max(), "no line number",
+                    0);
+  }
+
+  static std::string indexed(const char* array, size_t index) {
+    return std::string(array) + "[" + std::to_string(index) + "]";
+  }
+
+  DefinitionSummary definitionOf(const json& function, const char* array, size_t index) {
+    DefinitionSummary definition;
+    definition.name = textAt(function, "name");
+    definition.isExport = flagAt(function, "isExport");
+    definition.line = lineAt(function, "lineStart", indexed(array, index));
+    definition.md5 = textAt(function, "md5");
+    definition.bodyMD5 = textAt(function, "bodyMD5");
+    for (const json& parameter : arrayAt(function, "parameters")) {
+      if (parameter.is_object())
+        definition.parameters.push_back(textAt(parameter, "name"));
+    }
+    for (const json& local : arrayAt(function, "locals")) {
+      if (local.is_string())
+        definition.locals.push_back(platform::utf8ToUtf16(local.get_ref<const std::string&>()));
+    }
+    return definition;
+  }
+
+  CallSummary callOf(const json& call, size_t index, size_t definitions) {
+    const std::string where = indexed("calls", index);
+    const std::string range = "not the index of one of the line's " + std::to_string(definitions) +
+                              " definitions, nor -1";
+    return {textAt(call, "name"),
+            numberAt(call, "type", where, 0, kCallTypes - 1, "no call type (0 to 5)", -1),
+            lineAt(call, "line", where),
+            numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
+                     range.c_str(), -1)};
+  }
+
+  BlockSummary blockOf(const char* key) {
+    const auto found = report_.find(key);
+    if (found == report_.end() || !found->is_object())
+      return {};
+    return {flagAt(*found, "exists"), lineAt(*found, "lineStart", key), textAt(*found, "md5"),
+            textAt(*found, "bodyMD5")};
+  }
+
+  const json& report_;
+  std::string refused_;
+};
+
+// The record of one line, or why the line is none of brenn --json.
+bool summaryOf(std::string_view line, ModuleSummary& module, std::string& error) {
+  const json report = json::parse(line, nullptr, false);
+  if (report.is_discarded() || !report.is_object()) {
+    error = "not a report line of brenn --json";
+    return false;
+  }
+  if (report.contains("record")) {
+    error = "a record of brenn xref --json or brenn diff --json, not a report line of brenn --json";
+    return false;
+  }
+  if (!report.contains("file") || !report["file"].is_string()) {
+    error = "not a report line of brenn --json: no \"file\"";
+    return false;
+  }
+  return RecordReader(report).read(module, error);
 }
 
 }  // namespace
@@ -109,19 +194,15 @@ bool readSavedSummaries(std::string_view text, const std::string& source, unsign
     lineNumbers.push_back(line);
   }
   std::vector<ModuleSummary> read(records.size());
+  std::vector<std::string> refusals(records.size());
   const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
-    const json report = json::parse(records[index], nullptr, false);
-    if (report.is_discarded() || !report.is_object() || !report.contains("file"))
-      return false;
-    read[index] = summaryOf(report);
-    return true;
+    return summaryOf(records[index], read[index], refusals[index]);
   };
   std::ostringstream none;
   if (!platform::runInOrder(records.size(), threads, task, none, none)) {
     for (size_t index = 0; index < records.size(); ++index) {
-      if (!task(index, none, none)) {
-        error = source + ":" + std::to_string(lineNumbers[index]) +
-                ": not a report line of brenn --json";
+      if (!refusals[index].empty()) {
+        error = source + ":" + std::to_string(lineNumbers[index]) + ": " + refusals[index];
         return false;
       }
     }
@@ -129,6 +210,24 @@ bool readSavedSummaries(std::string_view text, const std::string& source, unsign
   modules.insert(modules.end(), std::make_move_iterator(read.begin()),
                  std::make_move_iterator(read.end()));
   return true;
+}
+
+std::string missingCommonCallsWarning(const std::vector<ModuleSummary>& modules) {
+  size_t commonModules = 0;
+  for (const ModuleSummary& module : modules) {
+    if (module.identity.role() == ModuleRole::Common)
+      ++commonModules;
+    for (const CallSummary& call : module.calls) {
+      if (call.type == kCommonModuleCall)
+        return {};
+    }
+  }
+  if (commonModules == 0)
+    return {};
+  return "warning: the saved lines hold " + std::to_string(commonModules) +
+         (commonModules == 1 ? " common module" : " common modules") +
+         " but not one call into them: brenn --json finds those calls only with the common "
+         "modules registered (--common-modules-from)";
 }
 
 }  // namespace brenn::configuration

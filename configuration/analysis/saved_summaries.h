@@ -16,4 +16,9 @@ namespace brenn::configuration {
 bool readSavedSummaries(std::string_view text, const std::string& source, unsigned threads,
                         std::vector<ModuleSummary>& modules, std::string& error);
 
+/// The warning for summaries read back that hold common modules but not one call into them: the
+/// lines were most likely made without the common modules registered, which brenn --json needs
+/// to find those calls. Empty when the calls are there.
+std::string missingCommonCallsWarning(const std::vector<ModuleSummary>& modules);
+
 }  // namespace brenn::configuration

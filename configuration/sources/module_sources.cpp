@@ -132,6 +132,14 @@ bool gatherCommonModules(const SourceSettings& settings, const std::vector<Modul
 }
 
 bool gatherSources(const SourceSettings& settings, ModuleSources& sources, std::string& error) {
+  // A module of a configuration is known by its path, which the standard input has none of.
+  const std::vector<std::string>& operands = settings.operands;
+  if (!settings.savedLines && std::find(operands.begin(), operands.end(), "-") != operands.end()) {
+    error =
+        "-: modules are read from files and folders, not from the standard input; saved "
+        "JSON Lines are, with --from-json";
+    return false;
+  }
   FolderWalk walk;
   if (!gatherModuleFiles(settings, walk, error))
     return false;
