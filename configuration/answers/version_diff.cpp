@@ -1,6 +1,7 @@
 // Version diff: pairing by name first, then the leftovers by body digest.
 #include "configuration/answers/version_diff.h"
 
+#include <deque>
 #include <iterator>
 #include <unordered_map>
 
@@ -140,21 +141,25 @@ ModuleChange diffModules(const ModuleSummary& before, const ModuleSummary& after
 
 VersionDiff diffVersions(const std::vector<ModuleSummary>& before,
                          const std::vector<ModuleSummary>& after) {
-  std::unordered_map<Text, int32_t> newByKey;
-  for (size_t m = after.size(); m-- > 0;)
-    newByKey[lookupKey(after[m].identity)] = static_cast<int32_t>(m);
+  // Files of no kind are keyed by their stem, which several may share ("a/z.txt", "b/z.txt"):
+  // modules of one key pair in their order, as definitions of one name do.
+  std::unordered_map<Text, std::deque<int32_t>> newByKey;
+  for (size_t m = 0; m < after.size(); ++m)
+    newByKey[lookupKey(after[m].identity)].push_back(static_cast<int32_t>(m));
   std::vector<bool> paired(after.size());
   VersionDiff diff;
   for (size_t m = 0; m < before.size(); ++m) {
     const auto found = newByKey.find(lookupKey(before[m].identity));
-    if (found == newByKey.end() || paired[found->second]) {
+    if (found == newByKey.end() || found->second.empty()) {
       diff.modules.push_back({Change::Removed, static_cast<int32_t>(m), -1, {}, {}, {}});
       continue;
     }
-    paired[found->second] = true;
-    ModuleChange change = diffModules(before[m], after[found->second]);
+    const int32_t partner = found->second.front();
+    found->second.pop_front();
+    paired[partner] = true;
+    ModuleChange change = diffModules(before[m], after[partner]);
     change.before = static_cast<int32_t>(m);
-    change.after = found->second;
+    change.after = partner;
     diff.modules.push_back(std::move(change));
   }
   for (size_t m = 0; m < after.size(); ++m) {

@@ -90,5 +90,15 @@ TEST(VersionDiff, BlocksAppearAndDisappear) {
   EXPECT_EQ(diffModules(blocks, bare).startBlock, Change::Removed);
 }
 
+// Files of no kind that share a stem share a key; a version against itself is still the same.
+TEST(VersionDiff, ModulesOfOneKeyPairInOrder) {
+  const std::vector<ModuleSummary> version = {
+      summaryOf("a\\z.txt", "Процедура А()\nКонецПроцедуры\n"),
+      summaryOf("b/z.txt", "Процедура Б()\nКонецПроцедуры\n"),
+      summaryOf("z.txt", "Процедура В()\nКонецПроцедуры\n")};
+  EXPECT_EQ(dump(version, version, diffVersions(version, version)),
+            "z unchanged\nz unchanged\nz unchanged\n");
+}
+
 }  // namespace
 }  // namespace brenn::configuration
