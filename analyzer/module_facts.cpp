@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyzer/code_and_comments.h"
 #include "analyzer/first_unit_lengths.h"
 #include "analyzer/layout_free_text.h"
 #include "analyzer/lexer.h"
@@ -254,6 +255,79 @@ void LocalsWalk::addIfAssigned(int32_t word) {
     add(textOf(lexem));
 }
 
+// The first lexem after the module's header comment, which is every comment before its first
+// other lexem.
+int32_t headerEnd(const Lexer& lexer) {
+  int32_t end = 0;
+  while (end < lexer.count() && lexer.lexemAt(end)->kind == LexemKind::Comment)
+    ++end;
+  return end;
+}
+
+// Where the definition whose keyword is `keyword` begins for a diff: at the comments and
+// compilation directives right before it, after lexem `boundary`.
+int32_t leadOf(const Lexer& lexer, int32_t keyword, int32_t boundary) {
+  int32_t lead = keyword;
+  while (lead - 1 > boundary) {
+    const LexemKind kind = lexer.lexemAt(lead - 1)->kind;
+    if (kind != LexemKind::Comment && kind != LexemKind::Directive82Line)
+      break;
+    --lead;
+  }
+  return lead;
+}
+
+// The parts of a module a version diff compares, each with its split digests: the header
+// comment, the blocks and the definitions, then the lexems none of them holds. The texts of
+// those lexems are kept here until the digests run.
+class SplitParts {
+ public:
+  SplitParts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests, ModuleFacts& facts)
+      : texts_(lexer), digests_(digests) {
+    const int32_t header = headerEnd(lexer);
+    digests.add(texts_.comments(0, header - 1), facts.headerCommentMD5);
+    held(0, header - 1);
+    addBlock(model.startBlock, facts.startSplit);
+    for (size_t i = 0; i < model.functions.size(); ++i) {
+      const FunctionInfo& function = model.functions[i];
+      const int32_t lead = leadOf(lexer, function.lexemStart, heldUpTo_);
+      const int32_t name = lexer.nextSignificant(function.lexemStart, lexer.count());
+      add(lead, function.lexemFinish, name, facts.definitions[i].split);
+    }
+    addBlock(model.endBlock, facts.endSplit);
+    held(lexer.count(), lexer.count());
+    digests.add(betweenCode_, facts.betweenSplit.code);
+    digests.add(betweenComments_, facts.betweenSplit.comments);
+  }
+
+ private:
+  void addBlock(const BlockInfo& block, SplitDigests& split) {
+    if (block.exists)
+      add(block.firstLexem, block.lastLexem, -1, split);
+  }
+  void add(int32_t first, int32_t last, int32_t skip, SplitDigests& split) {
+    digests_.add(texts_.code(first, last, skip), split.code);
+    digests_.add(texts_.comments(first, last), split.comments);
+    held(first, last);
+  }
+  // Lexems first..last belong to a part, which begins after the parts before it; the lexems
+  // between go to the between part.
+  void held(int32_t first, int32_t last) {
+    if (first > heldUpTo_ + 1) {
+      const JoinedStretch code = texts_.code(heldUpTo_ + 1, first - 1);
+      betweenCode_.append(code.head).append(code.tail);
+      betweenComments_.append(texts_.comments(heldUpTo_ + 1, first - 1));
+    }
+    heldUpTo_ = std::max(heldUpTo_, last);
+  }
+
+  const CodeAndComments texts_;
+  DigestBatch& digests_;
+  int32_t heldUpTo_ = -1;
+  Text betweenCode_;
+  Text betweenComments_;
+};
+
 }  // namespace
 
 std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const Lexer& lexer,
@@ -293,6 +367,7 @@ void findModuleFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& 
   }
   for (DefinitionFacts& definition : facts.definitions)
     digests.add(*next++, definition.bodyMD5);
+  const SplitParts parts(lexer, model, digests, facts);
   digests.run();
 }
 

@@ -17,11 +17,21 @@ class ModuleModel;
 using platform::Text;
 using platform::TextView;
 
+/// The digests of a part of a module as a version diff compares it, of its CodeAndComments texts:
+/// one changes with its code, the other with its comments.
+struct SplitDigests {
+  DigestText code;
+  DigestText comments;
+};
+
 struct DefinitionFacts {
   DigestText bodyMD5;
   /// The definition's variables: `localCount` of ModuleFacts::locals from `firstLocal` on.
   size_t firstLocal = 0;
   size_t localCount = 0;
+  /// Over the definition without its name, from the comments and compilation directives just
+  /// before it, which describe it, to its end.
+  SplitDigests split;
 };
 
 /// Consecutive variables of ModuleFacts::locals.
@@ -43,6 +53,14 @@ struct ModuleFacts {
   DigestText bodyMD5;
   DigestText startBodyMD5;
   DigestText endBodyMD5;
+  /// Of the start and end blocks where they exist.
+  SplitDigests startSplit;
+  SplitDigests endSplit;
+  /// Of the comments before the module's first other lexem.
+  DigestText headerCommentMD5;
+  /// Of the lexems that neither the header comment, nor a block, nor a definition holds: the
+  /// comments and region lines between definitions, mostly.
+  SplitDigests betweenSplit;
 
   /// The variables of `definition`, one of `definitions`.
   LocalNames localsOf(const DefinitionFacts& definition) const {

@@ -108,5 +108,57 @@ TEST(ModuleFacts, BodyDigestIgnoresLayoutAndTheNameOnly) {
   }
 }
 
+// Which split digests two versions of a module differ in: the header comment, the start and end
+// blocks', each definition's and the between part's, code or comments.
+std::string splitChanges(const ModuleFacts& before, const ModuleFacts& after) {
+  std::string out;
+  auto compare = [&out](const char* part, const SplitDigests& old, const SplitDigests& now) {
+    if (old.code != now.code)
+      out += std::string(part) + ".code ";
+    if (old.comments != now.comments)
+      out += std::string(part) + ".comments ";
+  };
+  if (before.headerCommentMD5 != after.headerCommentMD5)
+    out += "header ";
+  compare("start", before.startSplit, after.startSplit);
+  for (size_t i = 0; i < before.definitions.size(); ++i)
+    compare(("definition" + std::to_string(i)).c_str(), before.definitions[i].split,
+            after.definitions[i].split);
+  compare("end", before.endSplit, after.endSplit);
+  compare("between", before.betweenSplit, after.betweenSplit);
+  return out;
+}
+
+TEST(ModuleFacts, SplitDigestsTellWhichPartChanged) {
+  const std::string original =
+      "// Copyright 2024\n\nПерем А;\n\n#Область Р\n// Описание\n&НаСервере\n"
+      "Процедура П()\n  А = \"x\n  |y\"; // тело\nКонецПроцедуры\n#КонецОбласти\nА = 1;\n";
+  struct Case {
+    const char* text;
+    const char* changes;
+  };
+  const Case cases[] = {
+      {"// Copyright 2025\n\nПерем А;\n\n#Область Р\n// Описание\n&НаСервере\n"
+       "Процедура П()\n  А = \"x\n  |y\"; // тело\nКонецПроцедуры\n#КонецОбласти\nА = 1;\n",
+       "header "},
+      // Re-indented comments and continuation lines, and blank lines, change no digest.
+      {"// Copyright 2024\n\nПерем А;\n#Область Р\n  // Описание\n&НаСервере\n"
+       "Процедура П()\n\tА = \"x\n\t\t|y\";\t// тело\nКонецПроцедуры\n\n#КонецОбласти\nА = 1;\n",
+       ""},
+      {"// Copyright 2024\n\nПерем А;\n\n#Область Р\n// Что делает\n&НаСервере\n"
+       "Процедура П()\n  А = \"x\n  |y\"; // тело\nКонецПроцедуры\n#КонецОбласти\nА = 1;\n",
+       "definition0.comments "},
+      {"// Copyright 2024\n\nПерем А;\n\n#Область Р\n// Описание\n&НаКлиенте\n"
+       "Процедура П()\n  А = \"x\n  |y\"; // тело\nКонецПроцедуры\n#КонецОбласти\nА = 1;\n",
+       "definition0.code "},
+      {"// Copyright 2024\n\nПерем А, Б;\n\n#Область Другая\n// Описание\n&НаСервере\n"
+       "Процедура П()\n  А = \"x\n  |y\"; // тело\nКонецПроцедуры\n#КонецОбласти\nА = 2;\n",
+       "start.code end.code between.comments "},
+  };
+  const Analysed before(original);
+  for (const Case& c : cases)
+    EXPECT_EQ(splitChanges(before.facts(), Analysed(c.text).facts()), c.changes) << c.text;
+}
+
 }  // namespace
 }  // namespace brenn

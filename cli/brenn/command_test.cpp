@@ -102,7 +102,8 @@ TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
                 "разделитель: '!' (33)\",\"errorLine\":1,\"errorColumn\":5,\"moduleMD5\":\"\","
                 "\"warnings\":[],\"warningPositions\":[],\"functions\":[],"
                 "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[],"
-                "\"moduleBodyMD5\":\"\"}");
+                "\"moduleBodyMD5\":\"\",\"headerCommentMD5\":\"\",\"betweenCodeMD5\":\"\","
+                "\"betweenCommentMD5\":\"\"}");
   EXPECT_EQ(run({good}).status, kAllParsed);
 }
 

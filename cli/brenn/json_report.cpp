@@ -26,6 +26,12 @@ size_t expectedBytes(const ModuleModel* model) {
 // The members return these fields as 16-bit integers: the low 16 bits, signed.
 int32_t asInt16(int32_t value) { return static_cast<int16_t>(value); }
 
+// The digests a version diff compares a part by: "codeMD5" and "commentMD5", empty without facts.
+void writeSplit(JsonWriter& json, const SplitDigests* split) {
+  json.key("codeMD5").digest(split ? TextView(split->code) : TextView());
+  json.key("commentMD5").digest(split ? TextView(split->comments) : TextView());
+}
+
 // `facts`, where given, are those of the module and `definition` those of the function.
 void writeFunction(JsonWriter& json, const FunctionInfo& function, const ModuleFacts* facts,
                    const DefinitionFacts* definition) {
@@ -59,6 +65,7 @@ void writeFunction(JsonWriter& json, const FunctionInfo& function, const ModuleF
       json.value(local);
   }
   json.endArray();
+  writeSplit(json, facts ? &definition->split : nullptr);
   json.endObject();
 }
 
@@ -98,6 +105,7 @@ void writeBlock(JsonWriter& json, const ModuleModel* model, bool ofStart,
   json.key("bodyMD5").digest(!facts    ? TextView()
                              : ofStart ? TextView(facts->startBodyMD5)
                                        : TextView(facts->endBodyMD5));
+  writeSplit(json, !facts ? nullptr : ofStart ? &facts->startSplit : &facts->endSplit);
   json.endObject();
 }
 
@@ -174,6 +182,9 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
     writeCall(json, model->calls[i]);
   json.endArray();
   json.key("moduleBodyMD5").digest(facts ? TextView(facts->bodyMD5) : TextView());
+  json.key("headerCommentMD5").digest(facts ? TextView(facts->headerCommentMD5) : TextView());
+  json.key("betweenCodeMD5").digest(facts ? TextView(facts->betweenSplit.code) : TextView());
+  json.key("betweenCommentMD5").digest(facts ? TextView(facts->betweenSplit.comments) : TextView());
   json.endObject();
   json.finish();
 }

@@ -18,7 +18,8 @@ TEST(JsonReport, WithoutModel) {
             "{\"file\":\"dir/\\\"a\\\".txt\",\"parsed\":false,\"error\":\"\",\"errorLine\":null,"
             "\"errorColumn\":null,\"moduleMD5\":\"\",\"warnings\":[],\"warningPositions\":[],"
             "\"functions\":[],\"startBlock\":null,\"endBlock\":null,"
-            "\"strings\":[],\"calls\":[],\"moduleBodyMD5\":\"\"}");
+            "\"strings\":[],\"calls\":[],\"moduleBodyMD5\":\"\",\"headerCommentMD5\":\"\","
+            "\"betweenCodeMD5\":\"\",\"betweenCommentMD5\":\"\"}");
 }
 
 TEST(JsonReport, EveryRecord) {
@@ -48,9 +49,12 @@ TEST(JsonReport, EveryRecord) {
   model.calls.push_back({u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}, 0});
   ModuleFacts facts;
   facts.locals.push_back(u"Итог");
-  facts.definitions.push_back({u"b", 0, 1});
+  facts.definitions.push_back({u"b", 0, 1, {u"c", u"k"}});
   facts.bodyMD5 = u"mb";
   facts.startBodyMD5 = u"sb";
+  facts.startSplit = {u"sc", u"sk"};
+  facts.headerCommentMD5 = u"h";
+  facts.betweenSplit = {u"bc", u"bk"};
   EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts),
             "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\",\"errorLine\":null,"
             "\"errorColumn\":null,\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
@@ -61,15 +65,17 @@ TEST(JsonReport, EveryRecord) {
             "\"lineStart\":4,\"lineDeclarationFinish\":5,\"lineFinish\":6,\"md5\":\"m\","
             "\"parameters\":[{\"name\":\"А\",\"defaultValue\":\"\",\"byValue\":true},"
             "{\"name\":\"Б\",\"defaultValue\":\"\\\"x\\\"\",\"byValue\":false}],"
-            "\"bodyMD5\":\"b\",\"locals\":[\"Итог\"]}],"
+            "\"bodyMD5\":\"b\",\"locals\":[\"Итог\"],\"codeMD5\":\"c\",\"commentMD5\":\"k\"}],"
             "\"startBlock\":{\"exists\":true,\"lexemStart\":0,\"lexemFinish\":1,\"lineStart\":1,"
-            "\"lineFinish\":2,\"md5\":\"s\",\"bodyMD5\":\"sb\"},"
+            "\"lineFinish\":2,\"md5\":\"s\",\"bodyMD5\":\"sb\",\"codeMD5\":\"sc\","
+            "\"commentMD5\":\"sk\"},"
             "\"endBlock\":{\"exists\":false,\"lexemStart\":0,\"lexemFinish\":0,\"lineStart\":0,"
-            "\"lineFinish\":0,\"md5\":\"\",\"bodyMD5\":\"\"},"
+            "\"lineFinish\":0,\"md5\":\"\",\"bodyMD5\":\"\",\"codeMD5\":\"\",\"commentMD5\":\"\"},"
             "\"strings\":[{\"value\":\"Справочник.Товары\",\"lexem\":7,\"line\":8}],"
             "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
             "\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б(1, 2)\"],"
-            "\"definition\":0}],\"moduleBodyMD5\":\"mb\"}");
+            "\"definition\":0}],\"moduleBodyMD5\":\"mb\",\"headerCommentMD5\":\"h\","
+            "\"betweenCodeMD5\":\"bc\",\"betweenCommentMD5\":\"bk\"}");
 }
 
 }  // namespace

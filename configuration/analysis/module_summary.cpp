@@ -6,14 +6,16 @@
 namespace brenn::configuration {
 namespace {
 
-BlockSummary blockSummary(const BlockInfo& block, const DigestText& bodyMD5) {
-  return {block.exists, block.firstLine, block.digest, bodyMD5};
+BlockSummary blockSummary(const BlockInfo& block, const DigestText& bodyMD5,
+                          const SplitDigests& split) {
+  return {block.exists, block.firstLine, block.digest, bodyMD5, split};
 }
 
 }  // namespace
 
 ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& identity, bool parsed,
-                              TextView error, const ModuleModel* model, const ModuleFacts& facts) {
+                              TextView error, const ModuleModel* model, const ModuleFacts& facts,
+                              bool keepText) {
   ModuleSummary summary;
   summary.file = file;
   summary.identity = identity;
@@ -25,12 +27,20 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
   summary.bodyMD5 = facts.bodyMD5;
   for (size_t i = 0; i < model->functions.size(); ++i) {
     const FunctionInfo& function = model->functions[i];
-    DefinitionSummary definition{
-        function.name, function.isExport, function.lineStart, function.md5, {}, {}, {}};
-    for (const ParameterInfo& parameter : function.parameters)
+    DefinitionSummary definition;
+    definition.name = function.name;
+    definition.isFunction = function.isFunction;
+    definition.isExport = function.isExport;
+    definition.line = function.lineStart;
+    definition.lineFinish = function.lineFinish;
+    definition.md5 = function.md5;
+    for (const ParameterInfo& parameter : function.parameters) {
       definition.parameters.push_back(parameter.name);
+      definition.parameterForms.push_back({parameter.defaultValue, parameter.byValue});
+    }
     if (i < facts.definitions.size()) {
       definition.bodyMD5 = facts.definitions[i].bodyMD5;
+      definition.split = facts.definitions[i].split;
       const LocalNames locals = facts.localsOf(facts.definitions[i]);
       definition.locals.assign(locals.begin(), locals.end());
     }
@@ -38,8 +48,12 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
   }
   for (const CallInfo& call : model->calls)
     summary.calls.push_back({call.name, call.type, call.line, call.definition});
-  summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5);
-  summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5);
+  summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5, facts.startSplit);
+  summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5, facts.endSplit);
+  summary.headerCommentMD5 = facts.headerCommentMD5;
+  summary.betweenSplit = facts.betweenSplit;
+  if (keepText)
+    summary.text = facts.text;
   return summary;
 }
 

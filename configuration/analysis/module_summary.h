@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +19,30 @@ class ModuleModel;
 
 namespace brenn::configuration {
 
+/// How a parameter is passed, beside its name.
+struct ParameterForm {
+  /// The source text of the default value; none when the parameter has none.
+  std::optional<Text> defaultValue;
+  bool byValue = false;
+};
+
 struct DefinitionSummary {
   Text name;
+  bool isFunction = false;
   bool isExport = false;
   int32_t line = 0;
+  int32_t lineFinish = 0;
   DigestText md5;
   /// The digest of the definition's lexems without its name and without the white space and
   /// line ends between them: equal for a renamed copy and for a re-indented one.
   DigestText bodyMD5;
   std::vector<Text> parameters;
+  /// One per parameter, in the order of `parameters`.
+  std::vector<ParameterForm> parameterForms;
   /// The names the definition declares with Перем or assigns as variables.
   std::vector<Text> locals;
+  /// Empty on both sides when saved lines older than the split digests are read back.
+  SplitDigests split;
 };
 
 struct CallSummary {
@@ -44,6 +59,7 @@ struct BlockSummary {
   DigestText md5;
   /// As DefinitionSummary::bodyMD5, over the whole block.
   DigestText bodyMD5;
+  SplitDigests split;
 };
 
 struct ModuleSummary {
@@ -59,11 +75,20 @@ struct ModuleSummary {
   std::vector<CallSummary> calls;
   BlockSummary startBlock;
   BlockSummary endBlock;
+  DigestText headerCommentMD5;
+  /// Empty when the summary was read back from saved lines older than the split digests.
+  SplitDigests betweenSplit;
+  /// The module text, kept only where an answer shows it (the diff's patches); null otherwise.
+  std::shared_ptr<const Text> text;
+
+  /// True when the split digests, which tell comments from code, are known.
+  bool hasSplitDigests() const { return !betweenSplit.code.empty(); }
 };
 
 /// The summary of a module analysed in this process: `model` is null when the file got none,
-/// `facts` are those of the model.
+/// `facts` are those of the model. With `keepText` the summary keeps the module text.
 ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& identity, bool parsed,
-                              TextView error, const ModuleModel* model, const ModuleFacts& facts);
+                              TextView error, const ModuleModel* model, const ModuleFacts& facts,
+                              bool keepText = false);
 
 }  // namespace brenn::configuration

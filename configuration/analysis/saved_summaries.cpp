@@ -39,6 +39,21 @@ const json& arrayAt(const json& object, const char* key) {
   return found != object.end() && found->is_array() ? *found : kNone;
 }
 
+// Lines saved before the split digests were written have neither key: the digests stay empty.
+SplitDigests splitOf(const json& object) {
+  return {textAt(object, "codeMD5"), textAt(object, "commentMD5")};
+}
+
+// The report writes "" for a parameter without a default value, which no default's source text is.
+ParameterForm formOf(const json& parameter) {
+  ParameterForm form;
+  platform::Text defaultValue = textAt(parameter, "defaultValue");
+  if (!defaultValue.empty())
+    form.defaultValue = std::move(defaultValue);
+  form.byValue = flagAt(parameter, "byValue");
+  return form;
+}
+
 /// Reads one line's record; the first value out of its range is the line's error.
 class RecordReader {
  public:
@@ -63,6 +78,8 @@ class RecordReader {
     }
     module.startBlock = blockOf("startBlock");
     module.endBlock = blockOf("endBlock");
+    module.headerCommentMD5 = textAt(report_, "headerCommentMD5");
+    module.betweenSplit = {textAt(report_, "betweenCodeMD5"), textAt(report_, "betweenCommentMD5")};
     if (refused_.empty())
       return true;
     error = module.file + ": " + refused_;
@@ -119,14 +136,19 @@ class RecordReader {
   DefinitionSummary definitionOf(const json& function, const char* array, size_t index) {
     DefinitionSummary definition;
     definition.name = textAt(function, "name");
+    definition.isFunction = flagAt(function, "isFunction");
     definition.isExport = flagAt(function, "isExport");
     definition.line = lineAt(function, "lineStart", indexed(array, index));
+    definition.lineFinish = lineAt(function, "lineFinish", indexed(array, index));
     definition.md5 = textAt(function, "md5");
     definition.bodyMD5 = textAt(function, "bodyMD5");
     for (const json& parameter : arrayAt(function, "parameters")) {
-      if (parameter.is_object())
-        definition.parameters.push_back(textAt(parameter, "name"));
+      if (!parameter.is_object())
+        continue;
+      definition.parameters.push_back(textAt(parameter, "name"));
+      definition.parameterForms.push_back(formOf(parameter));
     }
+    definition.split = splitOf(function);
     for (const json& local : arrayAt(function, "locals")) {
       if (local.is_string())
         definition.locals.push_back(platform::utf8ToUtf16(local.get_ref<const std::string&>()));
@@ -150,7 +172,7 @@ class RecordReader {
     if (found == report_.end() || !found->is_object())
       return {};
     return {flagAt(*found, "exists"), lineAt(*found, "lineStart", key), textAt(*found, "md5"),
-            textAt(*found, "bodyMD5")};
+            textAt(*found, "bodyMD5"), splitOf(*found)};
   }
 
   const json& report_;
