@@ -129,7 +129,7 @@ int usage() {
 
 /// Writes `text` to the file, or to stdout when `path` is null; false after a message.
 bool writeAll(const std::string& text, const char* path) {
-  FILE* file = path ? platform::openFile(platform::utf8ToUtf16(path), "wb") : stdout;
+  FILE* file = path ? platform::openFile(platform::pathFromBytes(path), "wb") : stdout;
   if (!file) {
     std::fprintf(stderr, "member_table_rc: cannot open %s: %s\n", path, std::strerror(errno));
     return false;

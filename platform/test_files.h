@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/scratch_folder.h"
@@ -37,6 +38,15 @@ inline Text writeModuleFile(const std::string& source) {
   static int counter = 0;
   return writeTestFile("module_" + std::to_string(++counter) + ".txt", source);
 }
+
+/// File names as a program is given them, to show that each reaches the file system unchanged:
+/// on POSIX systems bytes, UTF-8 or not; on Windows the UTF-8 of the UTF-16 command line (Wine
+/// takes no name with a lone surrogate, which is all a byte that is not UTF-8 could become).
+#ifdef _WIN32
+inline const std::vector<std::string> kGivenFileNames = {"граф.dot", "\xF0\x9D\x94\x8A.dot"};
+#else
+inline const std::vector<std::string> kGivenFileNames = {"граф.dot", "a\xFF.dot", "b\xD0.dot"};
+#endif
 
 /// A UTF-16 text as UTF-8, for comparisons and messages of the tests.
 inline std::string utf8(TextView text) { return utf16ToUtf8(text); }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/brenn/command.h"
+#include "platform/file_system_path.h"
 #include "platform/test_files.h"
 #include "reader/writer/cf_writer.h"
 #include "reader/writer/configuration.h"
@@ -214,6 +215,25 @@ TEST(XrefCommand, GraphAsDotWithFocusOnAProcedure) {
   EXPECT_NE(dot.find("m2 -> p0 [xlabel=\"1\""), std::string::npos) << dot;
   // The interface calls other procedures of Склад, and Цены only at the second step.
   EXPECT_EQ(dot.find("Основной"), std::string::npos) << dot;
+}
+
+// The graph's file is the one the name given names, also where its bytes are not UTF-8.
+TEST(XrefCommand, GraphFileHasTheNameGiven) {
+  const Configuration c;
+  const std::string folder = platform::testPath("named");
+  std::filesystem::create_directories(platform::fileSystemPath(platform::pathFromBytes(folder)));
+  for (const std::string& name : platform::kGivenFileNames) {
+    const Outcome outcome = run({"xref", "--graph=" + folder + "/" + name, c.v1});
+    EXPECT_EQ(outcome.status, kAllAnalysed) << outcome.err;
+  }
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           platform::fileSystemPath(platform::pathFromBytes(folder))))
+    written.push_back(platform::pathToBytes(platform::pathText(entry.path().filename())));
+  std::sort(written.begin(), written.end());
+  std::vector<std::string> given = platform::kGivenFileNames;
+  std::sort(given.begin(), given.end());
+  EXPECT_EQ(written, given);
 }
 
 TEST(XrefCommand, UsageErrors) {

@@ -26,7 +26,7 @@ std::string formatOf(const std::string& path) {
 }
 
 bool writeText(const std::string& path, const std::string& dot, std::string& error) {
-  FILE* file = platform::openFile(platform::utf8ToUtf16(path), "wb");
+  FILE* file = platform::openFile(platform::pathFromBytes(path), "wb");
   if (!file) {
     error = path + ": " + platform::utf16ToUtf8(platform::errorDescription(errno));
     return false;

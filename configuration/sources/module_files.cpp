@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_system_path.h"
+
 namespace brenn::configuration {
 namespace {
 
 namespace fs = std::filesystem;
 
 bool hasExtension(const fs::path& path, const std::vector<std::string>& extensions) {
-  const Text extension = platform::utf8ToUtf16(path.extension().u8string());
+  const Text extension = platform::pathText(path.extension());
   if (sameName(extension, u".txt"))
     return true;
   for (const std::string& wanted : extensions) {
@@ -31,7 +33,7 @@ ModuleFile moduleFileAt(const std::string& path, int64_t size) {
 bool findModuleFiles(const std::string& folder, const std::vector<std::string>& extensions,
                      FolderWalk& walk, platform::ErrorText& error) {
   std::error_code failure;
-  const fs::path root = fs::u8path(folder);
+  const fs::path root = platform::fileSystemPath(platform::pathFromBytes(folder));
   fs::recursive_directory_iterator entries(root, failure);
   FolderWalk found;
   for (; !failure && entries != fs::recursive_directory_iterator(); entries.increment(failure)) {
@@ -41,7 +43,8 @@ bool findModuleFiles(const std::string& folder, const std::vector<std::string>& 
       continue;
     // The folder as given, so that the paths start as the user wrote them, and one separator.
     fs::path joined = root / entry.path().lexically_relative(root);
-    ModuleFile file = moduleFileAt(joined.make_preferred().u8string());
+    ModuleFile file =
+        moduleFileAt(platform::pathToBytes(platform::pathText(joined.make_preferred())));
     const bool taken = hasExtension(entry.path(), extensions);
     if (file.identity.kind || taken)
       found.files.push_back(std::move(file));

@@ -33,7 +33,7 @@ bool isContainer(const ModuleFile& file) { return endsWith(file.path, u".cf"); }
 bool readContainer(const std::string& path, ModuleSources& sources, std::string& error) {
   tarvik::ConfigurationModules container;
   platform::ErrorText failure;
-  if (!tarvik::readConfigurationModules(platform::utf8ToUtf16(path), container, failure)) {
+  if (!tarvik::readConfigurationModules(platform::pathFromBytes(path), container, failure)) {
     error = path + ": " + platform::utf16ToUtf8(failure.text());
     return false;
   }
