@@ -3,6 +3,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "analyzer/blocks.h"
 #include "analyzer/call_finder.h"
@@ -11,6 +12,7 @@
 #include "analyzer/lexer.h"
 #include "analyzer/module_text.h"
 #include "analyzer/preprocessor.h"
+#include "platform/file_contents.h"
 #include "platform/format.h"
 
 namespace brenn {
@@ -30,20 +32,31 @@ void digestModule(const Lexer& lexer, ModuleModel& model, DigestBatch& digests) 
 ModuleAnalyzer::ModuleAnalyzer() : vocabulary_(LanguageTables::shared()) {}
 
 bool ModuleAnalyzer::parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls) {
-  return runGuarded(fileName, contexts, findStringsAndCalls,
-                    [&](ModuleText& text) { return text.load(fileName); });
-}
-
-bool ModuleAnalyzer::parseOpenFile(TextView name, FILE* file, int32_t contexts,
-                                   bool findStringsAndCalls) {
-  return runGuarded(name, contexts, findStringsAndCalls,
-                    [&](ModuleText& text) { return text.read(file); });
+  // The bytes go once decoded, before the lexems take their room.
+  return runGuarded(fileName, contexts, findStringsAndCalls, [&](ModuleText& text) {
+    std::string bytes;
+    return platform::readFileContents(fileName, bytes, errorText_) && decode(text, bytes);
+  });
 }
 
 bool ModuleAnalyzer::parseBytes(TextView name, std::string_view bytes, int32_t contexts,
                                 bool findStringsAndCalls) {
   return runGuarded(name, contexts, findStringsAndCalls,
-                    [&](ModuleText& text) { return text.decode(bytes); });
+                    [&](ModuleText& text) { return decode(text, bytes); });
+}
+
+bool ModuleAnalyzer::failRead(TextView name, const platform::ErrorText& readError) {
+  return runGuarded(name, 0, false, [&](ModuleText&) {
+    errorText_ = readError;
+    return false;
+  });
+}
+
+bool ModuleAnalyzer::decode(ModuleText& text, std::string_view bytes) {
+  if (text.decode(bytes))
+    return true;
+  errorText_ = text.errorText();
+  return false;
 }
 
 template <class Load>
@@ -53,10 +66,8 @@ bool ModuleAnalyzer::runGuarded(TextView name, int32_t contexts, bool findString
     log(platform::formatText(u"-----------------------------------------------------\n%s\n",
                              {name}));
     ModuleText text;
-    if (!load(text)) {
-      errorText_ = text.errorText();
+    if (!load(text))
       return false;
-    }
     return runPipeline(text, contexts, findStringsAndCalls);
   } catch (const std::bad_alloc&) {
     // A pass ran out of memory: the size it asked for is unknown here.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -26,16 +25,16 @@ class ModuleAnalyzer {
   ModuleAnalyzer(const ModuleAnalyzer&) = delete;
   ModuleAnalyzer& operator=(const ModuleAnalyzer&) = delete;
 
-  /// Loads, lexes and analyses one module file under the host's selection of contexts (see
-  /// kAllContexts); false with the message in GetError.
+  /// Reads one module file whole (platform::readFileContents), lexes and analyses it under the
+  /// host's selection of contexts (see kAllContexts); false with the message in GetError.
   bool parseFile(TextView fileName, int32_t contexts, bool findStringsAndCalls);
-  /// The same pipeline over a file already open (a pipe, the standard input), read to its end;
-  /// `name` stands for the file name in the debug log.
-  bool parseOpenFile(TextView name, FILE* file, int32_t contexts, bool findStringsAndCalls);
-  /// The same pipeline over file contents already in memory; `name` stands for the file
-  /// name in the debug log.
+  /// The same pipeline over the contents of a module file already read; `name` stands for the
+  /// file name in the debug log.
   bool parseBytes(TextView name, std::string_view bytes, int32_t contexts,
                   bool findStringsAndCalls);
+  /// Takes the reader's message for a module file that could not be read as parseFile does,
+  /// for a caller that reads the file itself; always false.
+  bool failRead(TextView name, const platform::ErrorText& readError);
   /// The message of the last failure; a successful parse leaves it unchanged.
   const Text& getError() const { return errorText_.text(); }
   /// Where in the module the last failure is, when the failing pass knows its lexem.
@@ -73,9 +72,12 @@ class ModuleAnalyzer {
   const ModuleFacts* facts() const { return facts_.get(); }
 
  private:
-  /// Loads the module through `load`, then lexes it and runs the passes.
+  /// Loads the module through `load`, which leaves its message in `errorText_` when it fails,
+  /// then lexes it and runs the passes.
   template <class Load>
   bool runGuarded(TextView name, int32_t contexts, bool findStringsAndCalls, Load load);
+  /// Decodes `bytes` into `text`, or takes its message.
+  bool decode(ModuleText& text, std::string_view bytes);
   bool runPipeline(ModuleText& text, int32_t contexts, bool findStringsAndCalls);
   /// The passes over the model just created, from the module digest on; they leave the model's
   /// digests to `digests`.

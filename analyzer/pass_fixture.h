@@ -1,5 +1,5 @@
-// Test support for the structure passes: a module text written to a temporary file, loaded,
-// lexed and given a fresh model, with compact dumps of what the passes found.
+// Test support for the structure passes: a module text decoded, lexed and given a fresh model,
+// with compact dumps of what the passes found.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ using platform::writeModuleFile;
 /// One module lexed into a model of its own, ready for the passes to run on.
 class LexedModule {
  public:
-  /// Loads and lexes `source`; a failure is reported and leaves no model.
+  /// Decodes and lexes `source`; a failure is reported and leaves no model.
   explicit LexedModule(const std::string& source, bool is82 = false) {
-    ok_ = text_.load(writeModuleFile(source)) && lexer.lex(text_);
+    ok_ = text_.decode(source) && lexer.lex(text_);
     EXPECT_TRUE(ok_) << utf8(text_.errorText().text()) << utf8(lexer.errorText().text());
     if (ok_)
       model = std::make_unique<ModuleModel>(is82);

@@ -31,7 +31,7 @@ void readAndDecode(benchmark::State& state) {
   const ModuleFile& file = largeModule();
   for (auto _ : state) {
     brenn::ModuleText text;
-    if (!text.load(file.path()))
+    if (!bench::loadModuleText(file.path(), text))
       state.SkipWithError("load failed");
     benchmark::DoNotOptimize(text.text().data());
   }
@@ -42,7 +42,7 @@ BENCHMARK(readAndDecode)->Unit(benchmark::kMillisecond);
 void lex(benchmark::State& state) {
   const ModuleFile& file = largeModule();
   brenn::ModuleText text;
-  text.load(file.path());
+  bench::loadModuleText(file.path(), text);
   for (auto _ : state) {
     brenn::Lexer lexer;
     if (!lexer.lex(text))
@@ -60,7 +60,7 @@ double secondsToLoad(const ModuleFile& file) {
   for (int i = 0; i < 5; ++i) {
     const auto start = std::chrono::steady_clock::now();
     brenn::ModuleText text;
-    text.load(file.path());
+    bench::loadModuleText(file.path(), text);
     best = std::min(
         best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }

@@ -11,6 +11,7 @@
 #include "analyzer/module_analyzer.h"
 #include "analyzer/module_facts.h"
 #include "analyzer/module_text.h"
+#include "bench/module_file.h"
 
 namespace bench {
 namespace {
@@ -50,7 +51,8 @@ DigestStretches digestStretches(const platform::Text& path) {
   brenn::ModuleText text;
   brenn::Lexer lexer;
   brenn::ModuleAnalyzer analyzer;
-  if (!text.load(path) || !lexer.lex(text) || !analyzer.parseFile(path, brenn::kAllContexts, true))
+  if (!bench::loadModuleText(path, text) || !lexer.lex(text) ||
+      !analyzer.parseFile(path, brenn::kAllContexts, true))
     return stretches;
   if (lexer.count() > 0)
     stretches.module = stretchOf(lexer, 0, lexer.count() - 1);
@@ -68,7 +70,7 @@ DigestStretches digestStretches(const platform::Text& path) {
 
 bool loadAndDigest(const platform::Text& path, const DigestStretches& stretches, Md5 md5) {
   brenn::ModuleText text;
-  if (!text.load(path))
+  if (!bench::loadModuleText(path, text))
     return false;
   const platform::TextView all = text.text();
   auto view = [&](const Stretch& stretch) { return all.substr(stretch.first, stretch.second); };

@@ -1,10 +1,14 @@
-// A module written to a file of the benchmark's folder, removed when the object goes.
+// A module written to a file of the benchmark's folder, removed when the object goes, and
+// read back as ParseFile reads it.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "analyzer/module_text.h"
+#include "platform/error_text.h"
 #include "platform/file.h"
+#include "platform/file_contents.h"
 #include "platform/scratch_folder.h"
 #include "platform/text.h"
 
@@ -31,5 +35,12 @@ class ModuleFile {
   platform::Text path_;
   size_t size_;
 };
+
+/// Reads the module file `path` and decodes it, as ParseFile does before it lexes.
+inline bool loadModuleText(const platform::Text& path, brenn::ModuleText& text) {
+  std::string bytes;
+  platform::ErrorText error;
+  return platform::readFileContents(path, bytes, error) && text.decode(bytes);
+}
 
 }  // namespace bench

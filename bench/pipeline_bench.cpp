@@ -48,7 +48,7 @@ std::string corpus(int64_t megabytes) { return bench::concatenatedModules(megaby
 double lexemCount(const ModuleFile& file) {
   brenn::ModuleText text;
   brenn::Lexer lexer;
-  return text.load(file.path()) && lexer.lex(text) ? lexer.count() : 0;
+  return bench::loadModuleText(file.path(), text) && lexer.lex(text) ? lexer.count() : 0;
 }
 
 // The corpus modules as files of their own, made on first use.
@@ -102,7 +102,7 @@ void measure(benchmark::State& state, size_t bytes, double lexems, Body body) {
 // The floor: reading the file and decoding it, which ParseFile does first.
 void loadFile(benchmark::State& state, const ModuleFile& file) {
   brenn::ModuleText text;
-  if (!text.load(file.path()))
+  if (!bench::loadModuleText(file.path(), text))
     state.SkipWithError("load failed");
   benchmark::DoNotOptimize(text.text().data());
 }

@@ -2,8 +2,6 @@
 // blocks and the string references, each on inputs of growing size, ordinary and hostile.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,20 +14,15 @@
 #include "analyzer/preprocessor.h"
 #include "analyzer/string_refs.h"
 #include "bench/module_generator.h"
-#include "platform/scratch_folder.h"
 #include "platform/text.h"
 
 namespace {
 
-/// A module text loaded and lexed once; each iteration runs a pass on a fresh model.
+/// A module text decoded and lexed once; each iteration runs a pass on a fresh model.
 class LexedInput {
  public:
   explicit LexedInput(const std::string& source) {
-    const std::filesystem::path path = platform::programScratchFolder().path() /
-                                       ("module_" + std::to_string(source.size()) + ".txt");
-    std::ofstream(path, std::ios::binary) << source;
-    ok_ = text_.load(path.u16string()) && lexer_.lex(text_);
-    std::filesystem::remove(path);
+    ok_ = text_.decode(source) && lexer_.lex(text_);
   }
 
   bool ok() const { return ok_; }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cli/brenn/command.h"
+#include "platform/file.h"
 #include "platform/file_system_path.h"
 #include "platform/test_files.h"
 #include "reader/writer/cf_writer.h"
@@ -234,6 +236,35 @@ TEST(XrefCommand, GraphFileHasTheNameGiven) {
   std::vector<std::string> given = platform::kGivenFileNames;
   std::sort(given.begin(), given.end());
   EXPECT_EQ(written, given);
+}
+
+// A module file that cannot be read whole fails xref and diff with the message plain brenn
+// reports for it, and one past the 2 GiB - 1 bytes a module may have fails before it is read.
+TEST(XrefCommand, UnreadableModulesGiveTheAnalyzersMessages) {
+  const std::string longest = write("long/Module.txt", "");
+  std::filesystem::resize_file(platform::fileSystemPath(platform::pathFromBytes(longest)),
+                               0x80000000);
+  const struct {
+    const char* module;
+    std::string message;
+  } cases[] = {
+      {"missing/Module.txt", platform::utf8(platform::errorDescription(ENOENT))},
+      {"long/Module.txt", "Ошибка выделения памяти в размере: 2147483648"},
+  };
+  for (const auto& c : cases) {
+    const std::string module = platform::testPath(c.module);
+    const Outcome analysed = run({"--json", module});
+    EXPECT_NE(analysed.out.find(",\"error\":\"" + c.message + "\""), std::string::npos)
+        << analysed.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"xref", module}, {"diff", module, module}}) {
+      const Outcome outcome = run(args);
+      EXPECT_EQ(outcome.status, kTrouble) << args[0] << " " << c.module;
+      EXPECT_EQ(outcome.err, "brenn: " + std::string(c.module) + ": " + c.message + "\n")
+          << args[0];
+    }
+  }
+  std::filesystem::remove(platform::fileSystemPath(platform::pathFromBytes(longest)));
 }
 
 TEST(XrefCommand, UsageErrors) {

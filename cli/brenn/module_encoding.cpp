@@ -1,6 +1,7 @@
 // Conversion of module bytes through UTF-16, with the platform's decoders.
 #include "cli/brenn/module_encoding.h"
 
+#include "cli/brenn/module_reading.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
@@ -31,6 +32,16 @@ void convertForAnalysis(Encoding encoding, std::string& bytes) {
 bool readsAsCp1251(std::string_view bytes) {
   platform::Text text;
   return !platform::isUtf8(bytes) && platform::cp1251ToUtf16(bytes, text);
+}
+
+// A file that fails as UTF-8 but reads as Windows-1251 was most likely saved in it: the note
+// says how to analyse it. It names the file to give --encoding, which the standard input lacks.
+std::string encodingHint(const std::string& file, std::string_view bytes) {
+  if (file == kStandardInput || !readsAsCp1251(bytes))
+    return "";
+  return file +
+         ": note: the file is not UTF-8 but reads as Windows-1251 (--encoding=cp1251 analyses "
+         "it)\n";
 }
 
 }  // namespace brenn::cli

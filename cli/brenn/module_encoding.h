@@ -27,4 +27,8 @@ void convertForAnalysis(Encoding encoding, std::string& bytes);
 /// saved in Windows-1251, most likely.
 bool readsAsCp1251(std::string_view bytes);
 
+/// The note for the module `file` whose `bytes` failed as UTF-8 but read as Windows-1251, empty
+/// for any other.
+std::string encodingHint(const std::string& file, std::string_view bytes);
+
 }  // namespace brenn::cli

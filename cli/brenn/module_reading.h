@@ -1,21 +1,19 @@
-// How brenn reads a module file itself (the analyzer reads the others): whole, with the
-// analyzer's limit, and the note for a file that failed as UTF-8.
+// How brenn reads a module file: whole, through the platform's reader, once for its analysis and
+// for the note on its encoding.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/error_text.h"
 
 namespace brenn::cli {
 
 /// The module operand that stands for the standard input.
 constexpr std::string_view kStandardInput = "-";
 
-/// Reads the whole module `file` ("-" the standard input) into `bytes`; false when it cannot,
-/// and the analyzer is to read it and tell why.
-bool readModuleFile(const std::string& file, std::string& bytes);
-
-/// The note for a file that failed as UTF-8 but reads as Windows-1251, empty for any other;
-/// `bytes` are the file's as brenn read them, empty where the analyzer read it itself.
-std::string encodingHint(const std::string& file, std::string bytes);
+/// Reads the whole module `file` ("-" the standard input) into `bytes`; false with the
+/// analyzer's message for it in `error`.
+bool readModuleFile(const std::string& file, std::string& bytes, platform::ErrorText& error);
 
 }  // namespace brenn::cli

@@ -2,10 +2,7 @@
 #include "cli/brenn/module_run.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "cli/brenn/diagnostics.h"
 #include "cli/brenn/json_report.h"
@@ -13,6 +10,7 @@
 #include "cli/brenn/module_reading.h"
 #include "cli/brenn/text_report.h"
 #include "platform/error_text.h"
+#include "platform/file.h"
 
 namespace brenn::cli {
 namespace {
@@ -63,20 +61,13 @@ bool ModuleRun::report(const std::string& path, platform::TextView message, std:
 }
 
 bool ModuleRun::parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::string& bytes) {
-  const bool fromInput = file == kStandardInput;
-  const platform::Text name = fromInput ? platform::Text(u"-") : platform::pathFromBytes(file);
-  const int32_t contexts = options_.contexts;
-  const bool findStringsAndCalls = options_.findStringsAndCalls;
+  const platform::Text name = platform::pathFromBytes(file);
+  platform::ErrorText readError;
+  if (!readModuleFile(file, bytes, readError))
+    return analyzer.failRead(name, readError);
   // A file taken in another encoding is converted here, before the analyzer sees it.
-  if (options_.encoding != Encoding::kUtf8) {
-    if (readModuleFile(file, bytes)) {
-      convertForAnalysis(options_.encoding, bytes);
-      return analyzer.parseBytes(name, bytes, contexts, findStringsAndCalls);
-    }
-    bytes.clear();
-  }
-  return fromInput ? analyzer.parseOpenFile(name, stdin, contexts, findStringsAndCalls)
-                   : analyzer.parseFile(name, contexts, findStringsAndCalls);
+  convertForAnalysis(options_.encoding, bytes);
+  return analyzer.parseBytes(name, bytes, options_.contexts, options_.findStringsAndCalls);
 }
 
 bool ModuleRun::analyse(size_t index, std::ostream& out, std::ostream& err) {
@@ -110,9 +101,9 @@ bool ModuleRun::analyseAndReport(size_t index, std::ostream& out, std::ostream& 
   parsed_ += parsed ? 1 : 0;
   warnings_ += model ? model->warnings.size() : 0;
   if (progress_) {
-    std::error_code unknownSize;
-    const uintmax_t bytes = std::filesystem::file_size(std::filesystem::u8path(file), unknownSize);
-    progress_->fileDone(unknownSize ? 0 : bytes);
+    // Counted as the total was, by the size the file tells.
+    const int64_t size = platform::pathKind(platform::pathFromBytes(file)).fileSize;
+    progress_->fileDone(size > 0 ? static_cast<uint64_t>(size) : 0);
   }
   // Without JSON the results are for people, so the diagnostics go to them too.
   if (options_.diagnostics || !options_.json) {
@@ -121,7 +112,7 @@ bool ModuleRun::analyseAndReport(size_t index, std::ostream& out, std::ostream& 
       groups_.add(index, file, *model);
   }
   if (!parsed && options_.encoding == Encoding::kUtf8)
-    err << encodingHint(file, std::move(bytes));
+    err << encodingHint(file, bytes);
   const bool logged = options_.debugLog.empty() || analyzer.closeDebugLog() ||
                       report(options_.debugLog, analyzer, err);
   return ready && parsed && logged && out.good();

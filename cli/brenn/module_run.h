@@ -42,8 +42,8 @@ class ModuleRun {
     return analyzer.parseFile(platform::pathFromBytes(file), options_.contexts,
                               options_.findStringsAndCalls);
   }
-  /// Parses the module `file` ("-" the standard input). A file taken in another encoding is
-  /// read here and its converted bytes are left in `bytes`.
+  /// Reads and parses the module `file` ("-" the standard input); its bytes, converted when it
+  /// is taken in another encoding, are left in `bytes`.
   bool parseModule(ModuleAnalyzer& analyzer, const std::string& file, std::string& bytes);
 
   const Options& options_;

@@ -6,9 +6,9 @@
 
 #include "configuration/analysis/module_analysis.h"
 #include "configuration/analysis/saved_summaries.h"
-#include "configuration/sources/file_bytes.h"
 #include "configuration/sources/identity_set.h"
 #include "configuration/sources/path_lists.h"
+#include "platform/file_contents.h"
 #include "platform/parallel_runner.h"
 
 namespace brenn::configuration {
@@ -53,7 +53,7 @@ bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, cons
     std::string read;
     if (!module.bytes) {
       platform::ErrorText failure;
-      if (!readFileBytes(module.path, read, failure)) {
+      if (!platform::readFileContents(platform::pathFromBytes(module.path), read, failure)) {
         analysis.readErrors[index] = module.path + ": " + platform::utf16ToUtf8(failure.text());
         return false;
       }

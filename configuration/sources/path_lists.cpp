@@ -4,7 +4,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "configuration/sources/file_bytes.h"
+#include "platform/file_contents.h"
 #include "platform/text.h"
 
 namespace brenn::configuration {
@@ -15,7 +15,8 @@ bool readList(const std::string& path, std::string& text, std::string& error) {
     return true;
   }
   platform::ErrorText failure;
-  if (readFileBytes(path, text, failure))
+  if (platform::readFileContents(platform::pathFromBytes(path), text, failure,
+                                 platform::kAnyLength))
     return true;
   error = path + ": " + platform::utf16ToUtf8(failure.text());
   return false;
