@@ -18,13 +18,13 @@ inline void readAndWrite(std::string_view container) {
   const platform::ScratchFolder& output = platform::programScratchFolder();
   const platform::Text folder = platform::utf8ToUtf16(output.path().u8string());
   tarvik::MemorySource source(container);
-  tarvik::CfReader reader;
+  tarvik::CfReader reader(tarvik::EntryCount::kFromTable);
   if (!reader.read(source))
     return;
   tarvik::OutputWriter writer(reader);
-  std::vector<platform::Text> warnings;
+  std::vector<tarvik::UnreadModule> unread;
   writer.writeInterfaceFiles(folder);
-  writer.writeModuleFiles(folder, warnings);
+  writer.writeModuleFiles(folder, unread);
   output.clear();
 }
 

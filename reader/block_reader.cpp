@@ -25,11 +25,12 @@ bool readPageData(ByteSource& file, CfBlock& block, uint32_t address, const Page
 }
 
 bool checkEntryTable(CfBlock& block, const PageHeader& first) {
-  if (uint64_t{first.dataSize} != uint64_t{block.expectedEntries} * kEntryRecordSize)
+  if (block.expectedEntries &&
+      uint64_t{first.dataSize} != uint64_t{*block.expectedEntries} * kEntryRecordSize)
     return block.setBlockError(
         u"В первом элементе блока метаданных размер данных ( %d) не соответствует числу блоков "
         u"(%d)*12 в заголовке файла",
-        first.dataSize, block.expectedEntries);
+        first.dataSize, *block.expectedEntries);
   if (first.dataSize > kMaxEntryTableSize)
     return block.setBlockError(u"Размер блока метаданных %d больше допустимого %d", first.dataSize,
                                kMaxEntryTableSize);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/error_text.h"
@@ -13,8 +14,10 @@ struct CfBlock {
   std::vector<uint8_t> data;  ///< The block's bytes, owned; size() equals `size` after a read.
   uint32_t size = 0;          ///< dataSize of the first page.
   platform::ErrorText errorText;
-  bool isEntryTable = false;     ///< Check the block as the table of entries.
-  uint32_t expectedEntries = 0;  ///< Entry count of the file header, for the table check.
+  bool isEntryTable = false;  ///< Check the block as the table of entries.
+  /// Entry count of the file header that the table must agree with; none when the table's own
+  /// length gives the count.
+  std::optional<uint32_t> expectedEntries;
 
   /// Formats the block's message; always false.
   template <class... Args>

@@ -6,8 +6,9 @@
 
 namespace tarvik {
 
-/// File header: four little-endian words; only the entry count at offset 8 is read. Written
-/// containers start with kContainerSignature, as the platform's own do.
+/// File header: four little-endian words; only the entry count at offset 8 is read, and only
+/// where it is checked (see EntryCount). Written containers start with kContainerSignature, as
+/// the platform's own do.
 constexpr uint32_t kFileHeaderSize = 16;
 constexpr uint32_t kEntryCountOffset = 8;
 constexpr uint32_t kContainerSignature = 0x7fffffff;

@@ -17,7 +17,7 @@ bool CfReader::read(ByteSource& source) {
 }
 
 bool CfReader::readContainer(ByteSource& source) {
-  if (!container_.open(source, errorText_) || !readEntry(u"root"))
+  if (!container_.open(source, entryCount_, errorText_) || !readEntry(u"root"))
     return false;
   const std::optional<platform::Text> metadataName = parseRoot(inflated_.text());
   if (!metadataName)

@@ -23,13 +23,19 @@ namespace tarvik {
 /// anywhere in the read is a failure with its message.
 class CfReader {
  public:
+  /// `entryCount` says how the container's entries are counted: the dialog and tarvik check the
+  /// file header's count; the reads that go on to the modules' sources count by the table, as
+  /// the modules' nested containers are read.
+  explicit CfReader(EntryCount entryCount = EntryCount::kFromHeader) : entryCount_(entryCount) {}
+
   /// Reads the container at `cfPath`; false: errorText() holds the message.
   bool read(platform::TextView cfPath);
   /// The same read over bytes from any source (tests read from memory); `source` must outlive
   /// the reader.
   bool read(ByteSource& source);
-  /// Reads the source of the common module `id` out of the container read, through `buffer`;
-  /// only after a successful read. False with the reason in `error`.
+  /// Reads the source of the common module `id` out of the container read, through `buffer`
+  /// (made with kModuleEntryLimit); only after a successful read. False with the reason in
+  /// `error`.
   bool readModuleSource(platform::TextView id, InflateBuffer& buffer, std::string& source,
                         platform::ErrorText& error);
 
@@ -56,6 +62,7 @@ class CfReader {
   bool readModuleNames();
   bool readInterfaces();
 
+  EntryCount entryCount_;
   CfFile file_;
   Container container_;
   platform::ErrorText errorText_;

@@ -12,13 +12,13 @@ bool readConfigurationModules(platform::TextView cfPath, ConfigurationModules& m
   modules = {};
   MemoryOutput commonModules(modules.commonModules);
   MemoryOutput interfaces(modules.interfaces);
-  CfReader reader;
+  CfReader reader(EntryCount::kFromTable);
   if (!reader.read(cfPath)) {
     error.assign(reader.errorText());
     return false;
   }
   OutputWriter writer(reader);
-  if (writer.writeModuleFiles(commonModules, modules.warnings) &&
+  if (writer.writeModuleFiles(commonModules, modules.unread) &&
       writer.writeInterfaceFiles(interfaces))
     return true;
   error.assign(writer.errorText());

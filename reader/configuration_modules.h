@@ -9,6 +9,7 @@
 #include "platform/error_text.h"
 #include "platform/text.h"
 #include "reader/output_files.h"
+#include "reader/output_writer.h"
 
 namespace tarvik {
 
@@ -19,12 +20,13 @@ namespace tarvik {
 struct ConfigurationModules {
   std::vector<ModuleText> commonModules;  ///< In the order of the configuration's list.
   std::vector<ModuleText> interfaces;     ///< Interfaces with at least one call, in list order.
-  /// One line per common module whose source could not be read; the others are still there.
-  std::vector<platform::Text> warnings;
+  /// The common modules whose sources could not be read; the others are still there.
+  std::vector<UnreadModule> unread;
 };
 
-/// Reads the container at `cfPath`; false with the message in `error` when the container cannot
-/// be read at all (the messages of tarvik's read).
+/// Reads the container at `cfPath` as tarvik --modules does, its entries counted by the table;
+/// false with the message in `error` when the container cannot be read at all (the messages of
+/// tarvik's read).
 bool readConfigurationModules(platform::TextView cfPath, ConfigurationModules& modules,
                               platform::ErrorText& error);
 

@@ -29,7 +29,7 @@ TEST(ConfigurationModules, SourcesAndCallFilesNamedAsTarvikNamesThem) {
   ConfigurationModules modules;
   platform::ErrorText error;
   ASSERT_TRUE(readConfigurationModules(path, modules, error)) << utf16ToUtf8(error.text());
-  EXPECT_EQ(dumpFiles(modules.commonModules, modules.warnings),
+  EXPECT_EQ(dumpFiles(modules.commonModules, modules.unread),
             "ОбщийМодуль.Цены.Модуль.txt: \xEF\xBB\xBFП();|"
             "warning: Не прочитан текст общего модуля Без/текста (" +
                 utf16ToUtf8(cfpack::makeId(3)) + "). Не найден блок " +

@@ -5,7 +5,7 @@
 
 namespace tarvik {
 
-bool Container::open(ByteSource& source, platform::ErrorText& error) {
+bool Container::open(ByteSource& source, EntryCount count, platform::ErrorText& error) {
   source_ = &source;
   if (source.size() < kMinFileSize)
     return error.fail(u"Размер файла меньше допустимого");
@@ -16,10 +16,11 @@ bool Container::open(ByteSource& source, platform::ErrorText& error) {
                       kFileHeaderSize);
   CfBlock table;
   table.isEntryTable = true;
-  table.expectedEntries = readWord(header + kEntryCountOffset);
+  if (count == EntryCount::kFromHeader)
+    table.expectedEntries = readWord(header + kEntryCountOffset);
   if (!readBlock(source, table, kTableAddress))
     return error.fail(u"Ошибка чтения блока метаданных. %s", table.errorText.text());
-  return entries_.load(source, table, table.expectedEntries, error);
+  return entries_.load(source, table, table.size / kEntryRecordSize, error);
 }
 
 const EntryRecord* Container::readData(platform::TextView name, CfBlock& block,

@@ -11,11 +11,21 @@
 
 namespace tarvik {
 
+/// Where the number of a container's entries comes from.
+enum class EntryCount {
+  /// The file header's count, which the table of entries must agree with: the check the dialog
+  /// and tarvik make on a configuration's container.
+  kFromHeader,
+  /// The table's own length, its whole records up to the end of its chain, whatever the header
+  /// says: a module's nested container carries 0 or 1 there for its table of two entries.
+  kFromTable,
+};
+
 class Container {
  public:
   /// Reads the file header, the table of entries and every entry's name; false with the
   /// message in `error`. `source` must outlive the container.
-  bool open(ByteSource& source, platform::ErrorText& error);
+  bool open(ByteSource& source, EntryCount count, platform::ErrorText& error);
 
   /// Reads the first entry named `name` and inflates its data into `out`.
   bool inflateEntry(platform::TextView name, InflateBuffer& out, platform::ErrorText& error);

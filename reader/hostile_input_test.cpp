@@ -323,7 +323,9 @@ std::string moduleFilesWith(const std::string& moduleEntry) {
 }
 
 // A module's nested container is read with the limits of the container itself: chains that
-// loop, sizes past its end, the entry ceiling; what is neither a container nor text is named.
+// loop, sizes past its end; what is neither a container nor text is named.
+// Its entries are those of its table, whatever its file header says, and it may be longer than
+// the entries of the container itself.
 TEST(HostileContainer, NestedContainersOfModules) {
   const std::string id = utf16ToUtf8(smallConfiguration().modules[0].id);
   const std::string file = "ОбщийМодуль.ОбщегоНазначения.Модуль.txt: ";
@@ -357,11 +359,11 @@ TEST(HostileContainer, NestedContainersOfModules) {
        warning + "Ошибка при чтении блока text. Ошибка чтения первого элемента блока № 11"},
       {"text not text", damaged([](std::string& bytes, uint32_t page) { bytes[page + 31] = '\0'; }),
        warning + "Данные блока text не являются текстом"},
-      {"entry count wrong", damaged([](std::string& bytes, uint32_t) { setWord(bytes, 8, 3); }),
-       warning + "Ошибка чтения блока метаданных. В первом элементе блока метаданных размер "
-                 "данных ( 24) не соответствует числу блоков (3)*12 в заголовке файла"},
+      {"entry count of another number",
+       damaged([](std::string& bytes, uint32_t) { setWord(bytes, 8, 3); }),
+       file + "\xEF\xBB\xBFПроцедура П() КонецПроцедуры|"},
       {"past the entry ceiling", paddedTo(image.bytes, kLargestText + 1),
-       warning + "Ошибка при разархивировании блока " + id + ".0 по адресу "},
+       file + "\xEF\xBB\xBFПроцедура П() КонецПроцедуры|"},
   };
   for (const auto& c : cases) {
     const std::string outcome = moduleFilesWith(c.entry);

@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace tarvik {
 
 InflateBuffer::Attempt InflateBuffer::inflateOnce(const uint8_t* input, size_t length) {
@@ -31,8 +33,9 @@ InflateBuffer::Attempt InflateBuffer::inflateOnce(const uint8_t* input, size_t l
 }
 
 bool InflateBuffer::inflateInto(const uint8_t* input, size_t length) {
+  overLimit_ = false;
   if (capacity_ == 0) {
-    capacity_ = kFirstCapacity;
+    capacity_ = std::min(kFirstCapacity, limit_);
     data_.resize(capacity_);
   }
   // An empty data block stands for an empty text.
@@ -47,9 +50,13 @@ bool InflateBuffer::inflateInto(const uint8_t* input, size_t length) {
     case Attempt::Failed:
       return false;
     case Attempt::OutputFull:
-      if (capacity_ > 2 * kLimit)
+      if (capacity_ >= limit_) {
+        overLimit_ = true;
         return false;
-      capacity_ *= 2;
+      }
+      // The stream is inflated again from its start into the larger buffer, and the smaller
+      // one is freed first: a text near a large limit never needs room for two buffers.
+      capacity_ = static_cast<uint32_t>(std::min<uint64_t>(2 * uint64_t{capacity_}, limit_));
       data_ = {};
       data_.resize(capacity_);
       break;

@@ -51,7 +51,29 @@ TEST(InflateBuffer, CeilingOfFourMebibytes) {
   ASSERT_TRUE(inflate(buffer, cfpack::deflateRaw(largest)));
   EXPECT_EQ(buffer.text().size(), largest.size());
   EXPECT_EQ(buffer.capacity(), 4194304u);
+  EXPECT_FALSE(buffer.overLimit());
   EXPECT_FALSE(inflate(buffer, cfpack::deflateRaw(largest + "x")));
+  EXPECT_TRUE(buffer.overLimit());
+}
+
+// A limit of its own, which need not be a power of two: the last capacity is the limit itself,
+// and only a text longer than it is over the limit, never a damaged one.
+TEST(InflateBuffer, LimitOfItsOwn) {
+  const std::string text = textOf(5000);
+  InflateBuffer buffer(5000);
+  ASSERT_TRUE(inflate(buffer, cfpack::deflateRaw(text)));
+  EXPECT_EQ(buffer.text(), text);
+  EXPECT_EQ(buffer.capacity(), 5000u);
+  EXPECT_FALSE(inflate(buffer, cfpack::deflateRaw(text + "x")));
+  EXPECT_TRUE(buffer.overLimit());
+  EXPECT_FALSE(inflate(buffer, "\xff\xff\xff\xff"));
+  EXPECT_FALSE(buffer.overLimit());
+
+  InflateBuffer small(100);
+  ASSERT_TRUE(inflate(small, cfpack::deflateRaw(textOf(100))));
+  EXPECT_EQ(small.capacity(), 100u);
+  EXPECT_FALSE(inflate(small, cfpack::deflateRaw(textOf(101))));
+  EXPECT_TRUE(small.overLimit());
 }
 
 TEST(InflateBuffer, AcceptsFewerBytesThanATrailerAfterTheFinalBlock) {

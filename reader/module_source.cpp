@@ -35,6 +35,10 @@ bool secondByteFits(uint8_t lead, uint8_t second) {
   return second >= low && second <= high;
 }
 
+bool failOverLimit(platform::ErrorText& error) {
+  return error.fail(u"module text over %d MiB", kModuleTextLimit >> 20);
+}
+
 }  // namespace
 
 bool isText(std::string_view bytes) {
@@ -58,9 +62,11 @@ bool readModuleSource(Container& container, platform::TextView id, InflateBuffer
                       std::string& source, platform::ErrorText& error) {
   const platform::Text entry = platform::Text(id) + u".0";
   if (!container.inflateEntry(entry, buffer, error))
-    return false;
+    return buffer.overLimit() ? failOverLimit(error) : false;
   const std::string_view data = buffer.text();
   if (!startsWithSignature(data)) {
+    if (data.size() > kModuleTextLimit)
+      return failOverLimit(error);
     if (!isText(data))
       return error.fail(u"Данные блока %s не являются ни вложенным контейнером, ни текстом", entry);
     source.assign(data);
@@ -69,9 +75,12 @@ bool readModuleSource(Container& container, platform::TextView id, InflateBuffer
   MemorySource bytes(data);
   Container nested;
   CfBlock text;
-  if (!nested.open(bytes, error) || !nested.readStoredEntry(kTextEntry, text, error))
+  if (!nested.open(bytes, EntryCount::kFromTable, error) ||
+      !nested.readStoredEntry(kTextEntry, text, error))
     return false;
   const std::string_view stored(reinterpret_cast<const char*>(text.data.data()), text.data.size());
+  if (stored.size() > kModuleTextLimit)
+    return failOverLimit(error);
   if (!isText(stored))
     return error.fail(u"Данные блока %s не являются текстом", kTextEntry);
   source.assign(stored);

@@ -37,6 +37,10 @@ class FileNamer {
   /// The name of the next file, for an object named `name`; `renamed` tells whether it differs
   /// from the plain name.
   platform::Text next(platform::TextView name, bool& renamed);
+  /// The plain name of the file of an object named `name`, whether or not a file gets it.
+  platform::Text plainName(platform::TextView name) const {
+    return fileName(safeFileNamePart(name));
+  }
 
  private:
   platform::Text fileName(platform::TextView safeName) const;

@@ -6,6 +6,7 @@
 #include "reader/inflate_buffer.h"
 #include "reader/interface_files.h"
 #include "reader/memory_guard.h"
+#include "reader/module_source.h"
 
 namespace tarvik {
 
@@ -28,18 +29,18 @@ bool OutputWriter::writeInterfaceFilesTo(OutputFiles& output) {
 }
 
 bool OutputWriter::writeModuleFiles(platform::TextView outputDir,
-                                    std::vector<platform::Text>& warnings) {
+                                    std::vector<UnreadModule>& unread) {
   FolderOutput output(outputDir);
-  return writeModuleFiles(output, warnings);
+  return writeModuleFiles(output, unread);
 }
 
-bool OutputWriter::writeModuleFiles(OutputFiles& output, std::vector<platform::Text>& warnings) {
-  return withinMemory(errorText_, [&] { return writeModuleFilesTo(output, warnings); });
+bool OutputWriter::writeModuleFiles(OutputFiles& output, std::vector<UnreadModule>& unread) {
+  return withinMemory(errorText_, [&] { return writeModuleFilesTo(output, unread); });
 }
 
 // One file per distinct module: a module listed twice is one module. Two modules of one name
 // (or of names that are equal once made safe) get files of their own.
-bool OutputWriter::writeModuleFilesTo(OutputFiles& output, std::vector<platform::Text>& warnings) {
+bool OutputWriter::writeModuleFilesTo(OutputFiles& output, std::vector<UnreadModule>& unread) {
   wroteModuleFiles_ = true;
   moduleFilesCreated_ = 0;
   const std::vector<ObjectList::Object>& modules = reader_.moduleRefs().objects();
@@ -47,13 +48,14 @@ bool OutputWriter::writeModuleFilesTo(OutputFiles& output, std::vector<platform:
   for (const ObjectList::Object& module : modules)
     names.push_back(module.name);
   FileNamer namer(kModuleFilePrefix, names);
-  InflateBuffer buffer;
+  InflateBuffer buffer(kModuleEntryLimit);
   std::string source;
   for (const ObjectList::Object& module : modules) {
     platform::ErrorText reason;
     if (!reader_.readModuleSource(module.id, buffer, source, reason)) {
-      warnings.push_back(platform::formatText(u"Не прочитан текст общего модуля %s (%s). %s",
-                                              {module.name, module.id, reason.text()}));
+      unread.push_back({namer.plainName(module.name),
+                        platform::formatText(u"Не прочитан текст общего модуля %s (%s). %s",
+                                             {module.name, module.id, reason.text()})});
       continue;
     }
     bool renamed = false;

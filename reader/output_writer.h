@@ -13,6 +13,13 @@
 
 namespace tarvik {
 
+/// A common module whose source could not be read: the plain name its file would have had, and
+/// the warning that says which module and why.
+struct UnreadModule {
+  platform::Text fileName;
+  platform::Text warning;  ///< "Не прочитан текст общего модуля <name> (<id>). <reason>"
+};
+
 /// Writes what a successful read of `reader` found; the reader must outlive the writer, which
 /// reads each common module's source from it only as that module's file is written.
 class OutputWriter {
@@ -23,10 +30,10 @@ class OutputWriter {
   bool writeInterfaceFiles(platform::TextView outputDir);
   bool writeInterfaceFiles(OutputFiles& output);
   /// Writes "ОбщийМодуль.<name>.Модуль.txt" with the source of every common module; a module
-  /// whose source cannot be read gets a line in `warnings` instead and the others go on. False
-  /// only when a file cannot be written.
-  bool writeModuleFiles(platform::TextView outputDir, std::vector<platform::Text>& warnings);
-  bool writeModuleFiles(OutputFiles& output, std::vector<platform::Text>& warnings);
+  /// whose source cannot be read goes into `unread` instead and the others go on. False only
+  /// when a file cannot be written.
+  bool writeModuleFiles(platform::TextView outputDir, std::vector<UnreadModule>& unread);
+  bool writeModuleFiles(OutputFiles& output, std::vector<UnreadModule>& unread);
 
   const platform::Text& errorText() const { return errorText_.text(); }
   uint32_t filesCreated() const { return filesCreated_; }
@@ -38,7 +45,7 @@ class OutputWriter {
 
  private:
   bool writeInterfaceFilesTo(OutputFiles& output);
-  bool writeModuleFilesTo(OutputFiles& output, std::vector<platform::Text>& warnings);
+  bool writeModuleFilesTo(OutputFiles& output, std::vector<UnreadModule>& unread);
 
   CfReader& reader_;
   platform::ErrorText errorText_;

@@ -12,14 +12,14 @@
 
 namespace tarvik {
 
-/// "<file name>: <bytes>|" for every file, then "warning: <text>|" for every warning.
+/// "<file name>: <bytes>|" for every file, then "warning: <text>|" for every unread module.
 inline std::string dumpFiles(const std::vector<ModuleText>& files,
-                             const std::vector<platform::Text>& warnings = {}) {
+                             const std::vector<UnreadModule>& unread = {}) {
   std::string dump;
   for (const ModuleText& file : files)
     dump += platform::utf16ToUtf8(file.fileName) + ": " + file.bytes + "|";
-  for (const platform::Text& warning : warnings)
-    dump += "warning: " + platform::utf16ToUtf8(warning) + "|";
+  for (const UnreadModule& module : unread)
+    dump += "warning: " + platform::utf16ToUtf8(module.warning) + "|";
   return dump;
 }
 
@@ -33,20 +33,20 @@ inline std::string interfaceFilesOf(CfReader& reader) {
   return dumpFiles(files);
 }
 
-/// The module files and warnings of the container `bytes`, dumped; the message of the read or
-/// the write if either fails.
+/// The module files and warnings of the container `bytes` read as tarvik --modules reads it,
+/// dumped; the message of the read or the write if either fails.
 inline std::string moduleFilesOf(const std::string& bytes) {
   MemorySource source(bytes);
-  CfReader reader;
+  CfReader reader(EntryCount::kFromTable);
   std::vector<ModuleText> files;
   MemoryOutput output(files);
-  std::vector<platform::Text> warnings;
+  std::vector<UnreadModule> unread;
   if (!reader.read(source))
     return platform::utf16ToUtf8(reader.errorText());
   OutputWriter writer(reader);
-  if (!writer.writeModuleFiles(output, warnings))
+  if (!writer.writeModuleFiles(output, unread))
     return platform::utf16ToUtf8(writer.errorText());
-  return dumpFiles(files, warnings);
+  return dumpFiles(files, unread);
 }
 
 }  // namespace tarvik

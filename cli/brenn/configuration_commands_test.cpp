@@ -12,6 +12,8 @@
 #include "platform/file.h"
 #include "platform/file_system_path.h"
 #include "platform/test_files.h"
+#include "reader/module_source.h"
+#include "reader/real_layout_fixture.h"
 #include "reader/writer/cf_writer.h"
 #include "reader/writer/configuration.h"
 #include "reader/writer/description.h"
@@ -376,30 +378,42 @@ TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
   EXPECT_EQ(run({"diff", old, platform::testPath("files/missing.txt")}).status, 2);
 }
 
-// A container as the writer builds it from a description: its common modules' sources and its
-// interfaces' calls become the configuration.
-std::string container(const std::string& name, const std::string& stockSource) {
+constexpr char kStockId[] = "7a2c5e18-0b9f-4d34-9e6a-31f8c7d2b0e4";
+
+// A configuration of one common module, its source given as description lines, and one
+// interface that calls it.
+cfpack::Configuration described(const std::string& stockSource) {
   cfpack::Configuration configuration;
   std::string error;
   EXPECT_TRUE(
       cfpack::parseDescription("metadata 6b1f0c2e-93d4-4a57-b8e1-2c7d90a5f314\n"
-                               "module 7a2c5e18-0b9f-4d34-9e6a-31f8c7d2b0e4 Склад\n" +
-                                   stockSource +
+                               "module " +
+                                   std::string(kStockId) + " Склад\n" + stockSource +
                                    "interface 2f7b9d04-6a1e-4c83-9b52-e0d4c8a7f613 Заказ\n"
                                    "  Склад.Остаток\n"
                                    "  Склад.Резерв\n",
                                configuration, error))
       << error;
+  return configuration;
+}
+
+// A container as the writer builds it from a description: its common modules' sources and its
+// interfaces' calls become the configuration.
+std::string container(const std::string& name, const std::string& stockSource) {
   cfpack::CfWriter writer;
-  cfpack::addConfiguration(writer, configuration);
+  cfpack::addConfiguration(writer, described(stockSource));
   return write(name, writer.build().bytes);
 }
 
+const char kStockV1[] =
+    "  | Функция Остаток() Экспорт\n  |   Возврат Резерв();\n  | КонецФункции\n"
+    "  | Функция Резерв()\n  | КонецФункции\n";
+const char kStockV2[] =
+    "  | Функция Остаток() Экспорт\n  |   Возврат Запас();\n  | КонецФункции\n"
+    "  | Функция Запас()\n  | КонецФункции\n";
+
 TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
-  const std::string v1 =
-      container("v1.cf",
-                "  | Функция Остаток() Экспорт\n  |   Возврат Резерв();\n  | КонецФункции\n"
-                "  | Функция Резерв()\n  | КонецФункции\n");
+  const std::string v1 = container("v1.cf", kStockV1);
   const Outcome xref = run({"xref", v1});
   EXPECT_EQ(xref.status, kAllAnalysed) << xref.err;
   EXPECT_EQ(
@@ -413,10 +427,7 @@ TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
       "xref: 2 modules, 2 definitions, 3 calls (by type 0: 0, 1: 1, 2: 0, 3: 2, 4: 0, 5: 0), "
       "2 resolved, 1 unresolved, 0 probably variables, 0 unused exports\n");
 
-  const std::string v2 =
-      container("v2.cf",
-                "  | Функция Остаток() Экспорт\n  |   Возврат Запас();\n  | КонецФункции\n"
-                "  | Функция Запас()\n  | КонецФункции\n");
+  const std::string v2 = container("v2.cf", kStockV2);
   const Outcome diff = run({"diff", v1, v2});
   EXPECT_EQ(diff.status, 1) << diff.err;
   EXPECT_EQ(diff.out,
@@ -429,6 +440,63 @@ TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
   const Outcome unreadable = run({"xref", damaged});
   EXPECT_EQ(unreadable.status, kTrouble);
   EXPECT_EQ(unreadable.err.rfind("brenn: damaged.cf: ", 0), 0u) << unreadable.err;
+}
+
+std::string withoutText(std::string text, const std::string& part) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+    text.erase(at, part.size());
+  return text;
+}
+
+// Containers in the layout of real ones give what the writer's give: nested containers whose
+// header counts 0 or 1 entries, and an outer container counted by its table.
+TEST(ContainerInput, RealContainersGiveTheirModules) {
+  const Outcome xref = run({"xref", container("v1.cf", kStockV1)});
+  const Outcome diff = run({"diff", platform::testPath("v1.cf"), container("v2.cf", kStockV2)});
+  const std::string v1 =
+      write("real/v1.cf", tarvik::fixture::realConfiguration(described(kStockV1), 0));
+  const std::string v2 =
+      write("real/v2.cf", tarvik::fixture::realConfiguration(described(kStockV2), 1, 1));
+  const Outcome realXref = run({"xref", v1});
+  EXPECT_EQ(realXref.status, kAllAnalysed) << realXref.err;
+  EXPECT_EQ(withoutText(realXref.out, "real/"), xref.out);
+  const Outcome realDiff = run({"diff", v1, v2});
+  EXPECT_EQ(realDiff.status, kDifferent) << realDiff.err;
+  EXPECT_EQ(withoutText(realDiff.out, "real/"), diff.out);
+}
+
+// A module the container cannot give fails, under the name its file would have had: xref answers
+// for the others and says that one failed; diff does not compare a side it could not read.
+TEST(ContainerInput, ModulesTheContainerCannotGiveFail) {
+  const cfpack::Configuration configuration = described(kStockV1);
+  std::vector<tarvik::fixture::StoredEntry> entries =
+      tarvik::fixture::configurationEntries(configuration, 1);
+  for (tarvik::fixture::StoredEntry& entry : entries) {
+    if (entry.name == configuration.modules[0].id + u".0")
+      entry.data = tarvik::fixture::deflatedRun('\n', uint64_t{tarvik::kModuleEntryLimit} + 1);
+  }
+  const std::string bomb = write(
+      "bomb.cf", tarvik::fixture::realContainer(entries, static_cast<uint32_t>(entries.size())));
+  const Outcome xref = run({"xref", bomb});
+  EXPECT_EQ(xref.status, kSomeNotAnalysed);
+  EXPECT_EQ(xref.err,
+            "bomb.cf/ОбщийМодуль.Склад.Модуль.txt: error: Не прочитан текст общего "
+            "модуля Склад (" +
+                std::string(kStockId) + "). module text over 256 MiB\n");
+  EXPECT_EQ(xref.out.substr(xref.out.find("xref: ")),
+            "xref: 2 modules, 0 definitions, 2 calls (by type 0: 0, 1: 0, 2: 0, 3: 2, 4: 0, 5: 0), "
+            "0 resolved, 2 unresolved, 0 probably variables, 0 unused exports\n");
+
+  // Without its source the module has no ".0" entry at all.
+  const std::string unread = container("unread.cf", "");
+  const Outcome diff = run({"diff", container("v1.cf", kStockV1), unread});
+  EXPECT_EQ(diff.status, kTrouble);
+  EXPECT_EQ(diff.out, "");
+  EXPECT_EQ(diff.err,
+            "unread.cf/ОбщийМодуль.Склад.Модуль.txt: error: Не прочитан текст общего "
+            "модуля Склад (" +
+                std::string(kStockId) + "). Не найден блок " + std::string(kStockId) + ".0\n");
+  EXPECT_EQ(run({"diff", unread, unread}).status, kTrouble);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ struct Failure {
 // One object: the operands, then the counts and the files written, or the failure's texts.
 std::string jsonOutcome(const std::vector<std::string>& operands, const CfReader& reader,
                         const OutputWriter& writer, const RecordedOutput& output,
-                        const Failure& failure, const std::vector<platform::Text>& warnings) {
+                        const Failure& failure, const std::vector<UnreadModule>& unread) {
   nlohmann::ordered_json json;
   json["container"] = operands[0];
   json["folder"] = operands[1];
@@ -119,13 +119,14 @@ std::string jsonOutcome(const std::vector<std::string>& operands, const CfReader
   for (const platform::Text& name : output.names())
     json["files"].push_back(platform::utf16ToUtf8(name));
   json["warnings"] = nlohmann::ordered_json::array();
-  for (const platform::Text& warning : warnings)
-    json["warnings"].push_back(platform::utf16ToUtf8(warning));
+  for (const UnreadModule& module : unread)
+    json["warnings"].push_back(platform::utf16ToUtf8(module.warning));
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 // The operands are FILE.cf and OUTDIR; an empty one gets the dialog's text. A common module whose
-// source cannot be read is a warning: the other files are still written.
+// source cannot be read is a warning: the other files are still written. With the modules the
+// container's entries are counted as its modules' nested containers are, by the table.
 int convert(const Settings& settings, const std::vector<std::string>& operands, std::string& out,
             std::string& err) {
   if (operands.empty())
@@ -140,20 +141,20 @@ int convert(const Settings& settings, const std::vector<std::string>& operands, 
     return usage(err, platform::utf16ToUtf8(kNoCfFileText));
   if (outputDir.empty())
     return usage(err, platform::utf16ToUtf8(kNoOutputDirText));
-  CfReader reader;
+  CfReader reader(settings.modules ? EntryCount::kFromTable : EntryCount::kFromHeader);
   OutputWriter writer(reader);
   RecordedOutput output(platform::pathFromBytes(outputDir));
-  std::vector<platform::Text> warnings;
+  std::vector<UnreadModule> unread;
   Failure failure;
   if (!reader.read(platform::pathFromBytes(cfPath)))
     failure = {kReadFailedCaption, cfPath, reader.errorText()};
   else if (!writer.writeInterfaceFiles(output) ||
-           (settings.modules && !writer.writeModuleFiles(output, warnings)))
+           (settings.modules && !writer.writeModuleFiles(output, unread)))
     failure = {kWriteFailedCaption, outputDir, writer.errorText()};
-  for (const platform::Text& warning : warnings)
-    err += cfPath + ": warning: " + line(warning);
+  for (const UnreadModule& module : unread)
+    err += cfPath + ": warning: " + line(module.warning);
   if (settings.json)
-    out += jsonOutcome(operands, reader, writer, output, failure, warnings);
+    out += jsonOutcome(operands, reader, writer, output, failure, unread);
   if (!failure.caption.empty()) {
     // The caption, then the path the failure is about and the failed step's message.
     err += line(failure.caption) + failure.path + ": " + line(failure.message);

@@ -10,6 +10,8 @@
 #include "platform/file.h"
 #include "platform/scratch_folder.h"
 #include "platform/test_files.h"
+#include "reader/module_source.h"
+#include "reader/real_layout_fixture.h"
 #include "reader/writer/configuration.h"
 
 #if defined(__linux__)
@@ -132,6 +134,44 @@ TEST_F(TarvikCommand, ModulesWritesTheSources) {
                      std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(file)), {});
   EXPECT_EQ(written, kSource);
+}
+
+// Containers in the layout of real ones: nested containers whose header counts 0 or 1 give their
+// sources; a module text past the bound is a warning that says so, and the others are written.
+TEST_F(TarvikCommand, ModulesOfRealContainers) {
+  cfpack::Configuration configuration;
+  configuration.metadataId = cfpack::makeId(1);
+  configuration.modules = {{cfpack::makeId(2), u"Общий", std::string(kSource)},
+                           {cfpack::makeId(5), u"Большой", std::string(kSource)}};
+  configuration.interfaces = {{cfpack::makeId(3), u"Главный", {{0, u"Открыть"}}}};
+  const fs::path written = folder_ / "out" / fs::u8path("ОбщийМодуль.Общий.Модуль.txt");
+  for (const uint32_t count : {0u, 1u}) {
+    std::ofstream(folder_ / "real.cf", std::ios::binary)
+        << fixture::realConfiguration(configuration, count);
+    std::string out, err;
+    EXPECT_EQ(runTarvik({"--modules", path("real.cf"), path("out")}, out, err), kConverted);
+    EXPECT_EQ(out.substr(out.find("Создано")), "Создано файлов: 1. Файлов общих модулей: 2.\n");
+    EXPECT_EQ(err, "") << count;
+    {
+      std::ifstream file(written, std::ios::binary);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), kSource) << count;
+    }
+    fs::remove(written);
+  }
+
+  std::vector<fixture::StoredEntry> entries = fixture::configurationEntries(configuration, 1);
+  for (fixture::StoredEntry& entry : entries) {
+    if (entry.name == configuration.modules[1].id + u".0")
+      entry.data = fixture::deflatedRun(' ', uint64_t{kModuleEntryLimit} + 1);
+  }
+  std::ofstream(folder_ / "bomb.cf", std::ios::binary)
+      << fixture::realContainer(entries, static_cast<uint32_t>(entries.size()));
+  std::string out, err;
+  EXPECT_EQ(runTarvik({"--modules", path("bomb.cf"), path("out")}, out, err), kConverted);
+  EXPECT_EQ(out.substr(out.find("Создано")), "Создано файлов: 1. Файлов общих модулей: 1.\n");
+  EXPECT_EQ(err, path("bomb.cf") + ": warning: Не прочитан текст общего модуля Большой (" +
+                     utf8(cfpack::makeId(5)) + "). module text over 256 MiB\n");
+  EXPECT_TRUE(fs::exists(written));
 }
 
 TEST_F(TarvikCommand, HelpListsEveryOption) {

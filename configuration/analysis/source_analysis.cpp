@@ -50,6 +50,11 @@ bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, cons
   analysis.readErrors.assign(sources.modules.size(), {});
   const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
     const SourceModule& module = sources.modules[index];
+    if (!module.unreadReason.empty()) {
+      analysis.modules[index] =
+          summariseModule(module.path, module.identity, false, module.unreadReason, nullptr, {});
+      return false;
+    }
     std::string read;
     if (!module.bytes) {
       platform::ErrorText failure;

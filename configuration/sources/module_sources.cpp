@@ -29,7 +29,13 @@ bool isSavedLinesName(const std::string& path) {
 // The module files are never folders, whatever their names.
 bool isContainer(const ModuleFile& file) { return endsWith(file.path, u".cf"); }
 
-// The container's common modules and interface call files.
+// A module of the container, named "<container>/<its file name>" as tarvik's files are.
+SourceModule containerModule(const std::string& container, TextView fileName) {
+  const std::string file = container + "/" + platform::utf16ToUtf8(fileName);
+  return {file, identifyModule(platform::utf8ToUtf16(file)), std::nullopt, {}};
+}
+
+// The container's common modules, those it could not give, and its interface call files.
 bool readContainer(const std::string& path, ModuleSources& sources, std::string& error) {
   tarvik::ConfigurationModules container;
   platform::ErrorText failure;
@@ -37,14 +43,17 @@ bool readContainer(const std::string& path, ModuleSources& sources, std::string&
     error = path + ": " + platform::utf16ToUtf8(failure.text());
     return false;
   }
-  for (const Text& warning : container.warnings)
-    sources.warnings.push_back(path + ": warning: " + platform::utf16ToUtf8(warning));
-  for (std::vector<tarvik::ModuleText>* list : {&container.commonModules, &container.interfaces}) {
-    for (tarvik::ModuleText& module : *list) {
-      const std::string file = path + "/" + platform::utf16ToUtf8(module.fileName);
-      sources.modules.push_back(
-          {file, identifyModule(platform::utf8ToUtf16(file)), std::move(module.bytes)});
-    }
+  for (tarvik::ModuleText& module : container.commonModules) {
+    sources.modules.push_back(containerModule(path, module.fileName));
+    sources.modules.back().bytes = std::move(module.bytes);
+  }
+  for (tarvik::UnreadModule& module : container.unread) {
+    sources.modules.push_back(containerModule(path, module.fileName));
+    sources.modules.back().unreadReason = std::move(module.warning);
+  }
+  for (tarvik::ModuleText& module : container.interfaces) {
+    sources.modules.push_back(containerModule(path, module.fileName));
+    sources.modules.back().bytes = std::move(module.bytes);
   }
   return true;
 }

@@ -39,6 +39,9 @@ struct SourceModule {
   /// The module's text when the source held it (a container's module); a file is read when its
   /// turn comes.
   std::optional<std::string> bytes;
+  /// Why a container could not give the module's text; the module then failed, under the path
+  /// and identity its file would have had.
+  Text unreadReason;
 };
 
 struct ModuleSources {
@@ -50,7 +53,7 @@ struct ModuleSources {
   /// The common modules' names: those given, those listed, those under the folders and those
   /// among the modules.
   std::vector<Text> commonModules;
-  /// "PATH: warning: TEXT" for each module a container could not give and each module met again.
+  /// "PATH: warning: TEXT" for each module met again.
   std::vector<std::string> warnings;
   /// The module files of layouts not known that the folders held and no extension took.
   std::vector<std::string> unrecognised;
