@@ -8,7 +8,11 @@
 #include <fstream>
 
 #include "platform/scratch_folder.h"
+#include "reader/cf_file.h"
+#include "reader/cf_format.h"
 #include "reader/cf_reader.h"
+#include "reader/configuration_modules.h"
+#include "reader/container.h"
 
 namespace cfpack {
 namespace {
@@ -59,6 +63,34 @@ TEST_F(Cfpack, BuildsAndDamagesOnRequest) {
   EXPECT_EQ(packAndRead({"--truncate", "46", description}), "Размер файла меньше допустимого");
   const std::string cut = packAndRead({"--cut-entry", "root", description});
   EXPECT_EQ(cut.rfind("Ошибка при разархивировании блока root по адресу ", 0), 0u) << cut;
+}
+
+// The nested containers of modules carry the entry count the description asks for, as real
+// ones carry 0 or 1, and their sources are read whatever it is.
+TEST_F(Cfpack, ModuleEntryCountOfTheNestedContainers) {
+  for (const uint32_t count : {0u, 1u, 2u}) {
+    std::ofstream(folder_ / "sources.txt", std::ios::binary)
+        << "module-entry-count " << count
+        << "\nmodule 00000000-0000-0000-0000-00000000000a Общий\n  | Процедура П()\n";
+    std::string out, err;
+    ASSERT_EQ(runCfpack({path("sources.txt"), path("demo.cf")}, out, err), kBuilt) << err;
+    const platform::Text cfPath = fs::u8path(path("demo.cf")).u16string();
+    tarvik::CfFile file;
+    ASSERT_TRUE(file.open(cfPath));
+    tarvik::Container container;
+    tarvik::InflateBuffer nested;
+    platform::ErrorText error;
+    ASSERT_TRUE(container.open(file, tarvik::EntryCount::kFromHeader, error));
+    ASSERT_TRUE(container.inflateEntry(u"00000000-0000-0000-0000-00000000000a.0", nested, error));
+    EXPECT_EQ(tarvik::readWord(reinterpret_cast<const uint8_t*>(nested.text().data()) +
+                               tarvik::kEntryCountOffset),
+              count);
+
+    tarvik::ConfigurationModules modules;
+    ASSERT_TRUE(tarvik::readConfigurationModules(cfPath, modules, error));
+    ASSERT_EQ(modules.commonModules.size(), 1u) << count;
+    EXPECT_EQ(modules.commonModules[0].bytes, "\xEF\xBB\xBFПроцедура П()\r\n");
+  }
 }
 
 // Pages so large that the addresses would pass 2^31 (or 2^32) are refused before any byte is

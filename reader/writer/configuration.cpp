@@ -64,10 +64,12 @@ std::string callsText(const Configuration& configuration, const ConfigInterface&
   return text + "}\r\n";
 }
 
-std::string moduleContainer(const std::string& source) {
+std::string moduleContainer(const std::string& source, std::optional<uint32_t> entryCount) {
   CfWriter nested;
   nested.addStoredEntry(u"info", std::string(kBom) + "{3,1,0,\"\",0}");
   nested.addStoredEntry(u"text", source);
+  nested.overrideEntryCount = entryCount.has_value();
+  nested.entryCount = entryCount.value_or(0);
   return nested.build().bytes;
 }
 
@@ -82,7 +84,8 @@ std::vector<std::pair<platform::Text, std::string>> configurationEntries(
       continue;
     entries.emplace_back(module.id, infoText(module.id, module.name));
     if (module.source)
-      entries.emplace_back(module.id + u".0", moduleContainer(*module.source));
+      entries.emplace_back(module.id + u".0",
+                           moduleContainer(*module.source, configuration.moduleEntryCount));
   }
   for (const ConfigInterface& interfaceSpec : configuration.interfaces) {
     if (!added.insert(interfaceSpec.id).second)

@@ -37,6 +37,9 @@ struct Configuration {
   platform::Text metadataId;
   std::vector<ConfigModule> modules;
   std::vector<ConfigInterface> interfaces;
+  /// The entry count each module's nested container carries in its file header; unset, the
+  /// number of its entries (2). Real ones carry 0 or 1.
+  std::optional<uint32_t> moduleEntryCount;
 };
 
 /// An identifier in the 8-4-4-4-12 form, derived from `seed` so generated containers repeat.
@@ -48,8 +51,9 @@ std::string metadataText(const Configuration& configuration);
 std::string infoText(platform::TextView id, platform::TextView name);
 std::string callsText(const Configuration& configuration, const ConfigInterface& interfaceSpec);
 /// The nested container a common module's ".0" entry holds: "info" and "text" (the source),
-/// both stored as they are.
-std::string moduleContainer(const std::string& source);
+/// both stored as they are, with `entryCount` in its file header when given.
+std::string moduleContainer(const std::string& source,
+                            std::optional<uint32_t> entryCount = std::nullopt);
 
 /// The name and text of every entry of the configuration: root, metadata, each module's info
 /// and ".0" (if it has a source), each interface's info and ".0"; an object listed more than

@@ -1,6 +1,7 @@
 // Parsing configuration descriptions line by line.
 #include "reader/writer/description.h"
 
+#include <charconv>
 #include <optional>
 #include <unordered_map>
 
@@ -48,13 +49,28 @@ class DescriptionParser {
       configuration_.metadataId = platform::utf8ToUtf16(id);
       return true;
     }
+    if (keyword == "module-entry-count" && text.empty() && parseCount(id))
+      return true;
     if ((keyword == "module" || keyword == "interface") && !id.empty() && !text.empty())
       return addObject(keyword, id, text);
-    problem = "expected \"metadata ID\", \"module ID NAME\" or \"interface ID NAME\"";
+    problem =
+        "expected \"metadata ID\", \"module ID NAME\", \"interface ID NAME\" or "
+        "\"module-entry-count N\"";
     return false;
   }
 
  private:
+  // N of "module-entry-count N": decimal digits of a 32-bit value.
+  bool parseCount(std::string_view digits) {
+    uint32_t value = 0;
+    const auto [end, failure] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (failure != std::errc() || end != digits.data() + digits.size())
+      return false;
+    configuration_.moduleEntryCount = value;
+    return true;
+  }
+
   bool addObject(std::string_view keyword, std::string_view id, std::string_view name) {
     const platform::Text wideId = platform::utf8ToUtf16(id);
     const platform::Text wideName = platform::utf8ToUtf16(name);

@@ -6,6 +6,8 @@
 //     | source line          are its source, each as it stands after the "|" and one space
 //   interface ID NAME        an interface; the indented lines below it are its calls,
 //     MODULE.PROCEDURE       one per line, by the module's name
+//   module-entry-count N     the entry count in the file header of each module's nested
+//                            container (optional; real ones carry 0 or 1, the default is 2)
 #pragma once
 
 #include <string>

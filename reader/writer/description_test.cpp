@@ -40,6 +40,9 @@ TEST(Description, ModuleSourceLines) {
   EXPECT_EQ(configuration.modules[0].source,
             "\xEF\xBB\xBFПроцедура П()\r\n отступ \r\n\r\nКонецПроцедуры\r\n");
   EXPECT_EQ(configuration.modules[1].source, std::nullopt);
+  EXPECT_EQ(configuration.moduleEntryCount, std::nullopt);
+  ASSERT_TRUE(parseDescription("module-entry-count 1\n", configuration, error)) << error;
+  EXPECT_EQ(configuration.moduleEntryCount, 1u);
 }
 
 TEST(Description, Errors) {
@@ -50,7 +53,11 @@ TEST(Description, Errors) {
       {"  М.П\n", "line 1: a call \"MODULE.PROCEDURE\" belongs under an interface"},
       {"interface i И\n  Нет.П\n", "line 2: no module \"Нет\" declared before"},
       {"\nmodule id\n",
-       "line 2: expected \"metadata ID\", \"module ID NAME\" or \"interface ID NAME\""},
+       "line 2: expected \"metadata ID\", \"module ID NAME\", \"interface ID NAME\" or "
+       "\"module-entry-count N\""},
+      {"module-entry-count 4294967296\n",
+       "line 1: expected \"metadata ID\", \"module ID NAME\", \"interface ID NAME\" or "
+       "\"module-entry-count N\""},
       {"module m М\ninterface i И\n  | текст\n",
        "line 3: a source line \"| TEXT\" belongs under a module"},
       {"  | текст\n", "line 1: a source line \"| TEXT\" belongs under a module"},
