@@ -412,6 +412,28 @@ const char kStockV2[] =
     "  | Функция Остаток() Экспорт\n  |   Возврат Запас();\n  | КонецФункции\n"
     "  | Функция Запас()\n  | КонецФункции\n";
 
+// A container under another name is read as one, not as a module's text; one without the lists
+// a configuration's holds (an extension's) is refused as what it is not.
+TEST(ContainerInput, AContainerIsKnownByItsBytes) {
+  const std::string renamed =
+      container("copy.bin", "  | Процедура Остаток() Экспорт\n  | КонецПроцедуры\n");
+  const Outcome read = run({"xref", renamed});
+  EXPECT_EQ(read.status, kAllAnalysed) << read.err;
+  EXPECT_NE(read.out.find("copy.bin/ОбщийМодуль.Склад.Модуль.txt:1: CommonModules.Склад.Остаток"),
+            std::string::npos)
+      << read.out;
+  cfpack::CfWriter writer;
+  writer.addEntry(u"root", "{2,meta,}");
+  writer.addEntry(u"meta", "{}");
+  const std::string extension = write("extension.cfe", writer.build().bytes);
+  const Outcome refused = run({"xref", extension});
+  EXPECT_EQ(refused.status, kTrouble);
+  EXPECT_EQ(refused.err,
+            "brenn: extension.cfe: a container, but not a configuration's: Не найден список "
+            "идентификаторов интерфейсов\n");
+  EXPECT_EQ(refused.out, "");
+}
+
 TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
   const std::string v1 = container("v1.cf", kStockV1);
   const Outcome xref = run({"xref", v1});

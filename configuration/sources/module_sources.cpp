@@ -3,6 +3,7 @@
 #include "configuration/sources/module_sources.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/parallel_for.h"
 #include "platform/parallel_runner.h"
+#include "reader/cf_format.h"
 #include "reader/configuration_modules.h"
 
 namespace brenn::configuration {
@@ -26,8 +28,25 @@ bool isSavedLinesName(const std::string& path) {
   return endsWith(path, u".json") || endsWith(path, u".jsonl");
 }
 
-// The module files are never folders, whatever their names.
-bool isContainer(const ModuleFile& file) { return endsWith(file.path, u".cf"); }
+// A container begins with its signature word and its first page's header; a module's text never
+// does (0xFF is no byte of UTF-8, and a module in Windows-1251 would begin with "яяя" and DEL).
+bool startsAsContainer(const std::string& path) {
+  FILE* file = platform::openFile(platform::pathFromBytes(path), "rb");
+  if (!file)
+    return false;
+  unsigned char head[tarvik::kFileHeaderSize + 2];
+  const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+  std::fclose(file);
+  return read && head[0] == 0xFF && head[1] == 0xFF && head[2] == 0xFF && head[3] == 0x7F &&
+         head[tarvik::kFileHeaderSize] == '\r' && head[tarvik::kFileHeaderSize + 1] == '\n';
+}
+
+// Named .cf, or a file of no known kind that begins as a container (an extension's, a copy under
+// another name), which must not be read as a module's text. The module files are never folders,
+// whatever their names.
+bool isContainer(const ModuleFile& file) {
+  return endsWith(file.path, u".cf") || (!file.identity.kind && startsAsContainer(file.path));
+}
 
 // A module of the container, named "<container>/<its file name>" as tarvik's files are.
 SourceModule containerModule(const std::string& container, TextView fileName) {
@@ -40,7 +59,10 @@ bool readContainer(const std::string& path, ModuleSources& sources, std::string&
   tarvik::ConfigurationModules container;
   platform::ErrorText failure;
   if (!tarvik::readConfigurationModules(platform::pathFromBytes(path), container, failure)) {
-    error = path + ": " + platform::utf16ToUtf8(failure.text());
+    // A container under another name than .cf that lacks what a configuration's holds is most
+    // likely the container of something else.
+    error = path + (endsWith(path, u".cf") ? ": " : ": a container, but not a configuration's: ") +
+            platform::utf16ToUtf8(failure.text());
     return false;
   }
   for (tarvik::ModuleText& module : container.commonModules) {
