@@ -27,6 +27,13 @@ struct Outcome {
   std::string err;
 };
 
+// The walk joins paths by the system's separator; the answers are the same everywhere.
+std::string withSlashes(std::string text) {
+  std::replace(text.begin(), text.end(),
+               static_cast<char>(std::filesystem::path::preferred_separator), '/');
+  return text;
+}
+
 // Runs brenn and cuts the test folder out of what it printed.
 Outcome run(const std::vector<std::string>& args) {
   std::ostringstream out, err;
@@ -35,10 +42,7 @@ Outcome run(const std::vector<std::string>& args) {
   auto relative = [&](std::string text) {
     for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
       text.erase(at, root.size());
-    // The walk joins paths by the system's separator; the answers are the same everywhere.
-    std::replace(text.begin(), text.end(),
-                 static_cast<char>(std::filesystem::path::preferred_separator), '/');
-    return text;
+    return withSlashes(text);
   };
   return {status, relative(out.str()), relative(err.str())};
 }
@@ -203,7 +207,7 @@ TEST(XrefCommand, SavedLinesAreReadOrRefusedByName) {
     const std::string saved = write("odd.jsonl", c.lines);
     const Outcome outcome = run({"xref", "--from-json", saved});
     EXPECT_EQ(outcome.status, c.status) << c.lines;
-    EXPECT_EQ(outcome.err, c.err) << c.lines;
+    EXPECT_EQ(outcome.err, withSlashes(c.err)) << c.lines;
   }
 }
 
