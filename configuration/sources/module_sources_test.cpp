@@ -60,6 +60,21 @@ TEST(ModuleSources, GathersOperandsListsAndCommonModules) {
             "common Файлы\ncommon Печать\ncommon Склад\ncommon Цены\n");
 }
 
+// Files of no kind are named by their stem, which distinct files share: each is kept, and only a
+// file given again is taken once.
+TEST(ModuleSources, FilesOfNoKindThatShareAStemAreAllKept) {
+  const std::string one = write("stems/a/z.txt"), other = write("stems/b/z.txt");
+  SourceSettings settings;
+  settings.operands = {one, other, one};
+  ModuleSources sources;
+  std::string error;
+  ASSERT_TRUE(gatherSources(settings, sources, error)) << error;
+  EXPECT_EQ(describe(sources), "stems/a/z.txt z\nstems/b/z.txt z\n");
+  ASSERT_EQ(sources.warnings.size(), 1u);
+  EXPECT_EQ(sources.warnings[0],
+            one + ": warning: the module z is also " + one + "; only that one is taken");
+}
+
 TEST(ModuleSources, SavedLinesAreToldByTheFirstName) {
   SourceSettings settings;
   settings.operands = {write("saved/a.jsonl"), write("saved/b.txt")};
