@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "platform/error_text.h"
+#include "platform/file_contents.h"
+#include "platform/file_system_path.h"
 #include "platform/option_table.h"
 #include "reader/writer/cf_writer.h"
 #include "reader/writer/configuration.h"
@@ -95,17 +97,15 @@ std::string usageText() {
          "Exit status: 0 when the container was written, 1 when it was not, 2 on a usage error.\n";
 }
 
-bool readFile(const fs::path& path, std::string& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  bytes = contents.str();
-  return static_cast<bool>(file);
+// A description or an entry is read whole, whatever its length; why it could not be is not told.
+bool readFile(platform::TextView path, std::string& bytes) {
+  platform::ErrorText unused;
+  return platform::readFileContents(path, bytes, unused, platform::kAnyLength);
 }
 
 bool addDescribed(const Options& options, CfWriter& writer, std::string& err) {
   std::string text;
-  if (!readFile(fs::u8path(options.input), text)) {
+  if (!readFile(platform::pathFromBytes(options.input), text)) {
     err += "cfpack: cannot read " + options.input + "\n";
     return false;
   }
@@ -123,8 +123,8 @@ bool addDescribed(const Options& options, CfWriter& writer, std::string& err) {
 bool addFolder(const Options& options, CfWriter& writer, std::string& err) {
   std::error_code failure;
   std::vector<fs::path> files;
-  for (const fs::directory_entry& entry :
-       fs::directory_iterator(fs::u8path(options.input), failure))
+  for (const fs::directory_entry& entry : fs::directory_iterator(
+           platform::fileSystemPath(platform::pathFromBytes(options.input)), failure))
     if (entry.is_regular_file())
       files.push_back(entry.path());
   if (failure) {
@@ -134,11 +134,12 @@ bool addFolder(const Options& options, CfWriter& writer, std::string& err) {
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     std::string text;
-    if (!readFile(file, text)) {
-      err += "cfpack: cannot read " + file.u8string() + "\n";
+    if (!readFile(platform::pathText(file), text)) {
+      err += "cfpack: cannot read " + platform::pathToBytes(platform::pathText(file)) + "\n";
       return false;
     }
-    writer.addEntry(platform::utf8ToUtf16(file.filename().u8string()), text);
+    const std::string name = platform::pathToBytes(platform::pathText(file.filename()));
+    writer.addEntry(platform::utf8ToUtf16(name), text);
   }
   return true;
 }
@@ -177,7 +178,8 @@ int build(const Options& options, std::string& out, std::string& err) {
   std::string bytes = writer.build().bytes;
   if (options.truncate && options.truncateAt < bytes.size())
     bytes.resize(options.truncateAt);
-  std::ofstream file(fs::u8path(options.output), std::ios::binary);
+  std::ofstream file(platform::fileSystemPath(platform::pathFromBytes(options.output)),
+                     std::ios::binary);
   file << bytes;
   if (!file.flush()) {
     err += "cfpack: cannot write " + options.output + "\n";
