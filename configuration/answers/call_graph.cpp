@@ -7,9 +7,8 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
-#include "configuration/analysis/module_lookup.h"
-#include "configuration/answers/nearest_names.h"
 #include "platform/text.h"
 
 namespace brenn::configuration {
@@ -24,56 +23,6 @@ struct CallEdge {
   int32_t fromDefinition;
   int32_t toDefinition;
 };
-
-// --- Naming the points ---
-
-// The modules `name` stands for: the one whose identity it is, or those whose short name it is.
-std::vector<int32_t> modulesNamed(const std::vector<ModuleSummary>& modules, TextView name) {
-  return lookUpModule(modules, name).modules;
-}
-
-bool failWithCandidates(const std::vector<ModuleSummary>& modules, TextView name,
-                        const std::vector<int32_t>& candidates, platform::ErrorText& error) {
-  return error.fail(u"%s names more than one module: %s", name,
-                    candidateNames(modules, ModuleLookup{candidates}));
-}
-
-bool definesProcedure(const ModuleSummary& module, TextView procedure) {
-  return std::any_of(
-      module.definitions.begin(), module.definitions.end(),
-      [&](const DefinitionSummary& definition) { return sameName(definition.name, procedure); });
-}
-
-bool failWithNearestModules(const std::vector<ModuleSummary>& modules, TextView name,
-                            platform::ErrorText& error) {
-  std::vector<NameCandidate> candidates;
-  for (const ModuleSummary& module : modules) {
-    const ModuleIdentity& identity = module.identity;
-    candidates.push_back({identity.name(), {identity.object, identity.name()}});
-  }
-  if (candidates.empty())
-    return error.fail(u"no module is named %s: there are no modules", name);
-  return error.fail(u"no module is named %s; the nearest names: %s", name,
-                    listedNames(nearestNames(name, candidates)));
-}
-
-bool failWithNearestProcedures(const std::vector<ModuleSummary>& modules,
-                               const std::vector<int32_t>& named, TextView procedure,
-                               platform::ErrorText& error) {
-  std::vector<NameCandidate> candidates;
-  for (int32_t m : named) {
-    for (const DefinitionSummary& definition : modules[m].definitions)
-      candidates.push_back(
-          {modules[m].identity.name() + u"." + definition.name, {definition.name}});
-  }
-  const Text module = modules[named.front()].identity.name();
-  if (candidates.empty())
-    return error.fail(u"%s has no procedure %s, nor any other", module, procedure);
-  return error.fail(u"%s has no procedure %s; the nearest names: %s", module, procedure,
-                    listedNames(nearestNames(procedure, candidates)));
-}
-
-// --- The edges kept for the focus ---
 
 std::vector<CallEdge> edgesBetweenModules(const std::vector<ModuleSummary>& modules,
                                           const CrossReference& xref,
@@ -147,12 +96,40 @@ int64_t definitionKey(int32_t module, int32_t definition) {
   return (static_cast<int64_t>(module) << 32) | static_cast<uint32_t>(definition);
 }
 
+using CallsByDefinition = std::unordered_map<int64_t, std::vector<size_t>>;
+
+// One step along the chains: the calls that leave (downstream) or reach (upstream) the
+// definitions of `frontier` are kept at `level`; the definitions at their other ends not met
+// before are the next frontier.
+std::vector<int64_t> followCalls(const std::vector<CallEdge>& edges, const CallsByDefinition& calls,
+                                 const std::vector<int64_t>& frontier, bool downstream,
+                                 int32_t level, std::unordered_set<int64_t>& met, Reach& reach) {
+  std::vector<int64_t> next;
+  for (int64_t key : frontier) {
+    const auto found = calls.find(key);
+    if (found == calls.end())
+      continue;
+    for (size_t e : found->second) {
+      reach.keptEdges[e] = true;
+      const CallEdge& edge = edges[e];
+      const int32_t module = downstream ? edge.to : edge.from;
+      const int32_t definition = downstream ? edge.toDefinition : edge.fromDefinition;
+      int32_t& distance = reach.distance[module];
+      if (distance < 0 || distance > level)
+        distance = level;
+      if (definition >= 0 && met.insert(definitionKey(module, definition)).second)
+        next.push_back(definitionKey(module, definition));
+    }
+  }
+  return next;
+}
+
 // A procedure focus: the chains of calls through the procedure, followed from callee to the
 // callee's own calls (downstream) and from caller to the caller's callers (upstream), `depth`
 // calls each way.
 Reach procedureChains(const std::vector<ModuleSummary>& modules, const std::vector<CallEdge>& edges,
                       const GraphPoint& focus, int32_t depth) {
-  std::unordered_map<int64_t, std::vector<size_t>> callsOut, callsIn;
+  CallsByDefinition callsOut, callsIn;
   for (size_t e = 0; e < edges.size(); ++e) {
     if (edges[e].fromDefinition >= 0)
       callsOut[definitionKey(edges[e].from, edges[e].fromDefinition)].push_back(e);
@@ -171,39 +148,13 @@ Reach procedureChains(const std::vector<ModuleSummary>& modules, const std::vect
     }
   }
   std::vector<int64_t> upstream = downstream;
-  std::unordered_map<int64_t, bool> seenDown, seenUp;
+  std::unordered_set<int64_t> metDown(downstream.begin(), downstream.end()), metUp = metDown;
   for (int32_t level = 1; level <= depth; ++level) {
-    std::vector<int64_t> nextDown, nextUp;
-    auto follow = [&](const std::vector<int64_t>& frontier,
-                      std::unordered_map<int64_t, std::vector<size_t>>& calls,
-                      std::unordered_map<int64_t, bool>& seen, bool down,
-                      std::vector<int64_t>& next) {
-      for (int64_t key : frontier) {
-        for (size_t e : calls[key]) {
-          reach.keptEdges[e] = true;
-          const CallEdge& edge = edges[e];
-          const int32_t module = down ? edge.to : edge.from;
-          const int32_t definition = down ? edge.toDefinition : edge.fromDefinition;
-          int32_t& distance = reach.distance[module];
-          if (distance < 0 || distance > level)
-            distance = level;
-          const int64_t reached = definitionKey(module, definition);
-          if (definition >= 0 && !seen[reached]) {
-            seen[reached] = true;
-            next.push_back(reached);
-          }
-        }
-      }
-    };
-    follow(downstream, callsOut, seenDown, true, nextDown);
-    follow(upstream, callsIn, seenUp, false, nextUp);
-    downstream.swap(nextDown);
-    upstream.swap(nextUp);
+    downstream = followCalls(edges, callsOut, downstream, true, level, metDown, reach);
+    upstream = followCalls(edges, callsIn, upstream, false, level, metUp, reach);
   }
   return reach;
 }
-
-// --- Points, budget and folds ---
 
 struct Points {
   const std::vector<ModuleSummary>& modules;
@@ -403,35 +354,6 @@ class GraphBuilder {
 };
 
 }  // namespace
-
-bool findGraphPoint(const std::vector<ModuleSummary>& modules, TextView name, GraphPoint& point,
-                    platform::ErrorText& error) {
-  point = {};
-  if (name.empty())
-    return error.fail(u"the name is empty; give a module, or a module and a procedure");
-  point.modules = modulesNamed(modules, name);
-  if (point.modules.size() > 1)
-    return failWithCandidates(modules, name, point.modules, error);
-  if (!point.modules.empty())
-    return true;
-  const size_t dot = name.rfind(u'.');
-  const std::vector<int32_t> named =
-      dot == TextView::npos ? std::vector<int32_t>{} : modulesNamed(modules, name.substr(0, dot));
-  if (named.empty())
-    return failWithNearestModules(modules, dot == TextView::npos ? name : name.substr(0, dot),
-                                  error);
-  point.procedure = Text(name.substr(dot + 1));
-  for (int32_t module : named) {
-    if (definesProcedure(modules[module], point.procedure))
-      point.modules.push_back(module);
-  }
-  if (point.modules.empty())
-    return failWithNearestProcedures(modules, named, point.procedure, error);
-  // Of the modules a short name has, the procedure may tell the one meant.
-  if (point.modules.size() > 1)
-    return failWithCandidates(modules, name.substr(0, dot), point.modules, error);
-  return true;
-}
 
 CallGraph callGraph(const std::vector<ModuleSummary>& modules, const CrossReference& xref,
                     const GraphSelection& selection) {

@@ -9,24 +9,10 @@
 
 #include "configuration/analysis/module_summary.h"
 #include "configuration/answers/cross_reference.h"
+#include "configuration/answers/graph_point.h"
 #include "platform/error_text.h"
 
 namespace brenn::configuration {
-
-/// A module or a procedure of one, as a graph option names it.
-struct GraphPoint {
-  /// The modules of that name: one, or several of different kinds that share the object name;
-  /// with a procedure, those of them that define it.
-  std::vector<int32_t> modules;
-  /// Empty when the point is the whole module.
-  Text procedure;
-};
-
-/// What `name` names: a module by its object name, full name or key ("Склад",
-/// "CommonModules.Склад"), else a procedure of one ("Склад.Остаток"), without regard to case;
-/// false with a message that offers the nearest names when it names neither.
-bool findGraphPoint(const std::vector<ModuleSummary>& modules, TextView name, GraphPoint& point,
-                    platform::ErrorText& error);
 
 struct GraphSelection {
   /// None for the whole graph.

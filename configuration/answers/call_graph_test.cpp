@@ -1,5 +1,5 @@
 // Call graph: the edges between modules, the focus on a neighbourhood or on the chains through a
-// procedure, the node budget with its folds, the modules left out, and the names looked up.
+// procedure, the node budget with its folds, the modules left out, and the DOT text.
 #include "configuration/answers/call_graph.h"
 
 #include <gtest/gtest.h>
@@ -148,47 +148,6 @@ TEST(CallGraph, FoldsTheModulesBeyondTheBudgetByKind) {
   for (const Budget& budget : budgets)
     EXPECT_EQ(graphOf(modules, {u"Хаб", 1, nullptr}, budget.maxNodes), budget.graph)
         << "--max-nodes=" << budget.maxNodes;
-}
-
-TEST(CallGraph, NamesAreLookedUpOrTheNearestOffered) {
-  const std::vector<ModuleSummary> modules = configurationOf(kChain);
-  struct Lookup {
-    const char16_t* name;
-    const char* found;  // the modules found and the procedure, or the message
-  };
-  const Lookup lookups[] = {
-      {u"Склад", "0"},
-      {u"CommonModules.Склад", "0"},
-      {u"interfaces.заказ", "2"},
-      {u"склад.ЗАКРЫТЬ", "0 ЗАКРЫТЬ"},
-      {u"Склд",
-       "no module is named Склд; the nearest names: CommonModules.Склад, "
-       "CommonModules.Цены, Interfaces.Заказ"},
-      {u"Склад.Закрыт",
-       "CommonModules.Склад has no procedure Закрыт; the nearest names: "
-       "CommonModules.Склад.Закрыть, CommonModules.Склад.Списать"},
-      {u"НетМодуля.Списать",
-       "no module is named НетМодуля; the nearest names: "
-       "Interfaces.Сводка, CommonModules.Склад, CommonModules.Цены"},
-      {u"", "the name is empty; give a module, or a module and a procedure"},
-      {u"Склад.",
-       "CommonModules.Склад has no procedure ; the nearest names: "
-       "CommonModules.Склад.Списать, CommonModules.Склад.Закрыть"},
-  };
-  for (const Lookup& lookup : lookups) {
-    GraphPoint point;
-    platform::ErrorText error;
-    std::string found;
-    if (findGraphPoint(modules, lookup.name, point, error)) {
-      for (int32_t module : point.modules)
-        found += (found.empty() ? "" : " ") + std::to_string(module);
-      if (!point.procedure.empty())
-        found += " " + platform::utf16ToUtf8(point.procedure);
-    } else {
-      found = platform::utf16ToUtf8(error.text());
-    }
-    EXPECT_EQ(found, lookup.found) << platform::utf16ToUtf8(lookup.name);
-  }
 }
 
 TEST(CallGraphDot, WritesNodesEdgesAndLegend) {
