@@ -255,13 +255,10 @@ void LocalsWalk::addIfAssigned(int32_t word) {
     add(textOf(lexem));
 }
 
-// The first lexem after the module's header comment, which is every comment before its first
-// other lexem.
+// The first lexem after the module's header comment: the run of comment lines the module opens
+// with, which a blank line ends (the comments after it describe what follows them).
 int32_t headerEnd(const Lexer& lexer) {
-  int32_t end = 0;
-  while (end < lexer.count() && lexer.lexemAt(end)->kind == LexemKind::Comment)
-    ++end;
-  return end;
+  return lexer.count() > 0 && lexer.lexemAt(0)->kind == LexemKind::Comment ? 1 : 0;
 }
 
 // Where the definition whose keyword is `keyword` begins for a diff: at the comments and

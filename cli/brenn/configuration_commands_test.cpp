@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "cli/brenn/command.h"
@@ -349,21 +350,96 @@ TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
   EXPECT_EQ(outcome.status, 1) << outcome.err;
   EXPECT_EQ(
       outcome.out,
-      "v2/ОбщийМодуль.Склад.Модуль.txt:1: changed only in line ends or white space: "
-      "CommonModules.Склад.Остаток\n"
-      "v2/ОбщийМодуль.Склад.Модуль.txt:4: changed: CommonModules.Склад.Резерв\n"
-      "v2/ОбщийМодуль.Склад.Модуль.txt:7: renamed: CommonModules.Склад.СписатьВсё from "
+      "v2/ОбщийМодуль.Склад.Модуль.txt:1: module code changed: CommonModules.Склад (definitions: "
+      "code changed)\n"
+      "v2/ОбщийМодуль.Склад.Модуль.txt:4: code changed: CommonModules.Склад.Резерв\n"
+      "v2/ОбщийМодуль.Склад.Модуль.txt:7: renamed: CommonModules.Склад.СписатьВсё [export] from "
       "Списать (v1/CommonModules/Склад/Ext/Module.src:7:)\n"
       "v1/Documents/Заказ/Ext/ObjectModule.src:1: module removed: Documents.Заказ.ObjectModule\n"
       "v2/CommonModules/Касса/Ext/Module.src:1: module added: CommonModules.Касса\n"
-      "diff: modules: 1 unchanged, 1 changed, 1 added, 1 removed; definitions: 1 unchanged, 1 "
-      "changed only in line ends or white space, 1 changed, 1 renamed\n");
+      "diff: modules: 1 unchanged, 1 code changed, 1 added, 1 removed; definitions: 1 unchanged, "
+      "1 white space or line ends only, 1 renamed, 1 code changed\n");
   EXPECT_EQ(run({"diff", c.v1, c.v1}).status, 0);
 
-  // Saved snapshots compare as the folders do.
+  // Saved snapshots compare as the folders do; lines saved before the split digests compare
+  // with the kinds the layout-free digests tell, and the report says so.
   const std::string before = write("snap/v1.jsonl", savedLines({"--json", c.v1}));
   const std::string after = write("snap/v2.jsonl", savedLines({"--json", v2}));
   EXPECT_EQ(run({"diff", "--json", before, after}).out, run({"diff", "--json", c.v1, v2}).out);
+  const std::regex splitKeys(
+      ",\"(codeMD5|commentMD5|headerCommentMD5|betweenCodeMD5|"
+      "betweenCommentMD5)\":\"[^\"]*\"");
+  const std::string older =
+      write("snap/v1-older.jsonl", std::regex_replace(savedLines({"--json", c.v1}), splitKeys, ""));
+  const Outcome degraded = run({"diff", older, after});
+  EXPECT_EQ(degraded.status, 1) << degraded.err;
+  EXPECT_NE(degraded.out.find("(definitions: code changed; comments not told from code: saved "
+                              "lines without split digests)\n"),
+            std::string::npos)
+      << degraded.out;
+  EXPECT_EQ(degraded.out.substr(degraded.out.find("diff: ")),
+            outcome.out.substr(outcome.out.find("diff: ")));
+}
+
+// A vendor update: the year of every header comment, a body, a signature and a removed export.
+TEST(DiffCommand, CodeChangesFirstWithPatchesAndTheCallersTheyBreak) {
+  for (const char* version : {"update1", "update2"}) {
+    const bool old = version[6] == '1';
+    write(std::string(version) + "/CommonModules/Склад/Ext/Module.bsl",
+          old ? "// Copyright (c) 2024\nФункция Остаток(Товар) Экспорт\n  Возврат 1;\n"
+                "КонецФункции\n\nПроцедура Списать(Товар, Количество = 1) Экспорт\n"
+                "КонецПроцедуры\n\nПроцедура Старая() Экспорт\nКонецПроцедуры\n"
+              : "// Copyright (c) 2025\nФункция Остаток(Товар) Экспорт\n  Возврат 2;\n"
+                "КонецФункции\n\nПроцедура Списать(Знач Товар, Количество) Экспорт\n"
+                "КонецПроцедуры\n");
+    write(std::string(version) + "/CommonModules/Цены/Ext/Module.bsl",
+          std::string("// Copyright (c) ") + (old ? "2024" : "2025") +
+              "\nФункция Цена(Товар) Экспорт\n  Склад.Списать(Товар);\n  Склад.Старая();\n"
+              "  Возврат Склад.Остаток(Товар);\nКонецФункции\n");
+  }
+  const std::string v1 = platform::testPath("update1");
+  const std::string v2 = platform::testPath("update2");
+  const Outcome outcome = run({"diff", "--callers", "--patch", v1, v2});
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_EQ(
+      outcome.out,
+      "1 module: comments only (--show=comments lists them)\n"
+      "update2/CommonModules/Склад/Ext/Module.bsl:1: module code changed: CommonModules.Склад "
+      "(header comment: comments only; definitions: code changed)\n"
+      "update2/CommonModules/Склад/Ext/Module.bsl:2: code changed: "
+      "CommonModules.Склад.Остаток [export]\n"
+      "@@ -2,3 +2,3 @@\n Функция Остаток(Товар) Экспорт\n-  Возврат 1;\n+  Возврат 2;\n"
+      " КонецФункции\n"
+      "update2/CommonModules/Склад/Ext/Module.bsl:6: code changed: CommonModules.Склад.Списать "
+      "[export] (signature: Знач added to Товар, default of Количество changed)\n"
+      "@@ -6,2 +6,2 @@\n-Процедура Списать(Товар, Количество = 1) Экспорт\n"
+      "+Процедура Списать(Знач Товар, Количество) Экспорт\n КонецПроцедуры\n"
+      "update1/CommonModules/Склад/Ext/Module.bsl:9: removed: CommonModules.Склад.Старая "
+      "[export]\n"
+      "update1/CommonModules/Склад/Ext/Module.bsl:6: code changed: CommonModules.Склад.Списать "
+      "[export] (signature: Знач added to Товар, default of Количество changed), breaks 1 "
+      "caller\n"
+      "update2/CommonModules/Цены/Ext/Module.bsl:3:   called by CommonModules.Цены.Цена\n"
+      "update1/CommonModules/Склад/Ext/Module.bsl:9: removed: CommonModules.Склад.Старая "
+      "[export], breaks 1 caller\n"
+      "update2/CommonModules/Цены/Ext/Module.bsl:4:   called by CommonModules.Цены.Цена\n"
+      "diff: modules: 1 comments only, 1 code changed; definitions: 1 unchanged, 2 code "
+      "changed, 1 removed\n");
+  const Outcome shown = run({"diff", "--show=comments,layout", v1, v2});
+  EXPECT_NE(shown.out.find("\nupdate2/CommonModules/Цены/Ext/Module.bsl:1: module comments only: "
+                           "CommonModules.Цены (header comment: comments only)\n"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_EQ(shown.out.find("--show=comments lists them"), std::string::npos) << shown.out;
+  const Outcome json = run({"diff", "--json", "--callers", v1, v2});
+  EXPECT_NE(json.out.find("{\"record\":\"caller\",\"change\":\"removed\",\"module\":"
+                          "\"CommonModules.Склад\",\"old\":{\"file\":"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"signature\":[\"Знач added to Товар\",\"default of Количество "
+                          "changed\"]"),
+            std::string::npos);
+  EXPECT_EQ(run({"diff", "--show=code,bogus", v1, v2}).status, 2);
 }
 
 TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
@@ -376,7 +452,8 @@ TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {
                              "\"old\":null,\"new\":{\"file\":"),
             std::string::npos)
       << outcome.out;
-  EXPECT_NE(outcome.out.find("new.src\",\"name\":\"Ещё\",\"line\":9}}"), std::string::npos)
+  EXPECT_NE(outcome.out.find("new.src\",\"name\":\"Ещё\",\"line\":9},\"export\":false}"),
+            std::string::npos)
       << outcome.out;
   EXPECT_EQ(run({"diff", old}).status, 2);
   EXPECT_EQ(run({"diff", old, platform::testPath("files/missing.txt")}).status, 2);
@@ -457,10 +534,13 @@ TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
   const Outcome diff = run({"diff", v1, v2});
   EXPECT_EQ(diff.status, 1) << diff.err;
   EXPECT_EQ(diff.out,
-            "v2.cf/ОбщийМодуль.Склад.Модуль.txt:1: changed: CommonModules.Склад.Остаток\n"
+            "v2.cf/ОбщийМодуль.Склад.Модуль.txt:1: module code changed: CommonModules.Склад "
+            "(definitions: code changed)\n"
+            "v2.cf/ОбщийМодуль.Склад.Модуль.txt:1: code changed: CommonModules.Склад.Остаток "
+            "[export]\n"
             "v2.cf/ОбщийМодуль.Склад.Модуль.txt:4: renamed: CommonModules.Склад.Запас from Резерв "
             "(v1.cf/ОбщийМодуль.Склад.Модуль.txt:4:)\n"
-            "diff: modules: 1 unchanged, 1 changed; definitions: 1 changed, 1 renamed\n");
+            "diff: modules: 1 unchanged, 1 code changed; definitions: 1 renamed, 1 code changed\n");
 
   const std::string damaged = write("damaged.cf", "not a container");
   const Outcome unreadable = run({"xref", damaged});

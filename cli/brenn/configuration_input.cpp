@@ -59,8 +59,9 @@ bool loadConfiguration(const std::vector<std::string>& operands,
     progress.emplace(err, sources.modules.size());
   configuration::SourceAnalysis analysis;
   const configuration::ModuleDone done = [&](uint64_t bytes) { progress->fileDone(bytes); };
-  const bool analysed = configuration::analyseSources(sources, options.is82, options.jobs,
-                                                      progress ? done : nullptr, analysis, error);
+  const bool analysed =
+      configuration::analyseSources(sources, options.is82, options.jobs, progress ? done : nullptr,
+                                    analysis, error, options.patch);
   if (!analysed) {
     err << "brenn: " << error << "\n";
     return false;

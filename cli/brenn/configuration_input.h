@@ -15,7 +15,8 @@ namespace brenn::cli {
 /// analysed with the configuration's common modules registered (those among the files, those
 /// under --common-modules-from and the --common-module names). A file the analyzer fails on is
 /// told of on `err` and summarised as not parsed; false only when an operand cannot be read.
-/// With `showProgress`, a progress line on `err` counts the modules analysed.
+/// With `showProgress`, a progress line on `err` counts the modules analysed. With --patch the
+/// summaries keep the module texts.
 bool loadConfiguration(const std::vector<std::string>& operands,
                        const ConfigurationOptions& options, bool showProgress,
                        std::vector<configuration::ModuleSummary>& modules, std::ostream& err);

@@ -1,8 +1,12 @@
 // The option tables of xref and diff; the rows they share are written once.
 #include "cli/brenn/configuration_options.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
+#include "configuration/answers/version_diff.h"
 #include "platform/option_table.h"
 
 namespace brenn::cli {
@@ -87,6 +91,47 @@ constexpr Row kGraphTimeout = {
     [](ConfigurationOptions& o, const std::string& v) {
       return parseCount(v, 3600, o.graphTimeoutSeconds);
     }};
+// The kinds --show names, as the JSON codes them but for "code", and "all".
+bool parseShownChanges(const std::string& list, uint32_t& shown) {
+  using configuration::Change;
+  static constexpr std::pair<const char*, Change> kNames[] = {
+      {"code", Change::Changed},    {"comments", Change::Comments}, {"layout", Change::Layout},
+      {"renamed", Change::Renamed}, {"moved", Change::Moved},       {"added", Change::Added},
+      {"removed", Change::Removed}};
+  size_t begin = 0;
+  while (begin <= list.size()) {
+    const size_t end = std::min(list.find(',', begin), list.size());
+    const std::string name = list.substr(begin, end - begin);
+    const auto found = std::find_if(std::begin(kNames), std::end(kNames),
+                                    [&](const auto& kind) { return name == kind.first; });
+    if (name == "all")
+      shown = ~uint32_t{0};
+    else if (found != std::end(kNames))
+      shown |= uint32_t{1} << static_cast<int>(found->second);
+    else
+      return false;
+    begin = end + 1;
+  }
+  return true;
+}
+
+constexpr Row kShow = {
+    {"show", 0, "KINDS",
+     "also list the kinds of change the report folds into counts:\ncomments, layout (or all; "
+     "comma-separated)",
+     "kinds among code, comments, layout, renamed, moved, added, removed, all"},
+    [](ConfigurationOptions& o, const std::string& v) {
+      return parseShownChanges(v, o.shownChanges);
+    }};
+constexpr Row kPatch = {
+    {"patch", 0, nullptr, "show each code change as a unified diff of its definition", nullptr},
+    [](ConfigurationOptions& o, const std::string&) { return o.patch = true; }};
+constexpr Row kCallers = {
+    {"callers", 0, nullptr,
+     "list the callers in NEW of each removed export or changed\nsignature, which the change "
+     "breaks",
+     nullptr},
+    [](ConfigurationOptions& o, const std::string&) { return o.callers = true; }};
 constexpr Row kHelp = {{"help", 'h', nullptr, "print this text", nullptr},
                        [](ConfigurationOptions& o, const std::string&) { return o.help = true; }};
 
@@ -95,8 +140,9 @@ constexpr Row kXrefOptions[] = {kExt,          kFilesFrom,    kCommonModulesFrom
                                 kFromJson,     kJson,         kGraph,
                                 kFocus,        kDepth,        kMaxNodes,
                                 kExclude,      kGraphTimeout, kHelp};
-constexpr Row kDiffOptions[] = {
-    kExt, kFilesFrom, kCommonModulesFrom, kCommonModule, k82, kJobs, kFromJson, kJson, kHelp};
+constexpr Row kDiffOptions[] = {kExt,  kFilesFrom, kCommonModulesFrom, kCommonModule,
+                                k82,   kJobs,      kFromJson,          kJson,
+                                kShow, kPatch,     kCallers,           kHelp};
 
 }  // namespace
 
@@ -154,9 +200,9 @@ std::string xrefUsageText() {
 std::string diffUsageText() {
   return "Usage: brenn diff [OPTION...] OLD NEW\n"
          "Compares two versions of a configuration (two module files, two folders, two containers\n"
-         "(.cf), or two saved JSON Lines snapshots): modules added and removed, definitions\n"
-         "added, removed, renamed\n"
-         "and changed, changes in line ends or white space only told apart.\n"
+         "(.cf), or two saved JSON Lines snapshots): modules and definitions whose code changed,\n"
+         "added, removed, renamed and moved ones first, exports and changed signatures marked;\n"
+         "those that changed only in comments or in white space are counted.\n"
          "\n"
          "Options:\n" +
          platform::optionHelp(diffOptionSpellings()) +

@@ -46,6 +46,12 @@ struct ConfigurationOptions {
   unsigned maxNodes = 60;
   std::vector<std::string> excluded;
   unsigned graphTimeoutSeconds = 20;
+  /// diff only: the kinds of change (bits by configuration::Change) the readable report lists
+  /// beside those it always lists, the patch of each code change, and the callers each removed
+  /// export or changed signature breaks.
+  uint32_t shownChanges = 0;
+  bool patch = false;
+  bool callers = false;
   bool help = false;
 };
 

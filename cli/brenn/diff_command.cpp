@@ -17,6 +17,18 @@ bool isSingleModule(const std::string& path,
   return modules.size() == 1 && modules[0].file == path;
 }
 
+// Whether every module of both versions kept its text; saved lines keep none.
+bool keepsTexts(const std::vector<configuration::ModuleSummary>& before,
+                const std::vector<configuration::ModuleSummary>& after) {
+  for (const std::vector<configuration::ModuleSummary>* side : {&before, &after}) {
+    for (const configuration::ModuleSummary& module : *side) {
+      if (!module.text)
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -42,16 +54,27 @@ int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kTrouble;
     }
   }
+  if (options.patch && !keepsTexts(before, after))
+    err << "brenn: --patch: saved lines hold no module text, so no patch is shown\n";
   configuration::VersionDiff diff;
   // Two module files are two versions of one module, whatever their names.
   if (isSingleModule(options.operands[0], before) && isSingleModule(options.operands[1], after))
     diff.modules.push_back(configuration::diffModules(before[0], after[0]));
   else
     diff = configuration::diffVersions(before, after);
+  DiffReportOptions report{options.shownChanges, options.patch};
+  configuration::CrossReference xref;
+  std::vector<configuration::BrokenCallers> broken;
+  if (options.callers) {
+    xref = configuration::crossReference(after);
+    broken = configuration::brokenCallers(diff, before, after, xref);
+    report.brokenCallers = &broken;
+    report.xref = &xref;
+  }
   if (options.json)
-    writeDiffJson(out, before, after, diff);
+    writeDiffJson(out, before, after, diff, report);
   else
-    writeDiffText(out, before, after, diff);
+    writeDiffText(out, before, after, diff, report);
   return diff.same() ? kSame : kDifferent;
 }
 

@@ -19,7 +19,7 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
   // A model has its facts: the pass runs for every model of this analyzer.
   const ModuleModel* model = analyzer.model();
   return summariseModule(path, identity, parsed, analyzer.getError(), model,
-                         model ? *analyzer.facts() : ModuleFacts());
+                         model ? *analyzer.facts() : ModuleFacts(), settings.keepTexts);
 }
 
 }  // namespace brenn::configuration

@@ -15,6 +15,8 @@ struct AnalysisSettings {
   bool is82 = false;
   std::vector<Text> commonModules;
   std::vector<Text> searchFunctions;
+  /// The summaries keep the module texts, for the answers that show them.
+  bool keepTexts = false;
 };
 
 /// Analyses the module text `bytes` (the contents of a module file) at `path`, the module

@@ -39,13 +39,14 @@ bool SourceAnalysis::allRead() const {
 }
 
 bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, const ModuleDone& done,
-                    SourceAnalysis& analysis, std::string& error) {
+                    SourceAnalysis& analysis, std::string& error, bool keepTexts) {
   const unsigned threads = jobs ? jobs : platform::defaultJobs();
   if (sources.savedLines)
     return readSavedLines(sources.savedLineFiles, threads, analysis, error);
   AnalysisSettings settings;
   settings.is82 = is82;
   settings.commonModules = sources.commonModules;
+  settings.keepTexts = keepTexts;
   analysis.modules.assign(sources.modules.size(), {});
   analysis.readErrors.assign(sources.modules.size(), {});
   const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {

@@ -30,8 +30,8 @@ struct SourceAnalysis {
 /// The summaries of `sources` on up to `jobs` threads (0: one per processor): the saved lines read
 /// back, each identity once, or every module analysed with the sources' common modules registered,
 /// `done` (where given) told of each. False with "PATH: message" only when saved lines cannot be
-/// read.
+/// read. With `keepTexts` the summaries of analysed modules keep their texts.
 bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, const ModuleDone& done,
-                    SourceAnalysis& analysis, std::string& error);
+                    SourceAnalysis& analysis, std::string& error, bool keepTexts = false);
 
 }  // namespace brenn::configuration
