@@ -3,6 +3,7 @@
 #include "cli/brenn/diff_report.h"
 
 #include <array>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -320,10 +321,16 @@ void writeBrokenCallersJson(std::ostream& out, const std::vector<ModuleSummary>&
   }
 }
 
+// The summary's counts in the order its keys were first written, the later kinds after them.
+constexpr Change kCountOrder[] = {Change::Unchanged, Change::Layout,  Change::Changed,
+                                  Change::Added,     Change::Removed, Change::Renamed,
+                                  Change::Comments,  Change::Moved};
+static_assert(std::size(kCountOrder) == kChangeCount);
+
 Json countsJson(const std::array<int32_t, kChangeCount>& counts) {
   Json object = Json::object();
-  for (size_t change = 0; change < kChangeCount; ++change)
-    object[configuration::changeCode(static_cast<Change>(change))] = counts[change];
+  for (Change change : kCountOrder)
+    object[configuration::changeCode(change)] = counts[static_cast<size_t>(change)];
   return object;
 }
 
