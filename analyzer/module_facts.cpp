@@ -1,5 +1,5 @@
 // The facts pass: the layout-free digests, all read from one layout-free text of the module, and
-// the variables of each definition.
+// the variables of each definition, which the calls by module name then look at.
 #include "analyzer/module_facts.h"
 
 #include <algorithm>
@@ -353,6 +353,7 @@ void findModuleFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& 
     definition.firstLocal = facts.locals.size();
     definition.localCount = LocalsWalk(lexer, model.functions[i], facts.locals).add();
   }
+  facts.callsByModuleName = findCallsByModuleName(lexer, model, facts);
   const LayoutFreeText text(lexer);
   const std::vector<JoinedStretch> stretches = digestedStretches(text, lexer, model);
   auto next = stretches.begin();

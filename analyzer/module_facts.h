@@ -1,11 +1,13 @@
 // The facts pass: what a module's model does not keep and the configuration's answers need of
-// its lexems, the digests free of layout and the variables of each definition.
+// its lexems, the digests free of layout, the variables of each definition and the calls of
+// common modules reached by name.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analyzer/calls_by_module_name.h"
 #include "analyzer/digest.h"
 #include "platform/text.h"
 
@@ -49,6 +51,8 @@ struct ModuleFacts {
   std::vector<DefinitionFacts> definitions;
   /// The variables of every definition, in the definitions' order; stretches of the module text.
   std::vector<TextView> locals;
+  /// In the order of the module text.
+  std::vector<CallByModuleName> callsByModuleName;
   /// The layout-free digest of the whole module.
   DigestText bodyMD5;
   DigestText startBodyMD5;

@@ -14,9 +14,10 @@ constexpr int kUsageError = 2;
 /// brenn xref and brenn diff: the arguments were wrong or the inputs could not be used.
 constexpr int kTrouble = 2;
 
-/// brenn xref: every module was analysed; one was not.
+/// brenn xref: every module was analysed; one was not, or --fail-on found a problem.
 constexpr int kAllAnalysed = 0;
 constexpr int kSomeNotAnalysed = 1;
+constexpr int kProblemsFound = 1;
 
 /// brenn diff: the two versions are the same; they differ.
 constexpr int kSame = 0;

@@ -103,7 +103,7 @@ TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
                 "\"warnings\":[],\"warningPositions\":[],\"functions\":[],"
                 "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[],"
                 "\"moduleBodyMD5\":\"\",\"headerCommentMD5\":\"\",\"betweenCodeMD5\":\"\","
-                "\"betweenCommentMD5\":\"\"}");
+                "\"betweenCommentMD5\":\"\",\"callsByModuleName\":[]}");
   EXPECT_EQ(run({good}).status, kAllParsed);
 }
 

@@ -95,6 +95,14 @@ TEST(XrefCommand, ReportsCallersProblemsAndUnusedExports) {
   EXPECT_EQ(outcome.status, kAllAnalysed) << outcome.err;
   EXPECT_EQ(
       outcome.out,
+      "ui/Интерфейс.Основной.Модуль.txt:2: error: Склад.Резерв: CommonModules.Склад.Резерв is "
+      "not exported\n"
+      "ui/Интерфейс.Основной.Модуль.txt:3: error: Склад.Нет: CommonModules.Склад has no "
+      "procedure or function of this name\n"
+      "v1/Documents/Заказ/Ext/ObjectModule.src:3: warning: Склад.Добавить: probably a method of a "
+      "variable of Documents.Заказ.ObjectModule.Провести, not a call into the common module\n"
+      "v1/CommonModules/Склад/Ext/Module.src:7: note: CommonModules.Склад.Списать is exported but "
+      "no call among the modules reaches it\n"
       "v1/CommonModules/Склад/Ext/Module.src:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
       "v1/ОбщийМодуль.Цены.Модуль.txt:2:   called by CommonModules.Цены.Цена\n"
       "v1/CommonModules/Склад/Ext/Module.src:4: CommonModules.Склад.Резерв, 1 caller\n"
@@ -104,16 +112,11 @@ TEST(XrefCommand, ReportsCallersProblemsAndUnusedExports) {
       "exported, 0 callers\n"
       "v1/ОбщийМодуль.Цены.Модуль.txt:1: CommonModules.Цены.Цена, exported, 1 caller\n"
       "ui/Интерфейс.Основной.Модуль.txt:1:   called by Interfaces.Основной (outside definitions)\n"
-      "v1/Documents/Заказ/Ext/ObjectModule.src:3: warning: Склад.Добавить: probably a method of a "
-      "variable of Documents.Заказ.ObjectModule.Провести, not a call into the common module\n"
-      "ui/Интерфейс.Основной.Модуль.txt:2: error: Склад.Резерв: CommonModules.Склад.Резерв is "
-      "not exported\n"
-      "ui/Интерфейс.Основной.Модуль.txt:3: error: Склад.Нет: CommonModules.Склад has no "
-      "procedure or function of this name\n"
-      "v1/CommonModules/Склад/Ext/Module.src:7: note: CommonModules.Склад.Списать is exported but "
-      "no call among the modules reaches it\n"
-      "xref: 4 modules, 5 definitions, 6 calls (by type 0: 0, 1: 1, 2: 0, 3: 5, 4: 0, 5: 0), "
-      "3 resolved, 2 unresolved, 1 probably variables, 1 unused exports\n");
+      "xref: 4 modules, 5 definitions, 6 calls (by type 0: 0, 1: 1, 2: 0, 3: 5, 4: 0, 5: 0, "
+      "by module name: 0); resolved/unresolved: own 1/0, common module 2/2, manager 0/0, "
+      "by module name 0/0; 2 errors, 1 warnings (1 probably variables, 0 probably attributes), "
+      "0 calls of described attributes; unused exports: 1 never called, 0 called only from their "
+      "own module\n");
 }
 
 // The per-file analysis saved as JSON Lines anywhere, then reduced: the same answers.
@@ -131,13 +134,23 @@ TEST(XrefCommand, ReduceStepOverSavedJsonLinesGivesTheSameAnswers) {
     EXPECT_EQ(run(reduced).out, run(direct).out) << form;
   }
   const std::string json = run({"xref", "--json", c.v1, c.ui}).out;
-  EXPECT_NE(json.find("\n{\"record\":\"call\",\"outcome\":\"probably-variable\",\"call\":"
-                      "\"Склад.Добавить\",\"type\":3,\"module\":\"Documents.Заказ.ObjectModule\","),
+  EXPECT_NE(json.find("\n{\"record\":\"call\",\"outcome\":\"probably-variable\",\"severity\":"
+                      "\"warning\",\"call\":\"Склад.Добавить\",\"type\":3,\"module\":"
+                      "\"Documents.Заказ.ObjectModule\","),
             std::string::npos)
       << json;
   EXPECT_EQ(json.substr(json.rfind("\n{") + 1),
             "{\"record\":\"summary\",\"modules\":4,\"definitions\":5,\"callsByType\":[0,1,0,5,0,0],"
-            "\"resolved\":3,\"unresolved\":2,\"probablyVariables\":1,\"unusedExports\":1}\n");
+            "\"resolved\":3,\"unresolved\":2,\"probablyVariables\":1,\"unusedExports\":1,"
+            "\"byType\":[{\"type\":0,\"calls\":0,\"resolved\":0,\"unresolved\":0},"
+            "{\"type\":1,\"calls\":1,\"resolved\":1,\"unresolved\":0},"
+            "{\"type\":2,\"calls\":0,\"resolved\":0,\"unresolved\":0},"
+            "{\"type\":3,\"calls\":5,\"resolved\":2,\"unresolved\":2},"
+            "{\"type\":4,\"calls\":0,\"resolved\":0,\"unresolved\":0},"
+            "{\"type\":5,\"calls\":0,\"resolved\":0,\"unresolved\":0},"
+            "{\"type\":6,\"calls\":0,\"resolved\":0,\"unresolved\":0}],"
+            "\"probablyAttributes\":0,\"attributes\":0,\"errors\":2,\"warnings\":1,"
+            "\"ownModuleExports\":0}\n");
 }
 
 // A module met again, in the same folder given twice or saved twice, counts once and is told.
@@ -274,6 +287,70 @@ TEST(XrefCommand, UnreadableModulesGiveTheAnalyzersMessages) {
   std::filesystem::remove(platform::fileSystemPath(platform::pathFromBytes(longest)));
 }
 
+// Modules reached by name in both languages and a form whose attribute looks like a common
+// module: the direct run and the reduce step over saved lines agree, and the report's parts
+// and modules are chosen by --only and --module, --fail-on making problems fail the run.
+TEST(XrefCommand, CallsByModuleNameFiltersAndFailOn) {
+  write("idiom/CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+        "Функция ОбщийМодуль(Имя) Экспорт\nКонецФункции\n");
+  write("idiom/CommonModules/Common/Ext/Module.bsl",
+        "Function CommonModule(Name) Export\nEndFunction\n");
+  write("idiom/CommonModules/Склад/Ext/Module.bsl",
+        "Процедура Списать() Экспорт\nКонецПроцедуры\nПроцедура Свернуть() Экспорт\n"
+        "КонецПроцедуры\nПроцедура Закрыть()\n  Свернуть();\nКонецПроцедуры\n");
+  write("idiom/CommonModules/Stock/Ext/Module.bsl", "Procedure WriteOff() Export\nEndProcedure\n");
+  write("idiom/Documents/Заказ/Forms/Форма/Ext/Form/Module.bsl",
+        "&НаКлиенте\nПроцедура Провести()\n"
+        "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n  Модуль.Списать();\n"
+        "  Common.CommonModule(\"Stock\").WriteOff();\n  Склад.Очистить();\n"
+        "  Модуль.Нет();\nКонецПроцедуры\n");
+  const std::string idiom = platform::testPath("idiom");
+  const std::string saved =
+      write("idiom-saved/all.jsonl", savedLines({"--json", "--common-modules-from", idiom, idiom}));
+  for (const std::vector<std::string>& form :
+       {std::vector<std::string>{}, {"--json"}, {"--only=callers"}}) {
+    std::vector<std::string> direct = {"xref", idiom};
+    std::vector<std::string> reduced = {"xref", "--from-json", saved};
+    direct.insert(direct.end(), form.begin(), form.end());
+    reduced.insert(reduced.end(), form.begin(), form.end());
+    EXPECT_EQ(run(reduced).out, run(direct).out) << (form.empty() ? "" : form[0]);
+  }
+  const std::string form = "idiom/Documents/Заказ/Forms/Форма/Ext/Form/Module.bsl:";
+  const Outcome problems = run({"xref", "--only=warnings,errors,unused", idiom});
+  EXPECT_EQ(problems.status, kAllAnalysed);
+  EXPECT_EQ(problems.out.substr(0, problems.out.find("xref: ")),
+            form +
+                "7: error: Модуль.Нет (Склад.Нет by module name): CommonModules.Склад has no "
+                "procedure or function of this name\n" +
+                form +
+                "6: warning: Склад.Очистить: Склад may be a form attribute or a tabular "
+                "section; the common module of this name has no exported procedure of "
+                "this name\n"
+                "idiom/CommonModules/Склад/Ext/Module.bsl:3: note: CommonModules.Склад."
+                "Свернуть is exported but only its own module calls it; its export could "
+                "go\n");
+  const Outcome callers = run({"xref", "--only=callers", "--module=склад", idiom});
+  EXPECT_EQ(callers.out.substr(0, callers.out.find("xref: ")),
+            "idiom/CommonModules/Склад/Ext/Module.bsl:1: CommonModules.Склад.Списать, exported, "
+            "1 caller\n" +
+                form +
+                "4:   called by Documents.Заказ.Forms.Форма.Провести through Модуль.Списать\n"
+                "idiom/CommonModules/Склад/Ext/Module.bsl:3: CommonModules.Склад.Свернуть, "
+                "exported, 1 caller\n"
+                "idiom/CommonModules/Склад/Ext/Module.bsl:6:   called by "
+                "CommonModules.Склад.Закрыть\n"
+                "idiom/CommonModules/Склад/Ext/Module.bsl:5: CommonModules.Склад.Закрыть, "
+                "0 callers\n");
+  const std::string json = run({"xref", "--json", "--only=callers", idiom}).out;
+  EXPECT_NE(json.find("{\"record\":\"call-by-module-name\",\"outcome\":\"resolved\",\"severity\":"
+                      "null,\"call\":\"Stock.WriteOff\",\"type\":6,"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(run({"xref", "--fail-on=error", idiom}).status, kProblemsFound);
+  EXPECT_EQ(run({"xref", "--fail-on=error", "--module=Stock", idiom}).status, kAllAnalysed);
+  EXPECT_EQ(run({"xref", "--fail-on=warning", "--module=Stock", idiom}).status, kAllAnalysed);
+}
+
 TEST(XrefCommand, UsageErrors) {
   const Configuration c;
   const struct {
@@ -301,6 +378,9 @@ TEST(XrefCommand, UsageErrors) {
        "brenn: --exclude=Склад.Остаток: a module is left out, not a procedure\n"},
       {{"xref", "--graph", platform::testPath("g.dot"), "--max-nodes=0", c.v1},
        "brenn xref: --max-nodes takes a number from 1 to 9999"},
+      {{"xref", "--only=errors,errors", c.v1},
+       "brenn xref: --only takes a comma-separated list of errors, warnings, unused and callers"},
+      {{"xref", "--fail-on=note", c.v1}, "brenn xref: --fail-on takes error or warning"},
       {{"xref", "--from-json", c.v1 + "/ОбщийМодуль.Цены.Модуль.txt"},
        "brenn: v1/ОбщийМодуль.Цены.Модуль.txt:1: not a report line of brenn --json\n"},
   };
@@ -521,14 +601,17 @@ TEST(ContainerInput, XrefAndDiffReadTheModulesOutOfTheContainer) {
   EXPECT_EQ(xref.status, kAllAnalysed) << xref.err;
   EXPECT_EQ(
       xref.out,
+      "v1.cf/Интерфейс.Заказ.Модуль.txt:2: error: Склад.Резерв: CommonModules.Склад.Резерв is "
+      "not exported\n"
       "v1.cf/ОбщийМодуль.Склад.Модуль.txt:1: CommonModules.Склад.Остаток, exported, 1 caller\n"
       "v1.cf/Интерфейс.Заказ.Модуль.txt:1:   called by Interfaces.Заказ (outside definitions)\n"
       "v1.cf/ОбщийМодуль.Склад.Модуль.txt:4: CommonModules.Склад.Резерв, 1 caller\n"
       "v1.cf/ОбщийМодуль.Склад.Модуль.txt:2:   called by CommonModules.Склад.Остаток\n"
-      "v1.cf/Интерфейс.Заказ.Модуль.txt:2: error: Склад.Резерв: CommonModules.Склад.Резерв is "
-      "not exported\n"
-      "xref: 2 modules, 2 definitions, 3 calls (by type 0: 0, 1: 1, 2: 0, 3: 2, 4: 0, 5: 0), "
-      "2 resolved, 1 unresolved, 0 probably variables, 0 unused exports\n");
+      "xref: 2 modules, 2 definitions, 3 calls (by type 0: 0, 1: 1, 2: 0, 3: 2, 4: 0, 5: 0, "
+      "by module name: 0); resolved/unresolved: own 1/0, common module 1/1, manager 0/0, "
+      "by module name 0/0; 1 errors, 0 warnings (0 probably variables, 0 probably attributes), "
+      "0 calls of described attributes; unused exports: 0 never called, 0 called only from their "
+      "own module\n");
 
   const std::string v2 = container("v2.cf", kStockV2);
   const Outcome diff = run({"diff", v1, v2});
@@ -589,9 +672,13 @@ TEST(ContainerInput, ModulesTheContainerCannotGiveFail) {
             "bomb.cf/ОбщийМодуль.Склад.Модуль.txt: error: Не прочитан текст общего "
             "модуля Склад (" +
                 std::string(kStockId) + "). module text over 256 MiB\n");
-  EXPECT_EQ(xref.out.substr(xref.out.find("xref: ")),
-            "xref: 2 modules, 0 definitions, 2 calls (by type 0: 0, 1: 0, 2: 0, 3: 2, 4: 0, 5: 0), "
-            "0 resolved, 2 unresolved, 0 probably variables, 0 unused exports\n");
+  EXPECT_EQ(
+      xref.out.substr(xref.out.find("xref: ")),
+      "xref: 2 modules, 0 definitions, 2 calls (by type 0: 0, 1: 0, 2: 0, 3: 2, 4: 0, 5: 0, "
+      "by module name: 0); resolved/unresolved: own 0/0, common module 0/2, manager 0/0, "
+      "by module name 0/0; 2 errors, 0 warnings (0 probably variables, 0 probably "
+      "attributes), 0 calls of described attributes; unused exports: 0 never called, 0 called "
+      "only from their own module\n");
 
   // Without its source the module has no ".0" entry at all.
   const std::string unread = container("unread.cf", "");

@@ -115,6 +115,22 @@ bool parseShownChanges(const std::string& list, uint32_t& shown) {
   return true;
 }
 
+// A comma-separated list of the report's parts, each named once at most.
+bool parseParts(const std::string& list, std::vector<std::string>& parts) {
+  static constexpr std::string_view kParts[] = {"errors", "warnings", "unused", "callers"};
+  size_t begin = 0;
+  while (begin <= list.size()) {
+    const size_t comma = std::min(list.find(',', begin), list.size());
+    const std::string part = list.substr(begin, comma - begin);
+    if (std::find(std::begin(kParts), std::end(kParts), part) == std::end(kParts) ||
+        std::find(parts.begin(), parts.end(), part) != parts.end())
+      return false;
+    parts.push_back(part);
+    begin = comma + 1;
+  }
+  return true;
+}
+
 constexpr Row kShow = {
     {"show", 0, "KINDS",
      "also list the kinds of change the report folds into counts:\ncomments, layout (or all; "
@@ -132,12 +148,37 @@ constexpr Row kCallers = {
      "breaks",
      nullptr},
     [](ConfigurationOptions& o, const std::string&) { return o.callers = true; }};
+constexpr Row kOnly = {{"only", 0, "LIST",
+                        "report only these parts, in this order whatever LIST's:\n"
+                        "errors,warnings,unused,callers (the summary line always)",
+                        "a comma-separated list of errors, warnings, unused and callers"},
+                       [](ConfigurationOptions& o, const std::string& v) {
+                         o.only.clear();
+                         return parseParts(v, o.only);
+                       }};
+constexpr Row kModule = {{"module", 0, "NAME",
+                          "report only on the module NAME, named in full\n"
+                          "(CommonModules.Склад) or shorter (Склад) (repeatable)",
+                          nullptr},
+                         [](ConfigurationOptions& o, const std::string& v) {
+                           o.modules.push_back(v);
+                           return true;
+                         }};
+constexpr Row kFailOn = {{"fail-on", 0, "SEVERITY",
+                          "exit with 1 when a reported module has an error, or\n"
+                          "with warning an error or a warning",
+                          "error or warning"},
+                         [](ConfigurationOptions& o, const std::string& v) {
+                           o.failOn = v;
+                           return v == "error" || v == "warning";
+                         }};
 constexpr Row kHelp = {{"help", 'h', nullptr, "print this text", nullptr},
                        [](ConfigurationOptions& o, const std::string&) { return o.help = true; }};
 
 constexpr Row kXrefOptions[] = {kExt,          kFilesFrom,    kCommonModulesFrom,
                                 kCommonModule, k82,           kJobs,
-                                kFromJson,     kJson,         kGraph,
+                                kFromJson,     kJson,         kOnly,
+                                kModule,       kFailOn,       kGraph,
                                 kFocus,        kDepth,        kMaxNodes,
                                 kExclude,      kGraphTimeout, kHelp};
 constexpr Row kDiffOptions[] = {kExt,  kFilesFrom, kCommonModulesFrom, kCommonModule,
@@ -188,13 +229,17 @@ std::string xrefUsageText() {
   return "Usage: brenn xref [OPTION...] PATH...\n"
          "PATH: module files, folders of them, containers (.cf) or saved JSON Lines.\n"
          "Analyses every module of the configuration with all its common modules registered and\n"
-         "resolves each call: the callers of each definition, the calls that reach no exported\n"
-         "procedure, the exported procedures nobody calls, and a summary.\n"
+         "resolves each call, also those through a module its name is given for\n"
+         "(ОбщегоНазначения.ОбщийМодуль(\"Склад\")): the errors (calls that fail when their line\n"
+         "runs), the warnings (names that may be variables or form attributes, modules reached by\n"
+         "name that are missing), the exported procedures nobody calls or only their own module,\n"
+         "each definition with its callers, and a summary.\n"
          "\n"
          "Options:\n" +
          platform::optionHelp(xrefOptionSpellings()) +
          "\n"
-         "Exit status: 0 when every module was analysed, 1 when one was not, 2 on trouble.\n";
+         "Exit status: 0 when every module was analysed, 1 when one was not or --fail-on found\n"
+         "a problem, 2 on trouble.\n";
 }
 
 std::string diffUsageText() {

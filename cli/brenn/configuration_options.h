@@ -52,6 +52,12 @@ struct ConfigurationOptions {
   uint32_t shownChanges = 0;
   bool patch = false;
   bool callers = false;
+  /// xref only: the parts of the report --only names ("errors", "warnings", "unused",
+  /// "callers"; none: all), the modules it keeps to, and the least severity of a problem that
+  /// makes the exit status 1 ("error" or "warning"; empty: none).
+  std::vector<std::string> only;
+  std::vector<std::string> modules;
+  std::string failOn;
   bool help = false;
 };
 

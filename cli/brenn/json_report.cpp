@@ -126,6 +126,21 @@ void writeCall(JsonWriter& json, const CallInfo& call) {
   json.endObject();
 }
 
+void writeCallByModuleName(JsonWriter& json, const CallByModuleName& call) {
+  json.beginObject();
+  json.key("module").value(call.module);
+  json.key("procedure").value(call.procedure);
+  json.key("variable");
+  if (call.variable.empty())
+    json.null();
+  else
+    json.value(call.variable);
+  json.key("lookup").value(call.lookup);
+  json.key("line").value(call.line);
+  json.key("definition").value(call.definition);
+  json.endObject();
+}
+
 }  // namespace
 
 void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
@@ -185,6 +200,10 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   json.key("headerCommentMD5").digest(facts ? TextView(facts->headerCommentMD5) : TextView());
   json.key("betweenCodeMD5").digest(facts ? TextView(facts->betweenSplit.code) : TextView());
   json.key("betweenCommentMD5").digest(facts ? TextView(facts->betweenSplit.comments) : TextView());
+  json.key("callsByModuleName").beginArray();
+  for (size_t i = 0; facts && i < facts->callsByModuleName.size(); ++i)
+    writeCallByModuleName(json, facts->callsByModuleName[i]);
+  json.endArray();
   json.endObject();
   json.finish();
 }

@@ -19,7 +19,7 @@ TEST(JsonReport, WithoutModel) {
             "\"errorColumn\":null,\"moduleMD5\":\"\",\"warnings\":[],\"warningPositions\":[],"
             "\"functions\":[],\"startBlock\":null,\"endBlock\":null,"
             "\"strings\":[],\"calls\":[],\"moduleBodyMD5\":\"\",\"headerCommentMD5\":\"\","
-            "\"betweenCodeMD5\":\"\",\"betweenCommentMD5\":\"\"}");
+            "\"betweenCodeMD5\":\"\",\"betweenCommentMD5\":\"\",\"callsByModuleName\":[]}");
 }
 
 TEST(JsonReport, EveryRecord) {
@@ -55,6 +55,8 @@ TEST(JsonReport, EveryRecord) {
   facts.startSplit = {u"sc", u"sk"};
   facts.headerCommentMD5 = u"h";
   facts.betweenSplit = {u"bc", u"bk"};
+  facts.callsByModuleName.push_back({u"Склад", u"Списать", u"Модуль", 0, 11, 0});
+  facts.callsByModuleName.push_back({u"Склад", u"Открыть", u"", 0, 12, -1});
   EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts),
             "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\",\"errorLine\":null,"
             "\"errorColumn\":null,\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
@@ -75,7 +77,11 @@ TEST(JsonReport, EveryRecord) {
             "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
             "\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б(1, 2)\"],"
             "\"definition\":0}],\"moduleBodyMD5\":\"mb\",\"headerCommentMD5\":\"h\","
-            "\"betweenCodeMD5\":\"bc\",\"betweenCommentMD5\":\"bk\"}");
+            "\"betweenCodeMD5\":\"bc\",\"betweenCommentMD5\":\"bk\","
+            "\"callsByModuleName\":[{\"module\":\"Склад\",\"procedure\":\"Списать\","
+            "\"variable\":\"Модуль\",\"lookup\":0,\"line\":11,\"definition\":0},"
+            "{\"module\":\"Склад\",\"procedure\":\"Открыть\",\"variable\":null,\"lookup\":0,"
+            "\"line\":12,\"definition\":-1}]}");
 }
 
 }  // namespace

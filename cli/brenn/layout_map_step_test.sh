@@ -84,7 +84,7 @@ done
 
 "$brenn" xref cfg >direct.txt 2>direct.err || fail "brenn xref cfg failed" direct.txt direct.err
 [ ! -s direct.err ] || fail "brenn xref cfg told of trouble" direct.err
-grep -q "^xref: ${#identities[@]} modules, .* 0 unresolved, 0 probably variables, 0 unused exports$" \
+grep -q "^xref: ${#identities[@]} modules, .* 0 errors, 0 warnings .* 0 never called, 0 called only from their own module$" \
   direct.txt || fail "not every module was found, or a call not resolved" direct.txt
 for identity in "${identities[@]}"; do
   case $identity in

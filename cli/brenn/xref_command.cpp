@@ -1,6 +1,8 @@
 // The xref subcommand: gather the modules, resolve the calls, then report and draw.
 #include "cli/brenn/xref_command.h"
 
+#include <algorithm>
+
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/configuration_options.h"
 #include "cli/brenn/graph_output.h"
@@ -71,6 +73,34 @@ bool drawGraph(const ConfigurationOptions& options,
   return false;
 }
 
+XrefSelection selectionOf(const ConfigurationOptions& options) {
+  XrefSelection selection;
+  if (!options.only.empty()) {
+    const auto named = [&](const char* part) {
+      return std::find(options.only.begin(), options.only.end(), part) != options.only.end();
+    };
+    selection.errors = named("errors");
+    selection.warnings = named("warnings");
+    selection.unused = named("unused");
+    selection.callers = named("callers");
+  }
+  for (const std::string& name : options.modules)
+    selection.modules.push_back(platform::utf8ToUtf16(name));
+  return selection;
+}
+
+// --fail-on: whether the modules reported on have a problem of that severity or a worse one.
+bool failsOn(const ConfigurationOptions& options, const XrefSelection& selection,
+             const std::vector<configuration::ModuleSummary>& modules,
+             const configuration::CrossReference& xref) {
+  if (options.failOn.empty())
+    return false;
+  using configuration::Severity;
+  const int32_t errors = problemsOf(selection, modules, xref, Severity::Error);
+  return errors > 0 || (options.failOn == "warning" &&
+                        problemsOf(selection, modules, xref, Severity::Warning) > 0);
+}
+
 }  // namespace
 
 int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -89,13 +119,16 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!loadConfiguration(options.operands, options, errIsTerminal, modules, err))
     return kTrouble;
   const configuration::CrossReference xref = configuration::crossReference(modules);
+  const XrefSelection selection = selectionOf(options);
   if (options.json)
-    writeXrefJson(out, modules, xref);
+    writeXrefJson(out, modules, xref, selection);
   else
-    writeXrefText(out, modules, xref);
+    writeXrefText(out, modules, xref, selection);
   if (!options.graph.empty() && !drawGraph(options, modules, xref, err))
     return kTrouble;
-  return allParsed(modules) ? kAllAnalysed : kSomeNotAnalysed;
+  if (!allParsed(modules))
+    return kSomeNotAnalysed;
+  return failsOn(options, selection, modules, xref) ? kProblemsFound : kAllAnalysed;
 }
 
 }  // namespace brenn::cli

@@ -13,6 +13,14 @@ BlockSummary blockSummary(const BlockInfo& block, const DigestText& bodyMD5,
 
 }  // namespace
 
+CallSummary callByModuleName(TextView module, TextView procedure, TextView variable,
+                             TextView lookupName, int32_t line, int32_t definition) {
+  const Text written = variable.empty()
+                           ? Text(lookupName) + u"(\"" + Text(module) + u"\")." + Text(procedure)
+                           : Text(variable) + u"." + Text(procedure);
+  return {Text(module) + u"." + Text(procedure), kCallByModuleNameType, line, definition, written};
+}
+
 ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& identity, bool parsed,
                               TextView error, const ModuleModel* model, const ModuleFacts& facts,
                               bool keepText) {
@@ -47,7 +55,15 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     summary.definitions.push_back(std::move(definition));
   }
   for (const CallInfo& call : model->calls)
-    summary.calls.push_back({call.name, call.type, call.line, call.definition});
+    summary.calls.push_back({call.name, call.type, call.line, call.definition, {}});
+  for (const CallByModuleName& call : facts.callsByModuleName) {
+    const TextView lookup =
+        call.lookup >= 0 && call.lookup < static_cast<int32_t>(model->calls.size())
+            ? TextView(model->calls[call.lookup].name)
+            : TextView();
+    summary.calls.push_back(callByModuleName(call.module, call.procedure, call.variable, lookup,
+                                             call.line, call.definition));
+  }
   summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5, facts.startSplit);
   summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5, facts.endSplit);
   summary.headerCommentMD5 = facts.headerCommentMD5;

@@ -45,13 +45,26 @@ struct DefinitionSummary {
   SplitDigests split;
 };
 
+/// The type of a call of a common module reached by name, beyond the host's types 0 to 5: the
+/// summaries add one such call after the module's own calls for each of its calls by module name.
+constexpr int32_t kCallByModuleNameType = 6;
+
 struct CallSummary {
+  /// "Module.Procedure" for a call by module name, as it resolves.
   Text name;
   int32_t type = 0;
   int32_t line = 0;
   /// Index of the enclosing definition; -1 in the start and end blocks.
   int32_t definition = -1;
+  /// For a call by module name, the call as written: "Модуль.Списать" through a variable,
+  /// `ОбщегоНазначения.ОбщийМодуль("Склад").Списать` directly; empty for the others.
+  Text written;
 };
+
+/// The summary of a call by module name: `lookupName` is the name of the call that names the
+/// module, `variable` is empty for a direct call.
+CallSummary callByModuleName(TextView module, TextView procedure, TextView variable,
+                             TextView lookupName, int32_t line, int32_t definition);
 
 struct BlockSummary {
   bool exists = false;
@@ -73,6 +86,9 @@ struct ModuleSummary {
   DigestText bodyMD5;
   std::vector<DefinitionSummary> definitions;
   std::vector<CallSummary> calls;
+  /// The attributes and tabular sections of the module's form or object that its description
+  /// in the exported files names; empty where there is none.
+  std::vector<Text> describedNames;
   BlockSummary startBlock;
   BlockSummary endBlock;
   DigestText headerCommentMD5;

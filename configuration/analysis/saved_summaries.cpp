@@ -76,6 +76,14 @@ class RecordReader {
       if (calls[i].is_object())
         module.calls.push_back(callOf(calls[i], i, module.definitions.size()));
     }
+    // The calls that name the modules are among those just read, the module's own calls.
+    const size_t ownCalls = module.calls.size();
+    const json& byName = arrayAt(report_, "callsByModuleName");
+    for (size_t i = 0; i < byName.size(); ++i) {
+      if (byName[i].is_object())
+        module.calls.push_back(
+            callByModuleNameOf(byName[i], i, module.calls, ownCalls, module.definitions.size()));
+    }
     module.startBlock = blockOf("startBlock");
     module.endBlock = blockOf("endBlock");
     module.headerCommentMD5 = textAt(report_, "headerCommentMD5");
@@ -165,6 +173,23 @@ class RecordReader {
             lineAt(call, "line", where),
             numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
                      range.c_str(), -1)};
+  }
+
+  CallSummary callByModuleNameOf(const json& call, size_t index,
+                                 const std::vector<CallSummary>& calls, size_t ownCalls,
+                                 size_t definitions) {
+    const std::string where = indexed("callsByModuleName", index);
+    const std::string lookups =
+        "not the index of one of the line's " + std::to_string(ownCalls) + " calls";
+    const std::string range = "not the index of one of the line's " + std::to_string(definitions) +
+                              " definitions, nor -1";
+    const int32_t lookup =
+        numberAt(call, "lookup", where, 0, static_cast<int64_t>(ownCalls) - 1, lookups.c_str(), -1);
+    return callByModuleName(
+        textAt(call, "module"), textAt(call, "procedure"), textAt(call, "variable"),
+        lookup >= 0 ? TextView(calls[lookup].name) : TextView(), lineAt(call, "line", where),
+        numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
+                 range.c_str(), -1));
   }
 
   BlockSummary blockOf(const char* key) {

@@ -74,6 +74,14 @@ constexpr int32_t kOwnCall = 1;
 constexpr int32_t kCommonModuleCall = 3;
 constexpr int32_t kManagerCall = 4;
 
+// The modules whose code sees the names of a form's attributes or an object's attributes and
+// tabular sections as its own.
+bool seesDataNames(const ModuleIdentity& identity) {
+  const TextView module = identity.module;
+  return module == u"ObjectModule" || module.substr(0, 6) == u"Forms." ||
+         (identity.kind && TextView(identity.kind->englishPlural) == u"CommonForms");
+}
+
 // The lookups the resolution needs, built once over all modules; a name given twice keeps its
 // first entry.
 class Index {
@@ -131,18 +139,19 @@ class Resolver {
       reach(module, summary.name, false, resolved);
     else if (summary.type == kCommonModuleCall)
       resolveCommon(modules_[module], summary, resolved);
+    else if (summary.type == kCallByModuleNameType)
+      resolveInModule(summary.name, resolved);
     else if (summary.type == kManagerCall)
       resolveManager(summary.name, resolved);
     return resolved;
   }
 
  private:
-  // Module.Procedure: a variable of the module's name hides the module.
+  // Module.Procedure: a variable of the module's name hides the module, and so does a described
+  // attribute or tabular section; in a form or object module one that is not described may.
   void resolveCommon(const ModuleSummary& caller, const CallSummary& call,
                      ResolvedCall& resolved) const {
-    const size_t dot = call.name.find(u'.');
-    const TextView moduleName = TextView(call.name).substr(0, dot);
-    const TextView procedure = dot == Text::npos ? TextView() : TextView(call.name).substr(dot + 1);
+    const TextView moduleName = TextView(call.name).substr(0, call.name.find(u'.'));
     if (call.definition >= 0 && call.definition < static_cast<int32_t>(caller.definitions.size())) {
       const DefinitionSummary& enclosing = caller.definitions[call.definition];
       if (namedIn(enclosing.parameters, moduleName) || namedIn(enclosing.locals, moduleName)) {
@@ -150,12 +159,26 @@ class Resolver {
         return;
       }
     }
-    const int32_t target = index_.commonModule(moduleName);
+    if (namedIn(caller.describedNames, moduleName)) {
+      resolved.outcome = CallOutcome::Attribute;
+      return;
+    }
+    resolveInModule(call.name, resolved);
+    if (resolved.outcome != CallOutcome::Resolved && seesDataNames(caller.identity)) {
+      resolved.outcome = CallOutcome::ProbablyAttribute;
+      resolved.target = {};
+    }
+  }
+
+  // Module.Procedure in the common module of that name.
+  void resolveInModule(TextView name, ResolvedCall& resolved) const {
+    const size_t dot = name.find(u'.');
+    const int32_t target = index_.commonModule(name.substr(0, dot));
     if (target < 0) {
       resolved.outcome = CallOutcome::NoModule;
       return;
     }
-    reach(target, procedure, true, resolved);
+    reach(target, dot == TextView::npos ? TextView() : name.substr(dot + 1), true, resolved);
   }
 
   // Collection.Object.Method: the manager module's definition, if it has one; any other
@@ -196,24 +219,47 @@ bool exportsAreCalledByName(const ModuleIdentity& identity) {
 }
 
 void count(const ResolvedCall& call, int32_t type, XrefSummary& summary) {
-  if (type >= 0 && type < static_cast<int32_t>(summary.callsByType.size()))
-    ++summary.callsByType[type];
+  TypeCounts none;
+  TypeCounts& ofType =
+      type >= 0 && type < static_cast<int32_t>(summary.byType.size()) ? summary.byType[type] : none;
+  ++ofType.calls;
   switch (call.outcome) {
   case CallOutcome::Resolved:
     ++summary.resolved;
+    ++ofType.resolved;
     break;
   case CallOutcome::NoModule:
   case CallOutcome::NoProcedure:
   case CallOutcome::NotExported:
     ++summary.unresolved;
+    ++ofType.unresolved;
     break;
   case CallOutcome::ProbablyVariable:
     ++summary.probablyVariables;
+    break;
+  case CallOutcome::ProbablyAttribute:
+    ++summary.probablyAttributes;
+    break;
+  case CallOutcome::Attribute:
+    ++summary.attributes;
     break;
   case CallOutcome::Outside:
   case CallOutcome::Count:
     break;
   }
+  const Severity severity = severityOf(call.outcome, type);
+  summary.errors += severity == Severity::Error ? 1 : 0;
+  summary.warnings += severity == Severity::Warning ? 1 : 0;
+}
+
+// Called, but only from the module itself.
+bool onlyOwnModuleCalls(const CrossReference& xref, int32_t module, int32_t definition) {
+  const std::vector<int32_t>& callers = xref.callers[module][definition];
+  for (int32_t index : callers) {
+    if (xref.calls[index].module != module)
+      return false;
+  }
+  return !callers.empty();
 }
 
 }  // namespace
@@ -221,9 +267,29 @@ void count(const ResolvedCall& call, int32_t type, XrefSummary& summary) {
 const char* outcomeCode(CallOutcome outcome) {
   // ORDER CallOutcome.
   static constexpr const char* kOutcomeCodes[] = {
-      "resolved", "no-module", "no-procedure", "not-exported", "probably-variable", "outside"};
+      "resolved",          "no-module",          "no-procedure", "not-exported",
+      "probably-variable", "probably-attribute", "attribute",    "outside"};
   static_assert(std::size(kOutcomeCodes) == static_cast<size_t>(CallOutcome::Count));
   return kOutcomeCodes[static_cast<size_t>(outcome)];
+}
+
+Severity severityOf(CallOutcome outcome, int32_t type) {
+  switch (outcome) {
+  case CallOutcome::NoModule:
+    return type == kCallByModuleNameType ? Severity::Warning : Severity::Error;
+  case CallOutcome::NoProcedure:
+  case CallOutcome::NotExported:
+    return Severity::Error;
+  case CallOutcome::ProbablyVariable:
+  case CallOutcome::ProbablyAttribute:
+    return Severity::Warning;
+  case CallOutcome::Resolved:
+  case CallOutcome::Attribute:
+  case CallOutcome::Outside:
+  case CallOutcome::Count:
+    break;
+  }
+  return Severity::None;
 }
 
 CrossReference crossReference(const std::vector<ModuleSummary>& modules) {
@@ -254,11 +320,17 @@ CrossReference crossReference(const std::vector<ModuleSummary>& modules) {
     if (!exportsAreCalledByName(modules[m].identity))
       continue;
     for (size_t d = 0; d < modules[m].definitions.size(); ++d) {
-      if (modules[m].definitions[d].isExport && xref.callers[m][d].empty())
-        xref.unusedExports.push_back({static_cast<int32_t>(m), static_cast<int32_t>(d)});
+      const DefinitionRef ref{static_cast<int32_t>(m), static_cast<int32_t>(d)};
+      if (!modules[m].definitions[d].isExport)
+        continue;
+      if (xref.callers[m][d].empty())
+        xref.unusedExports.push_back(ref);
+      else if (onlyOwnModuleCalls(xref, ref.module, ref.definition))
+        xref.ownModuleExports.push_back(ref);
     }
   }
   summary.unusedExports = static_cast<int32_t>(xref.unusedExports.size());
+  summary.ownModuleExports = static_cast<int32_t>(xref.ownModuleExports.size());
   return xref;
 }
 

@@ -1,6 +1,6 @@
 // The cross-reference of a configuration: every call of every module resolved to the
 // definition it reaches, the callers of each definition, the calls that reach nothing, and the
-// exported definitions nobody calls.
+// exported definitions nobody calls or only their own module calls.
 #pragma once
 
 #include <array>
@@ -23,6 +23,12 @@ enum class CallOutcome {
   /// Module.Procedure where the calling definition has a parameter or variable of the
   /// module's name: most likely a method of that variable.
   ProbablyVariable,
+  /// Module.Procedure of a form or object module that reaches no exported procedure: the name
+  /// may be a form attribute or a tabular section.
+  ProbablyAttribute,
+  /// Module.Procedure where the form's or object's description names an attribute or a tabular
+  /// section of the module's name, which hides the module.
+  Attribute,
   /// Search functions, globals, metadata references and the platform's own manager methods:
   /// nothing the modules define.
   Outside,
@@ -30,8 +36,15 @@ enum class CallOutcome {
 };
 
 /// The stable code of an outcome in the JSON Lines: "resolved", "no-module", "no-procedure",
-/// "not-exported", "probably-variable", "outside".
+/// "not-exported", "probably-variable", "probably-attribute", "attribute", "outside".
 const char* outcomeCode(CallOutcome outcome);
+
+enum class Severity { None, Warning, Error };
+
+/// What an outcome of a call of `type` tells the maintainer: a call that fails when its line
+/// runs is an error; a name that may be something else, or a module reached by name that is
+/// missing (an optional part left out), a warning.
+Severity severityOf(CallOutcome outcome, int32_t type);
 
 struct DefinitionRef {
   int32_t module = -1;
@@ -46,16 +59,29 @@ struct ResolvedCall {
   DefinitionRef target;
 };
 
-struct XrefSummary {
-  int32_t modules = 0;
-  int32_t definitions = 0;
-  /// Calls of types 0 to 5.
-  std::array<int32_t, 6> callsByType{};
+/// The calls of one type and what became of them.
+struct TypeCounts {
+  int32_t calls = 0;
   int32_t resolved = 0;
   /// NoModule, NoProcedure and NotExported.
   int32_t unresolved = 0;
+};
+
+struct XrefSummary {
+  int32_t modules = 0;
+  int32_t definitions = 0;
+  /// Calls of the host's types 0 to 5, then of kCallByModuleNameType.
+  std::array<TypeCounts, 7> byType{};
+  int32_t resolved = 0;
+  int32_t unresolved = 0;
   int32_t probablyVariables = 0;
+  int32_t probablyAttributes = 0;
+  /// Calls of a described attribute's or tabular section's methods.
+  int32_t attributes = 0;
+  int32_t errors = 0;
+  int32_t warnings = 0;
   int32_t unusedExports = 0;
+  int32_t ownModuleExports = 0;
 };
 
 struct CrossReference {
@@ -66,11 +92,13 @@ struct CrossReference {
   /// Exported definitions of common and manager modules that no call reaches. Object modules
   /// are left out: their exports are called through object values, which calls do not name.
   std::vector<DefinitionRef> unusedExports;
+  /// The same whose calls all come from their own module: their export could go.
+  std::vector<DefinitionRef> ownModuleExports;
   XrefSummary summary;
 };
 
-/// Resolves every call of `modules`: type 1 in its own module, type 3 in the common module
-/// of that name, type 4 with a method in the manager module of that object.
+/// Resolves every call of `modules`: type 1 in its own module, types 3 and kCallByModuleNameType
+/// in the common module of that name, type 4 with a method in the manager module of that object.
 CrossReference crossReference(const std::vector<ModuleSummary>& modules);
 
 }  // namespace brenn::configuration

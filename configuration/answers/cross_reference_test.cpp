@@ -72,9 +72,9 @@ TEST(CrossReference, ResolvesEachCallToWhatItReaches) {
   const XrefSummary& summary = xref.summary;
   EXPECT_EQ(summary.modules, 5);
   EXPECT_EQ(summary.definitions, 7);
-  EXPECT_EQ(summary.callsByType[1], 1);
-  EXPECT_EQ(summary.callsByType[3], 7);
-  EXPECT_EQ(summary.callsByType[4], 3);
+  EXPECT_EQ(summary.byType[1].calls, 1);
+  EXPECT_EQ(summary.byType[3].calls, 7);
+  EXPECT_EQ(summary.byType[4].calls, 3);
   EXPECT_EQ(summary.resolved, 5);
   EXPECT_EQ(summary.unresolved, 4);
   EXPECT_EQ(summary.probablyVariables, 1);
@@ -98,6 +98,106 @@ TEST(CrossReference, CallersOfADefinitionNameTheirDefinitionAndLine) {
                ":" + std::to_string(summary.line) + " ";
   }
   EXPECT_EQ(callers, "Цены/Цена:2 Основной/-:1 ");
+}
+
+std::string dumpCalls(const std::vector<ModuleSummary>& modules, const CrossReference& xref) {
+  std::string dump;
+  for (const ResolvedCall& call : xref.calls)
+    dump += dumpCall(modules, call) + "\n";
+  return dump;
+}
+
+std::string dumpDefinitions(const std::vector<ModuleSummary>& modules,
+                            const std::vector<DefinitionRef>& definitions) {
+  std::string dump;
+  for (const DefinitionRef& ref : definitions)
+    dump += platform::utf16ToUtf8(modules[ref.module].identity.object) + "." +
+            platform::utf16ToUtf8(modules[ref.module].definitions[ref.definition].name) + " ";
+  return dump;
+}
+
+// The modules the Russian and the English library reach by name, and the callers of both.
+const std::vector<ModuleSource> kReachedByName = {
+    {"CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+     "Функция ОбщийМодуль(Имя) Экспорт\n  Возврат Вычислить(Имя);\nКонецФункции\n"},
+    {"CommonModules/Common/Ext/Module.bsl",
+     "Function CommonModule(Name) Export\n  Return Eval(Name);\nEndFunction\n"},
+    {"CommonModules/Склад/Ext/Module.bsl",
+     "Процедура Списать() Экспорт\nКонецПроцедуры\nПроцедура Скрытая()\nКонецПроцедуры\n"},
+    {"CommonModules/Stock/Ext/Module.bsl",
+     "Procedure WriteOff() Export\nEndProcedure\nProcedure Balance() Export\nEndProcedure\n"
+     "Procedure Report()\n  Balance();\nEndProcedure\nProcedure Unused() Export\nEndProcedure\n"},
+    {"Documents/Заказ/Ext/ObjectModule.bsl",
+     "Процедура Провести()\n  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n"
+     "  Модуль.Списать();\n  Модуль.Скрытая();\n"
+     "  ОбщегоНазначения.ОбщийМодуль(\"Касса\").Открыть();\nКонецПроцедуры\n"},
+    {"Documents/Order/Ext/ObjectModule.bsl",
+     "Procedure Post()\n  Module = Common.CommonModule(\"Stock\");\n  Module.WriteOff();\n"
+     "  Common.CommonModule(\"Stock\").Missing();\nEndProcedure\n"},
+};
+
+// A call through a module named by a string resolves as a call of that module would, and a
+// module reached so that is missing is an optional part left out: a warning, not an error.
+TEST(CrossReference, CallsByModuleNameResolveAsCallsOfThatModule) {
+  const std::vector<ModuleSummary> modules = configurationOf(kReachedByName);
+  const CrossReference xref = crossReference(modules);
+  EXPECT_EQ(dumpCalls(modules, xref),
+            "Stock:6 Balance resolved Stock.Balance\n"
+            "Заказ:2 ОбщегоНазначения.ОбщийМодуль resolved ОбщегоНазначения.ОбщийМодуль\n"
+            "Заказ:5 ОбщегоНазначения.ОбщийМодуль resolved ОбщегоНазначения.ОбщийМодуль\n"
+            "Заказ:3 Склад.Списать resolved Склад.Списать\n"
+            "Заказ:4 Склад.Скрытая not-exported Склад.Скрытая\n"
+            "Заказ:5 Касса.Открыть no-module\n"
+            "Order:2 Common.CommonModule resolved Common.CommonModule\n"
+            "Order:4 Common.CommonModule resolved Common.CommonModule\n"
+            "Order:3 Stock.WriteOff resolved Stock.WriteOff\n"
+            "Order:4 Stock.Missing no-procedure\n");
+  const XrefSummary& summary = xref.summary;
+  EXPECT_EQ(summary.byType[kCallByModuleNameType].calls, 5);
+  EXPECT_EQ(summary.byType[kCallByModuleNameType].resolved, 2);
+  EXPECT_EQ(summary.byType[kCallByModuleNameType].unresolved, 3);
+  EXPECT_EQ(summary.byType[3].resolved, 4);
+  EXPECT_EQ(summary.errors, 2);
+  EXPECT_EQ(summary.warnings, 1);
+  // Balance is exported, but only Stock itself calls it.
+  EXPECT_EQ(dumpDefinitions(modules, xref.unusedExports), "Stock.Unused ");
+  EXPECT_EQ(dumpDefinitions(modules, xref.ownModuleExports), "Stock.Balance ");
+}
+
+// In form and object modules a name like a common module's may be the form's attribute or the
+// object's tabular section; where the description names it, it is one.
+TEST(CrossReference, NamesLikeCommonModulesInFormsAndObjectsMayBeAttributes) {
+  std::vector<ModuleSummary> modules = configurationOf({
+      {"CommonModules/Пользователи/Ext/Module.bsl",
+       "Функция Текущий() Экспорт\nКонецФункции\nФункция Внутренний()\nКонецФункции\n"},
+      {"CommonModules/Users/Ext/Module.bsl", "Function Current() Export\nEndFunction\n"},
+      {"Catalogs/Группы/Ext/ObjectModule.bsl",
+       "Процедура ПередЗаписью(Отказ)\n  Отказ = Пользователи.Количество() = 0;\n"
+       "  Пользователи.Текущий();\n  Пользователи.Внутренний();\nКонецПроцедуры\n"},
+      {"Catalogs/Группы/Forms/ФормаЭлемента/Ext/Form/Module.bsl",
+       "&НаКлиенте\nПроцедура Обновить()\n  Пользователи.Очистить();\n"
+       "  Пользователи.Текущий();\nКонецПроцедуры\n"},
+      {"CommonForms/Settings/Ext/Form/Module.bsl",
+       "&AtClient\nProcedure Refresh()\n  Users.Clear();\nEndProcedure\n"},
+      {"CommonModules/Отчеты/Ext/Module.bsl",
+       "Процедура Сформировать() Экспорт\n"
+       "  Пользователи.Количество();\nКонецПроцедуры\n"},
+  });
+  modules[3].describedNames = {u"ПОЛЬЗОВАТЕЛИ"};
+  const CrossReference xref = crossReference(modules);
+  EXPECT_EQ(dumpCalls(modules, xref),
+            "Группы:2 Пользователи.Количество probably-attribute\n"
+            "Группы:3 Пользователи.Текущий resolved Пользователи.Текущий\n"
+            "Группы:4 Пользователи.Внутренний probably-attribute\n"
+            "Группы:3 Пользователи.Очистить attribute\n"
+            "Группы:4 Пользователи.Текущий attribute\n"
+            "Settings:3 Users.Clear probably-attribute\n"
+            "Отчеты:2 Пользователи.Количество no-procedure\n");
+  EXPECT_EQ(severityOf(CallOutcome::ProbablyAttribute, 3), Severity::Warning);
+  EXPECT_EQ(severityOf(CallOutcome::Attribute, 3), Severity::None);
+  EXPECT_EQ(xref.summary.probablyAttributes, 3);
+  EXPECT_EQ(xref.summary.attributes, 2);
+  EXPECT_EQ(xref.summary.errors, 1);
 }
 
 }  // namespace
