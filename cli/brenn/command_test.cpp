@@ -103,7 +103,8 @@ TEST(BrennCommand, OneJsonLinePerFileAndExitStatus) {
                 "\"warnings\":[],\"warningPositions\":[],\"functions\":[],"
                 "\"startBlock\":null,\"endBlock\":null,\"strings\":[],\"calls\":[],"
                 "\"moduleBodyMD5\":\"\",\"headerCommentMD5\":\"\",\"betweenCodeMD5\":\"\","
-                "\"betweenCommentMD5\":\"\",\"callsByModuleName\":[]}");
+                "\"betweenCommentMD5\":\"\",\"callsByModuleName\":[],"
+                "\"describedNames\":[]}");
   EXPECT_EQ(run({good}).status, kAllParsed);
 }
 

@@ -351,6 +351,41 @@ TEST(XrefCommand, CallsByModuleNameFiltersAndFailOn) {
   EXPECT_EQ(run({"xref", "--fail-on=warning", "--module=Stock", idiom}).status, kAllAnalysed);
 }
 
+// Where the exported files hold the descriptions, an attribute or tabular section they name is
+// no problem; the saved lines carry the names, so the reduce step needs the files no more.
+TEST(XrefCommand, DescribedAttributesAndTabularSectionsAreNoProblem) {
+  write("described/CommonModules/Пользователи/Ext/Module.bsl",
+        "Функция Текущий() Экспорт\nКонецФункции\n");
+  write("described/CommonModules/Snapshots/Ext/Module.bsl",
+        "Procedure Make() Export\nEndProcedure\n");
+  write("described/Catalogs/Группы.xml",
+        "<MetaDataObject><Catalog><Properties><Name>Группы</Name></Properties><ChildObjects>"
+        "<TabularSection uuid=\"1\"><Properties><Name>Пользователи</Name></Properties>"
+        "</TabularSection></ChildObjects></Catalog></MetaDataObject>\n");
+  write(
+      "described/Catalogs/Группы/Ext/ObjectModule.bsl",
+      "Процедура ПередЗаписью(Отказ)\n  Отказ = Пользователи.Количество() = 0;\nКонецПроцедуры\n");
+  write("described/CommonForms/Settings/Ext/Form.xml",
+        "<Form><Attributes><Attribute name=\"Snapshots\" id=\"1\"/></Attributes></Form>\n");
+  write("described/CommonForms/Settings/Ext/Form/Module.bsl",
+        "&AtClient\nProcedure Refresh()\n  Snapshots.Clear();\nEndProcedure\n");
+  const std::string described = platform::testPath("described");
+  const Outcome direct = run({"xref", "--fail-on=warning", "--only=errors,warnings", described});
+  EXPECT_EQ(direct.status, kAllAnalysed) << direct.out;
+  EXPECT_NE(direct.out.find("0 errors, 0 warnings (0 probably variables, 0 probably attributes), "
+                            "2 calls of described attributes;"),
+            std::string::npos)
+      << direct.out;
+  const std::string saved =
+      write("described-saved/all.jsonl",
+            savedLines({"--json", "--common-modules-from", described, described}));
+  std::filesystem::remove(std::filesystem::u8path(described + "/Catalogs/Группы.xml"));
+  std::filesystem::remove(
+      std::filesystem::u8path(described + "/CommonForms/Settings/Ext/Form.xml"));
+  EXPECT_EQ(run({"xref", "--from-json", "--only=errors,warnings", saved}).out, direct.out);
+  EXPECT_EQ(run({"xref", "--fail-on=warning", described}).status, kProblemsFound);
+}
+
 TEST(XrefCommand, UsageErrors) {
   const Configuration c;
   const struct {

@@ -145,7 +145,7 @@ void writeCallByModuleName(JsonWriter& json, const CallByModuleName& call) {
 
 void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
                      const ModuleAnalyzer& analyzer, const ModuleModel* model,
-                     const ModuleFacts* facts) {
+                     const ModuleFacts* facts, const std::vector<platform::Text>& describedNames) {
   if (facts && (!model || facts->definitions.size() != model->functions.size()))
     facts = nullptr;
   JsonWriter json(out, expectedBytes(model));
@@ -204,14 +204,19 @@ void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
   for (size_t i = 0; facts && i < facts->callsByModuleName.size(); ++i)
     writeCallByModuleName(json, facts->callsByModuleName[i]);
   json.endArray();
+  json.key("describedNames").beginArray();
+  for (TextView name : describedNames)
+    json.value(name);
+  json.endArray();
   json.endObject();
   json.finish();
 }
 
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model, const ModuleFacts* facts) {
+                       const ModuleModel* model, const ModuleFacts* facts,
+                       const std::vector<platform::Text>& describedNames) {
   std::ostringstream out;
-  writeJsonReport(out, file, parsed, analyzer, model, facts);
+  writeJsonReport(out, file, parsed, analyzer, model, facts, describedNames);
   std::string report = std::move(out).str();
   report.pop_back();
   return report;

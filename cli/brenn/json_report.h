@@ -4,6 +4,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/text.h"
 
 namespace brenn {
 class ModuleAnalyzer;
@@ -17,14 +20,17 @@ namespace brenn::cli {
 /// members return, texts in UTF-8, the facts the whole-configuration answers read back (their
 /// keys empty when `facts` is null or not those of the model), and the line end. The report
 /// reaches `out` in pieces of a bounded size as it is written, so the memory it takes does not
-/// grow with its length.
+/// grow with its length. `describedNames` are those the description beside the file gives (see
+/// configuration::readDescribedNames).
 void writeJsonReport(std::ostream& out, std::string_view file, bool parsed,
                      const ModuleAnalyzer& analyzer, const ModuleModel* model,
-                     const ModuleFacts* facts = nullptr);
+                     const ModuleFacts* facts = nullptr,
+                     const std::vector<platform::Text>& describedNames = {});
 
 /// The report of `model` as one text, without the line end.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
-                       const ModuleModel* model, const ModuleFacts* facts = nullptr);
+                       const ModuleModel* model, const ModuleFacts* facts = nullptr,
+                       const std::vector<platform::Text>& describedNames = {});
 
 /// The report of the analyzer's current model.
 std::string jsonReport(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer);

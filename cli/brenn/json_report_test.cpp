@@ -19,7 +19,8 @@ TEST(JsonReport, WithoutModel) {
             "\"errorColumn\":null,\"moduleMD5\":\"\",\"warnings\":[],\"warningPositions\":[],"
             "\"functions\":[],\"startBlock\":null,\"endBlock\":null,"
             "\"strings\":[],\"calls\":[],\"moduleBodyMD5\":\"\",\"headerCommentMD5\":\"\","
-            "\"betweenCodeMD5\":\"\",\"betweenCommentMD5\":\"\",\"callsByModuleName\":[]}");
+            "\"betweenCodeMD5\":\"\",\"betweenCommentMD5\":\"\",\"callsByModuleName\":[],"
+            "\"describedNames\":[]}");
 }
 
 TEST(JsonReport, EveryRecord) {
@@ -57,7 +58,7 @@ TEST(JsonReport, EveryRecord) {
   facts.betweenSplit = {u"bc", u"bk"};
   facts.callsByModuleName.push_back({u"Склад", u"Списать", u"Модуль", 0, 11, 0});
   facts.callsByModuleName.push_back({u"Склад", u"Открыть", u"", 0, 12, -1});
-  EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts),
+  EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts, {u"Объект", u"Товары"}),
             "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\",\"errorLine\":null,"
             "\"errorColumn\":null,\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
             "\"warnings\":[\"Строка 3: \\\"таб\\u0009и\\u0001\\\"\\\\\",\"Второе\"],"
@@ -81,7 +82,7 @@ TEST(JsonReport, EveryRecord) {
             "\"callsByModuleName\":[{\"module\":\"Склад\",\"procedure\":\"Списать\","
             "\"variable\":\"Модуль\",\"lookup\":0,\"line\":11,\"definition\":0},"
             "{\"module\":\"Склад\",\"procedure\":\"Открыть\",\"variable\":null,\"lookup\":0,"
-            "\"line\":12,\"definition\":-1}]}");
+            "\"line\":12,\"definition\":-1}],\"describedNames\":[\"Объект\",\"Товары\"]}");
 }
 
 }  // namespace

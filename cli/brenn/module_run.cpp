@@ -9,6 +9,8 @@
 #include "cli/brenn/module_encoding.h"
 #include "cli/brenn/module_reading.h"
 #include "cli/brenn/text_report.h"
+#include "configuration/sources/data_descriptions.h"
+#include "configuration/sources/module_files.h"
 #include "platform/error_text.h"
 #include "platform/file.h"
 
@@ -20,6 +22,13 @@ std::vector<platform::Text> textsOf(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     texts.push_back(platform::utf8ToUtf16(name));
   return texts;
+}
+
+// The names the description beside the module file gives; none for the standard input.
+std::vector<platform::Text> describedNamesOf(const std::string& file) {
+  if (file == kStandardInput)
+    return {};
+  return configuration::readDescribedNames(file, configuration::moduleFileAt(file).identity);
 }
 
 }  // namespace
@@ -95,7 +104,8 @@ bool ModuleRun::analyseAndReport(size_t index, std::ostream& out, std::ostream& 
   // A model left over from a globals file does not describe this one.
   const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
   if (options_.json)
-    writeJsonReport(out, file, parsed, analyzer, model, model ? analyzer.facts() : nullptr);
+    writeJsonReport(out, file, parsed, analyzer, model, model ? analyzer.facts() : nullptr,
+                    describedNamesOf(file));
   else
     writeTextReport(out, file, parsed, analyzer, model);
   parsed_ += parsed ? 1 : 0;

@@ -84,6 +84,10 @@ class RecordReader {
         module.calls.push_back(
             callByModuleNameOf(byName[i], i, module.calls, ownCalls, module.definitions.size()));
     }
+    for (const json& name : arrayAt(report_, "describedNames")) {
+      if (name.is_string())
+        module.describedNames.push_back(platform::utf8ToUtf16(name.get_ref<const std::string&>()));
+    }
     module.startBlock = blockOf("startBlock");
     module.endBlock = blockOf("endBlock");
     module.headerCommentMD5 = textAt(report_, "headerCommentMD5");

@@ -6,6 +6,7 @@
 
 #include "configuration/analysis/module_analysis.h"
 #include "configuration/analysis/saved_summaries.h"
+#include "configuration/sources/data_descriptions.h"
 #include "configuration/sources/identity_set.h"
 #include "configuration/sources/path_lists.h"
 #include "platform/file_contents.h"
@@ -66,6 +67,9 @@ bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, cons
     }
     const std::string& bytes = module.bytes ? *module.bytes : read;
     analysis.modules[index] = analyseModuleBytes(module.path, module.identity, bytes, settings);
+    // A container's modules have no files beside them.
+    if (!module.bytes)
+      analysis.modules[index].describedNames = readDescribedNames(module.path, module.identity);
     if (done)
       done(bytes.size());
     return analysis.modules[index].parsed;
