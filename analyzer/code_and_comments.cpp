@@ -79,8 +79,8 @@ CodeAndComments::CodeAndComments(const Lexer& lexer) : count_(lexer.count()) {
   const TextView module = lexer.moduleText();
   size_t previousEnd = 0;
   for (const Lexem& lexem : lexer.lexems()) {
-    codeStarts_.push_back(code_.size());
-    commentStarts_.push_back(comments_.size());
+    codeStarts_.push_back(static_cast<uint32_t>(code_.size()));
+    commentStarts_.push_back(static_cast<uint32_t>(comments_.size()));
     // The lexer drops the comments right before a compilation directive line; they are read
     // from the text before it, and go with it.
     const TextView gap = module.substr(previousEnd, lexem.begin - previousEnd);
@@ -114,11 +114,11 @@ CodeAndComments::CodeAndComments(const Lexer& lexer) : count_(lexer.count()) {
     }
     code_ += u' ';
   }
-  codeStarts_.push_back(code_.size());
-  commentStarts_.push_back(comments_.size());
+  codeStarts_.push_back(static_cast<uint32_t>(code_.size()));
+  commentStarts_.push_back(static_cast<uint32_t>(comments_.size()));
 }
 
-TextView CodeAndComments::stretch(const Text& text, const std::vector<size_t>& starts,
+TextView CodeAndComments::stretch(const Text& text, const std::vector<uint32_t>& starts,
                                   int32_t first, int32_t last) {
   if (first > last)
     return {};

@@ -30,15 +30,15 @@ class CodeAndComments {
   platform::TextView comments(int32_t first, int32_t last) const;
 
  private:
-  static platform::TextView stretch(const platform::Text& text, const std::vector<size_t>& starts,
+  static platform::TextView stretch(const platform::Text& text, const std::vector<uint32_t>& starts,
                                     int32_t first, int32_t last);
 
   int32_t count_;
   platform::Text code_;
   platform::Text comments_;
   /// Where each lexem's part of the texts starts, for every lexem and then the end.
-  std::vector<size_t> codeStarts_;
-  std::vector<size_t> commentStarts_;
+  std::vector<uint32_t> codeStarts_;
+  std::vector<uint32_t> commentStarts_;
 };
 
 /// True when the preprocessor line `line` (its text from "#") opens or closes a region, which
