@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "reader/byte_source.h"
 #include "reader/cf_reader.h"
+#include "reader/inflate_buffer.h"
 #include "reader/output_writer.h"
 #include "reader/test_reads.h"
 #include "reader/user_texts.h"
@@ -584,6 +585,18 @@ TEST_F(HostileInterfaceNames, MemoryFollowsTheDistinctContent) {
     }
     fs::remove(file);
   }
+}
+
+// Each time the inflation buffer grows, the smaller buffer is gone before the larger one is
+// taken: a text at the 4 MiB ceiling needs 4 MiB, not the 6 of both last buffers at once.
+TEST(HostileContainer, GrowingInflationHoldsOneBufferAtATime) {
+  const std::string stream = cfpack::deflateRaw(std::string(kLargestText, 'x'));
+  const int code = inChildWithHeapCap(kLargestText + kLargestText / 4, [&]() {
+    InflateBuffer buffer;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
+    return buffer.inflateInto(bytes, stream.size()) ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
 }
 #endif
 

@@ -57,7 +57,7 @@ bool InflateBuffer::inflateInto(const uint8_t* input, size_t length) {
       // The stream is inflated again from its start into the larger buffer, and the smaller
       // one is freed first: a text near a large limit never needs room for two buffers.
       capacity_ = static_cast<uint32_t>(std::min<uint64_t>(2 * uint64_t{capacity_}, limit_));
-      data_ = {};
+      data_ = std::vector<uint8_t>();
       data_.resize(capacity_);
       break;
     }
