@@ -32,13 +32,15 @@ TEST(GraphPoint, NamesAreLookedUpOrTheNearestOffered) {
       {u"Склад.Остаток", "3 Остаток"},
       {u"Склад",
        "Склад names more than one module: CommonModules.Склад, Catalogs.Склад.ManagerModule"},
-      {u"Склд", "no module is named Склд; the nearest names: CommonModules.Склад, "
-                "Catalogs.Склад.ManagerModule, CommonModules.Цены"},
+      {u"Склд",
+       "no module is named Склд; the nearest names: CommonModules.Склад, "
+       "Catalogs.Склад.ManagerModule, CommonModules.Цены"},
       {u"CommonModules.Склад.Закрыт",
        "CommonModules.Склад has no procedure Закрыт; the nearest names: "
        "CommonModules.Склад.Закрыть, CommonModules.Склад.Списать"},
-      {u"НетМодуля.Списать", "no module is named НетМодуля; the nearest names: "
-                             "CommonModules.Склад, CommonModules.Цены, Catalogs.Склад.ManagerModule"},
+      {u"НетМодуля.Списать",
+       "no module is named НетМодуля; the nearest names: "
+       "CommonModules.Склад, CommonModules.Цены, Catalogs.Склад.ManagerModule"},
       {u"", "the name is empty; give a module, or a module and a procedure"},
   };
   for (const Lookup& lookup : lookups) {
