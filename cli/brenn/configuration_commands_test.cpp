@@ -174,6 +174,41 @@ TEST(XrefCommand, AModuleGivenTwiceCountsOnce) {
       << reduced.err;
 }
 
+// A module that cannot be read or parsed is told as compilers tell errors, and the rest of the
+// configuration is still answered; diff does not compare what it could not read whole.
+TEST(XrefCommand, ModulesThatFailAreToldAndTheRestAnswered) {
+  const Configuration c;
+  write("broken/CommonModules/Сломан/Ext/Module.bsl", "Процедура П()\r\n  КонецФункции\r\n");
+  write("broken/CommonModules/Чужой/Ext/Module.bsl",
+        platform::utf16ToCp1251(u"Процедура Чужая() Экспорт\r\nКонецПроцедуры\r\n"));
+  const std::string broken = platform::testPath("broken");
+  const std::string list = write("lists/broken.txt", platform::testPath("broken/missing.bsl"));
+  const Outcome outcome = run({"xref", "-q", "--contexts=3", c.v1, broken, "--files-from", list});
+  EXPECT_EQ(outcome.status, kSomeNotAnalysed);
+  // The reason a file cannot be read is the system's.
+  const std::string unread = "broken/missing.bsl: error: ";
+  EXPECT_EQ(outcome.err.substr(0, outcome.err.rfind(unread) + unread.size()),
+            "broken/CommonModules/Сломан/Ext/Module.bsl:2:3: error: В строке 2 непредвиденное "
+            "появление КонецФункции, ожидается закрытие определения функции (процедуры) П из "
+            "строки 1\n"
+            "broken/CommonModules/Чужой/Ext/Module.bsl:1:1: error: В строке 1 непредусмотренный "
+            "символ как разделитель: '\xEF\xBF\xBD' (65533)\n"
+            "broken/CommonModules/Чужой/Ext/Module.bsl: note: the file is not UTF-8 but reads "
+            "as Windows-1251 (--encoding=cp1251 analyses it)\n" +
+                unread);
+  EXPECT_NE(outcome.out.find("CommonModules.Склад.Остаток, exported, 1 caller\n"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("\nxref: 6 modules, 5 definitions,"), std::string::npos)
+      << outcome.out;
+  // Converted, the Windows-1251 module is analysed like any other.
+  const Outcome converted = run({"xref", "--encoding=cp1251", c.v1, broken});
+  EXPECT_NE(converted.out.find("CommonModules.Чужой.Чужая, exported, 0 callers"), std::string::npos)
+      << converted.out;
+  EXPECT_EQ(run({"diff", c.v1, broken}).status, kTrouble);
+  EXPECT_EQ(run({"diff", "--encoding=auto", "--no-calls", c.v1, c.v1}).status, 0);
+}
+
 // Saved lines come from anywhere: odd members the report never holds are passed over, a module
 // that failed where the lines were made is named, and a value out of its range is refused by
 // the name of its key, with the saved file's line and the module.
@@ -258,8 +293,9 @@ TEST(XrefCommand, GraphFileHasTheNameGiven) {
   EXPECT_EQ(written, given);
 }
 
-// A module file that cannot be read whole fails xref and diff with the message plain brenn
-// reports for it, and one past the 2 GiB - 1 bytes a module may have fails before it is read.
+// A module file that cannot be read whole is told by xref and diff with the message plain brenn
+// reports for it, and one past the 2 GiB - 1 bytes a module may have fails before it is read;
+// xref answers the rest, diff compares nothing.
 TEST(XrefCommand, UnreadableModulesGiveTheAnalyzersMessages) {
   const std::string longest = write("long/Module.txt", "");
   std::filesystem::resize_file(platform::fileSystemPath(platform::pathFromBytes(longest)),
@@ -276,13 +312,13 @@ TEST(XrefCommand, UnreadableModulesGiveTheAnalyzersMessages) {
     const Outcome analysed = run({"--json", module});
     EXPECT_NE(analysed.out.find(",\"error\":\"" + c.message + "\""), std::string::npos)
         << analysed.out;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"xref", module}, {"diff", module, module}}) {
-      const Outcome outcome = run(args);
-      EXPECT_EQ(outcome.status, kTrouble) << args[0] << " " << c.module;
-      EXPECT_EQ(outcome.err, "brenn: " + std::string(c.module) + ": " + c.message + "\n")
-          << args[0];
-    }
+    const std::string told = std::string(c.module) + ": error: " + c.message + "\n";
+    const Outcome xref = run({"xref", module});
+    EXPECT_EQ(xref.status, kSomeNotAnalysed) << c.module;
+    EXPECT_EQ(xref.err, told);
+    const Outcome diff = run({"diff", module, module});
+    EXPECT_EQ(diff.status, kTrouble) << c.module;
+    EXPECT_EQ(diff.err, told + told);
   }
   std::filesystem::remove(platform::fileSystemPath(platform::pathFromBytes(longest)));
 }

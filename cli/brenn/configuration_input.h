@@ -12,13 +12,15 @@
 namespace brenn::cli {
 
 /// The summaries of the modules named by `operands`: JSON Lines read back, or every module file
-/// analysed with the configuration's common modules registered (those among the files, those
-/// under --common-modules-from and the --common-module names). A file the analyzer fails on is
-/// told of on `err` and summarised as not parsed; false only when an operand cannot be read.
-/// With `showProgress`, a progress line on `err` counts the modules analysed. With --patch the
-/// summaries keep the module texts.
+/// analysed as the options say, with the configuration's common modules registered (those among
+/// the files, those under --common-modules-from and the --common-module names). A module that
+/// cannot be read or parsed is told of on `err` as "FILE:LINE:COLUMN: error: MESSAGE" and
+/// summarised as not parsed (so is one a container could not give), and `whole` is then false.
+/// False only when an operand cannot be read. With `showProgress`, a progress line on `err` counts
+/// the modules analysed. With --patch the summaries keep the module texts.
 bool loadConfiguration(const std::vector<std::string>& operands,
                        const ConfigurationOptions& options, bool showProgress,
-                       std::vector<configuration::ModuleSummary>& modules, std::ostream& err);
+                       std::vector<configuration::ModuleSummary>& modules, bool& whole,
+                       std::ostream& err);
 
 }  // namespace brenn::cli

@@ -43,6 +43,29 @@ constexpr Row kCommonModule = {
     }};
 constexpr Row k82 = {{"82", 0, nullptr, "read the modules in 8.2 mode", nullptr},
                      [](ConfigurationOptions& o, const std::string&) { return o.is82 = true; }};
+constexpr Row kContexts = {kContextsSpelling, [](ConfigurationOptions& o, const std::string& v) {
+                             o.contexts = v.size() == 1 ? v[0] - '0' : -1;
+                             return o.contexts >= 0 && o.contexts <= 7;
+                           }};
+constexpr Row kNoCalls = {kNoCallsSpelling, [](ConfigurationOptions& o, const std::string&) {
+                            o.findStringsAndCalls = false;
+                            return true;
+                          }};
+constexpr Row kSearchFunction = {kSearchFunctionSpelling,
+                                 [](ConfigurationOptions& o, const std::string& v) {
+                                   o.searchFunctions.push_back(v);
+                                   return true;
+                                 }};
+constexpr Row kGlobalsFrom = {kGlobalsFromSpelling,
+                              [](ConfigurationOptions& o, const std::string& v) {
+                                o.globalsFrom.push_back(v);
+                                return true;
+                              }};
+constexpr Row kEncoding = {kEncodingSpelling, [](ConfigurationOptions& o, const std::string& v) {
+                             return parseEncoding(v, o.encoding);
+                           }};
+constexpr Row kQuiet = {{"quiet", 'q', nullptr, "print no progress line", nullptr},
+                        [](ConfigurationOptions& o, const std::string&) { return o.quiet = true; }};
 constexpr Row kJobs = {
     {"jobs", 'j', "N", "analyse N files at once (default: one per processor)",
      "a number of files from 1 to 4096"},
@@ -175,15 +198,35 @@ constexpr Row kFailOn = {{"fail-on", 0, "SEVERITY",
 constexpr Row kHelp = {{"help", 'h', nullptr, "print this text", nullptr},
                        [](ConfigurationOptions& o, const std::string&) { return o.help = true; }};
 
-constexpr Row kXrefOptions[] = {kExt,          kFilesFrom,    kCommonModulesFrom,
-                                kCommonModule, k82,           kJobs,
-                                kFromJson,     kJson,         kOnly,
-                                kModule,       kFailOn,       kGraph,
-                                kFocus,        kDepth,        kMaxNodes,
-                                kExclude,      kGraphTimeout, kHelp};
-constexpr Row kDiffOptions[] = {kExt,  kFilesFrom, kCommonModulesFrom, kCommonModule,
-                                k82,   kJobs,      kFromJson,          kJson,
-                                kShow, kPatch,     kCallers,           kHelp};
+constexpr Row kXrefOptions[] = {kContexts,
+                                kNoCalls,
+                                k82,
+                                kCommonModule,
+                                kCommonModulesFrom,
+                                kFilesFrom,
+                                kExt,
+                                kSearchFunction,
+                                kGlobalsFrom,
+                                kEncoding,
+                                kJobs,
+                                kQuiet,
+                                kFromJson,
+                                kJson,
+                                kOnly,
+                                kModule,
+                                kFailOn,
+                                kGraph,
+                                kFocus,
+                                kDepth,
+                                kMaxNodes,
+                                kExclude,
+                                kGraphTimeout,
+                                kHelp};
+constexpr Row kDiffOptions[] = {kContexts,          kNoCalls,   k82,   kCommonModule,
+                                kCommonModulesFrom, kFilesFrom, kExt,  kSearchFunction,
+                                kGlobalsFrom,       kEncoding,  kJobs, kQuiet,
+                                kFromJson,          kJson,      kShow, kPatch,
+                                kCallers,           kHelp};
 
 }  // namespace
 

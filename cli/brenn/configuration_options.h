@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/brenn/module_encoding.h"
 #include "platform/option_table.h"
 
 namespace brenn::cli {
@@ -24,6 +25,28 @@ inline constexpr platform::OptionSpelling kCommonModulesFromSpelling = {
     "PATH (repeatable)",
     nullptr};
 
+/// The options that set up the analysis of every module, spelled alike in brenn and its
+/// subcommands.
+inline constexpr platform::OptionSpelling kContextsSpelling = {
+    "contexts", 0, "N",
+    "execution contexts to analyse for, the sum of 1 client,\n2 server, 4 external connection "
+    "(default 7)",
+    "a number from 0 to 7"};
+inline constexpr platform::OptionSpelling kNoCallsSpelling = {
+    "no-calls", 0, nullptr, "find neither string references nor calls", nullptr};
+inline constexpr platform::OptionSpelling kSearchFunctionSpelling = {
+    "search-function", 0, "NAME", "search the calls of a function too (repeatable)", nullptr};
+inline constexpr platform::OptionSpelling kGlobalsFromSpelling = {
+    "globals-from", 0, "FILE",
+    "parse FILE first and take its exported procedures and\nfunctions as global ones "
+    "(repeatable)",
+    nullptr};
+inline constexpr platform::OptionSpelling kEncodingSpelling = {
+    "encoding", 0, "NAME",
+    "utf-8 (default), cp1251, or auto (cp1251 for a file that\nis not UTF-8 but reads as "
+    "Windows-1251); a converted\nfile is analysed, and digested, as its UTF-8 text",
+    "utf-8, cp1251 or auto"};
+
 struct ConfigurationOptions {
   /// Module files, folders and, with fromJson or a .json/.jsonl name, saved JSON Lines.
   std::vector<std::string> operands;
@@ -33,6 +56,13 @@ struct ConfigurationOptions {
   std::vector<std::string> commonModulesFrom;
   std::vector<std::string> commonModules;
   bool is82 = false;
+  int32_t contexts = 7;
+  bool findStringsAndCalls = true;
+  std::vector<std::string> searchFunctions;
+  std::vector<std::string> globalsFrom;
+  Encoding encoding = Encoding::kUtf8;
+  /// No progress line.
+  bool quiet = false;
   /// Files analysed at once; 0 is one per processor.
   unsigned jobs = 0;
   bool fromJson = false;

@@ -18,6 +18,11 @@ std::string place(std::string_view file, const platform::TextPosition& where,
 
 }  // namespace
 
+std::string errorLine(std::string_view file, const platform::TextPosition& where,
+                      TextView message) {
+  return place(file, where, "error", message);
+}
+
 std::string warningLine(std::string_view file, const platform::TextPosition& where,
                         TextView message) {
   return place(file, where, "warning", message);
@@ -29,7 +34,7 @@ std::string diagnosticLines(std::string_view file, bool parsed, const ModuleAnal
   for (size_t i = 0; withWarnings && model && i < model->warnings.size(); ++i)
     out += warningLine(file, model->warningPositions[i], model->warnings[i]) + "\n";
   if (!parsed)
-    out += place(file, analyzer.errorPosition(), "error", analyzer.getError()) + "\n";
+    out += errorLine(file, analyzer.errorPosition(), analyzer.getError()) + "\n";
   return out;
 }
 

@@ -20,6 +20,11 @@ namespace brenn::cli {
 std::string diagnosticLines(std::string_view file, bool parsed, const ModuleAnalyzer& analyzer,
                             const ModuleModel* model, bool withWarnings = true);
 
+/// "FILE:LINE:COLUMN: error: MESSAGE", "FILE: error: MESSAGE" where the place is unknown, without
+/// a line end.
+std::string errorLine(std::string_view file, const platform::TextPosition& where,
+                      platform::TextView message);
+
 /// "FILE:LINE:COLUMN: warning: MESSAGE", without a line end.
 std::string warningLine(std::string_view file, const platform::TextPosition& where,
                         platform::TextView message);

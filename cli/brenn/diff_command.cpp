@@ -45,15 +45,13 @@ int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   std::vector<configuration::ModuleSummary> before;
   std::vector<configuration::ModuleSummary> after;
-  if (!loadConfiguration({options.operands[0]}, options, errIsTerminal, before, err) ||
-      !loadConfiguration({options.operands[1]}, options, errIsTerminal, after, err))
+  bool wholeBefore = true;
+  bool wholeAfter = true;
+  // A side not read whole would show its missing parts as changes.
+  if (!loadConfiguration({options.operands[0]}, options, errIsTerminal, before, wholeBefore, err) ||
+      !loadConfiguration({options.operands[1]}, options, errIsTerminal, after, wholeAfter, err) ||
+      !wholeBefore || !wholeAfter)
     return kTrouble;
-  for (const std::vector<configuration::ModuleSummary>* side : {&before, &after}) {
-    for (const configuration::ModuleSummary& module : *side) {
-      if (!module.parsed)
-        return kTrouble;
-    }
-  }
   if (options.patch && !keepsTexts(before, after))
     err << "brenn: --patch: saved lines hold no module text, so no patch is shown\n";
   configuration::VersionDiff diff;

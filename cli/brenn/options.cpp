@@ -25,17 +25,14 @@ bool setFlag(bool& flag) {
 }
 
 const platform::Option<Options> kOptions[] = {
-    {{"contexts", 0, "N",
-      "execution contexts to analyse for, the sum of 1 client,\n2 server, 4 external connection "
-      "(default 7)",
-      "a number from 0 to 7"},
+    {kContextsSpelling,
      [](Options& o, const std::string& v) {
        unsigned contexts = 0;
        const bool valid = parseNumber(v, 0, 7, contexts);
        o.contexts = static_cast<int32_t>(contexts);
        return valid;
      }},
-    {{"no-calls", 0, nullptr, "find neither string references nor calls", nullptr},
+    {kNoCallsSpelling,
      [](Options& o, const std::string&) {
        o.findStringsAndCalls = false;
        return true;
@@ -62,15 +59,12 @@ const platform::Option<Options> kOptions[] = {
        o.extensions.push_back(v);
        return true;
      }},
-    {{"search-function", 0, "NAME", "search the calls of a function too (repeatable)", nullptr},
+    {kSearchFunctionSpelling,
      [](Options& o, const std::string& v) {
        o.searchFunctions.push_back(v);
        return true;
      }},
-    {{"globals-from", 0, "FILE",
-      "parse FILE first and take its exported procedures and\nfunctions as global ones "
-      "(repeatable)",
-      nullptr},
+    {kGlobalsFromSpelling,
      [](Options& o, const std::string& v) {
        o.globalsFrom.push_back(v);
        return true;
@@ -82,10 +76,7 @@ const platform::Option<Options> kOptions[] = {
      }},
     {{"json", 0, nullptr, "print one JSON object per file, on one line", nullptr},
      [](Options& o, const std::string&) { return setFlag(o.json); }},
-    {{"encoding", 0, "NAME",
-      "utf-8 (default), cp1251, or auto (cp1251 for a file that\nis not UTF-8 but reads as "
-      "Windows-1251); a converted\nfile is analysed, and digested, as its UTF-8 text",
-      "utf-8, cp1251 or auto"},
+    {kEncodingSpelling,
      [](Options& o, const std::string& v) { return parseEncoding(v, o.encoding); }},
     {{"diagnostics", 0, nullptr,
       "with --json too, print errors and warnings on stderr as\nFILE:LINE:COLUMN: error: MESSAGE "

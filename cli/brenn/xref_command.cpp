@@ -16,14 +16,6 @@
 namespace brenn::cli {
 namespace {
 
-bool allParsed(const std::vector<configuration::ModuleSummary>& modules) {
-  for (const configuration::ModuleSummary& module : modules) {
-    if (!module.parsed)
-      return false;
-  }
-  return true;
-}
-
 // The focus and the modules left out, as the options name them; false with a message naming
 // the option.
 bool selectGraph(const ConfigurationOptions& options,
@@ -116,7 +108,8 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kAllAnalysed;
   }
   std::vector<configuration::ModuleSummary> modules;
-  if (!loadConfiguration(options.operands, options, errIsTerminal, modules, err))
+  bool whole = true;
+  if (!loadConfiguration(options.operands, options, errIsTerminal, modules, whole, err))
     return kTrouble;
   const configuration::CrossReference xref = configuration::crossReference(modules);
   const XrefSelection selection = selectionOf(options);
@@ -126,7 +119,7 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     writeXrefText(out, modules, xref, selection);
   if (!options.graph.empty() && !drawGraph(options, modules, xref, err))
     return kTrouble;
-  if (!allParsed(modules))
+  if (!whole)
     return kSomeNotAnalysed;
   return failsOn(options, selection, modules, xref) ? kProblemsFound : kAllAnalysed;
 }

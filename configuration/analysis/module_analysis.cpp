@@ -14,12 +14,35 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
     analyzer.addNameCommonModule(name);
   for (const Text& name : settings.searchFunctions)
     analyzer.addNameSearchFunction(name);
+  for (const std::string& globals : settings.globalsFrom) {
+    if (!analyzer.parseFile(platform::pathFromBytes(globals), settings.contexts,
+                            settings.findStringsAndCalls)) {
+      ModuleSummary failed =
+          summariseModule(path, identity, false, analyzer.getError(), nullptr, ModuleFacts());
+      failed.error = platform::utf8ToUtf16(globals) + u": " + failed.error;
+      return failed;
+    }
+    analyzer.addFunctionsToGlobal();
+  }
+  std::string converted;
+  if (settings.convertBytes) {
+    converted = bytes;
+    settings.convertBytes(converted);
+    bytes = converted;
+  }
   analyzer.setFindFacts(true);
-  const bool parsed = analyzer.parseBytes(platform::utf8ToUtf16(path), bytes, kAllContexts, true);
-  // A model has its facts: the pass runs for every model of this analyzer.
-  const ModuleModel* model = analyzer.model();
-  return summariseModule(path, identity, parsed, analyzer.getError(), model,
-                         model ? *analyzer.facts() : ModuleFacts(), settings.keepTexts);
+  const int32_t modelsBefore = analyzer.modelsCreated();
+  const bool parsed = analyzer.parseBytes(platform::utf8ToUtf16(path), bytes, settings.contexts,
+                                          settings.findStringsAndCalls);
+  // A model has its facts: the pass runs for every model of this analyzer. One left over from a
+  // globals file does not describe this module.
+  const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
+  ModuleSummary summary =
+      summariseModule(path, identity, parsed, analyzer.getError(), model,
+                      model ? *analyzer.facts() : ModuleFacts(), settings.keepTexts);
+  if (!parsed)
+    summary.errorPosition = analyzer.errorPosition();
+  return summary;
 }
 
 }  // namespace brenn::configuration

@@ -2,25 +2,37 @@
 // pipeline with the configuration's common modules registered, then the module's facts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analyzer/module_analyzer.h"
 #include "configuration/analysis/module_summary.h"
 #include "platform/text.h"
 
 namespace brenn::configuration {
 
+/// What every module's analyzer is set up with, as brenn's options set up its own.
 struct AnalysisSettings {
   bool is82 = false;
+  /// The execution contexts to analyse for, as the analyzer takes them.
+  int32_t contexts = kAllContexts;
+  bool findStringsAndCalls = true;
   std::vector<Text> commonModules;
   std::vector<Text> searchFunctions;
   /// The summaries keep the module texts, for the answers that show them.
   bool keepTexts = false;
+  /// Module files (UTF-8) parsed first, their exported definitions taken as global ones.
+  std::vector<std::string> globalsFrom;
+  /// Turns a module's bytes into the UTF-8 the analyzer reads (a file saved in another encoding);
+  /// null to take them as they stand.
+  std::function<void(std::string& bytes)> convertBytes;
 };
 
 /// Analyses the module text `bytes` (the contents of a module file) at `path`, the module
-/// `identity`. A module the analyzer fails on is summarised with `parsed` false and its message.
+/// `identity`. A module the analyzer fails on is summarised with `parsed` false and its message;
+/// so is one whose globals file fails.
 ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& identity,
                                  std::string_view bytes, const AnalysisSettings& settings);
 

@@ -11,6 +11,7 @@
 #include "analyzer/digest.h"
 #include "analyzer/module_facts.h"
 #include "configuration/sources/module_identity.h"
+#include "platform/error_text.h"
 #include "platform/text.h"
 
 namespace brenn {
@@ -81,6 +82,8 @@ struct ModuleSummary {
   ModuleIdentity identity;
   bool parsed = false;
   Text error;
+  /// Where the analyzer stopped; line 0 when the place is unknown (a file that could not be read).
+  platform::TextPosition errorPosition;
   DigestText moduleMD5;
   /// As DefinitionSummary::bodyMD5, over the whole module.
   DigestText bodyMD5;

@@ -64,6 +64,7 @@ class RecordReader {
       return false;
     module.parsed = flagAt(report_, "parsed");
     module.error = textAt(report_, "error");
+    module.errorPosition = {placeAt("errorLine"), placeAt("errorColumn")};
     module.moduleMD5 = textAt(report_, "moduleMD5");
     module.bodyMD5 = textAt(report_, "moduleBodyMD5");
     const json& functions = arrayAt(report_, "functions");
@@ -139,6 +140,18 @@ class RecordReader {
   int32_t lineAt(const json& object, const char* key, const std::string& where) {
     return numberAt(object, key, where, 0, std::numeric_limits<int32_t>::max(), "no line number",
                     0);
+  }
+
+  // A line or column of the error; null, as the report writes an unknown place, or anything but
+  // a line number leaves it unknown, since it only places the message.
+  int32_t placeAt(const char* key) const {
+    const auto found = report_.find(key);
+    if (found == report_.end() || !found->is_number_integer())
+      return 0;
+    const int64_t number = found->get<int64_t>();
+    return number > 0 && number <= std::numeric_limits<int32_t>::max()
+               ? static_cast<int32_t>(number)
+               : 0;
   }
 
   static std::string indexed(const char* array, size_t index) {

@@ -34,45 +34,41 @@ bool readSavedLines(const std::vector<std::string>& files, unsigned threads,
 
 }  // namespace
 
-bool SourceAnalysis::allRead() const {
-  return std::all_of(readErrors.begin(), readErrors.end(),
-                     [](const std::string& readError) { return readError.empty(); });
-}
-
-bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, const ModuleDone& done,
-                    SourceAnalysis& analysis, std::string& error, bool keepTexts) {
+bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settings, unsigned jobs,
+                    const ModuleDone& done, SourceAnalysis& analysis, std::string& error) {
   const unsigned threads = jobs ? jobs : platform::defaultJobs();
   if (sources.savedLines)
     return readSavedLines(sources.savedLineFiles, threads, analysis, error);
-  AnalysisSettings settings;
-  settings.is82 = is82;
-  settings.commonModules = sources.commonModules;
-  settings.keepTexts = keepTexts;
+  AnalysisSettings withCommonModules = settings;
+  withCommonModules.commonModules.insert(withCommonModules.commonModules.end(),
+                                         sources.commonModules.begin(),
+                                         sources.commonModules.end());
   analysis.modules.assign(sources.modules.size(), {});
-  analysis.readErrors.assign(sources.modules.size(), {});
   const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
     const SourceModule& module = sources.modules[index];
+    ModuleSummary& summary = analysis.modules[index];
     if (!module.unreadReason.empty()) {
-      analysis.modules[index] =
-          summariseModule(module.path, module.identity, false, module.unreadReason, nullptr, {});
+      summary = summariseModule(module.path, module.identity, false, module.unreadReason, nullptr,
+                                ModuleFacts());
       return false;
     }
     std::string read;
     if (!module.bytes) {
       platform::ErrorText failure;
       if (!platform::readFileContents(platform::pathFromBytes(module.path), read, failure)) {
-        analysis.readErrors[index] = module.path + ": " + platform::utf16ToUtf8(failure.text());
+        summary = summariseModule(module.path, module.identity, false, failure.text(), nullptr,
+                                  ModuleFacts());
         return false;
       }
     }
     const std::string& bytes = module.bytes ? *module.bytes : read;
-    analysis.modules[index] = analyseModuleBytes(module.path, module.identity, bytes, settings);
+    summary = analyseModuleBytes(module.path, module.identity, bytes, withCommonModules);
     // A container's modules have no files beside them.
     if (!module.bytes)
-      analysis.modules[index].describedNames = readDescribedNames(module.path, module.identity);
+      summary.describedNames = readDescribedNames(module.path, module.identity);
     if (done)
       done(bytes.size());
-    return analysis.modules[index].parsed;
+    return summary.parsed;
   };
   std::ostream none(nullptr);
   platform::runInOrder(sources.modules.size(), threads, task, none, none);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "configuration/analysis/module_analysis.h"
 #include "configuration/analysis/module_summary.h"
 #include "configuration/sources/module_sources.h"
 
@@ -18,20 +19,16 @@ using ModuleDone = std::function<void(uint64_t bytes)>;
 struct SourceAnalysis {
   /// One summary a module or a saved line, in their order.
   std::vector<ModuleSummary> modules;
-  /// For each module, empty, or "PATH: message" when its file could not be read.
-  std::vector<std::string> readErrors;
   /// "PATH: warning: TEXT" for each saved line of a module met again, which is left out.
   std::vector<std::string> warnings;
-
-  /// True when every module's file could be read.
-  bool allRead() const;
 };
 
 /// The summaries of `sources` on up to `jobs` threads (0: one per processor): the saved lines read
-/// back, each identity once, or every module analysed with the sources' common modules registered,
-/// `done` (where given) told of each. False with "PATH: message" only when saved lines cannot be
-/// read. With `keepTexts` the summaries of analysed modules keep their texts.
-bool analyseSources(const ModuleSources& sources, bool is82, unsigned jobs, const ModuleDone& done,
-                    SourceAnalysis& analysis, std::string& error, bool keepTexts = false);
+/// back, each identity once, or every module analysed with `settings` and the sources' common
+/// modules registered, `done` (where given) told of each; a module whose file cannot be read is
+/// summarised as not parsed, with the reason. False with "PATH: message" only when saved lines
+/// cannot be read.
+bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settings, unsigned jobs,
+                    const ModuleDone& done, SourceAnalysis& analysis, std::string& error);
 
 }  // namespace brenn::configuration

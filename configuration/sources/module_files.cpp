@@ -26,6 +26,15 @@ bool hasExtension(const fs::path& path, const std::vector<std::string>& extensio
 
 }  // namespace
 
+std::string joinPath(std::string folder, std::string_view name) {
+  constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
+  if (!folder.empty() && folder.back() != '/' && folder.back() != kSeparator)
+    folder += kSeparator;
+  folder += name;
+  std::replace(folder.begin(), folder.end(), '/', kSeparator);
+  return folder;
+}
+
 ModuleFile moduleFileAt(const std::string& path, int64_t size) {
   return {path, identifyModule(platform::utf8ToUtf16(path)), size};
 }
@@ -41,10 +50,8 @@ bool findModuleFiles(const std::string& folder, const std::vector<std::string>& 
     std::error_code ignored;
     if (entry.is_symlink(ignored) || !entry.is_regular_file(ignored))
       continue;
-    // The folder as given, so that the paths start as the user wrote them, and one separator.
-    fs::path joined = root / entry.path().lexically_relative(root);
-    ModuleFile file =
-        moduleFileAt(platform::pathToBytes(platform::pathText(joined.make_preferred())));
+    ModuleFile file = moduleFileAt(joinPath(
+        folder, platform::pathToBytes(platform::pathText(entry.path().lexically_relative(root)))));
     const bool taken = hasExtension(entry.path(), extensions);
     if (file.identity.kind || taken)
       found.files.push_back(std::move(file));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "configuration/sources/module_identity.h"
@@ -19,6 +20,11 @@ struct ModuleFile {
   int64_t size = -1;
 };
 
+/// `name` (UTF-8, "/" between its folders) under `folder`, joined and separated by the system's
+/// separator throughout, as the system writes paths: "cfg/CommonModules/Склад" on Linux,
+/// "Z:\cfg\CommonModules\Склад" on Windows.
+std::string joinPath(std::string folder, std::string_view name);
+
 /// The module file `path` (UTF-8), its identity told from the path.
 ModuleFile moduleFileAt(const std::string& path, int64_t size = -1);
 
@@ -33,8 +39,8 @@ struct FolderWalk {
 
 /// Appends the module files under `folder` (UTF-8) to `walk`, walked recursively without following
 /// symbolic links: the modules the exported-to-files layout places whatever their extension, the
-/// *.txt files and those with one of `extensions` ("src" or ".src"). The paths join the folder as
-/// given to the path within it by the system's separator. False with the message when the folder
+/// *.txt files and those with one of `extensions` ("src" or ".src"), their paths joined to the
+/// folder by joinPath. False with the message when the folder
 /// cannot be walked.
 bool findModuleFiles(const std::string& folder, const std::vector<std::string>& extensions,
                      FolderWalk& walk, platform::ErrorText& error);

@@ -60,6 +60,15 @@ TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
   EXPECT_EQ(commonModuleNames(walk.files), (std::vector<platform::Text>{u"Склад", u"Цены"}));
 }
 
+// A report names a file as the system writes paths, one kind of separator throughout.
+TEST(ModuleFiles, PathsAreJoinedBySystemSeparators) {
+  EXPECT_EQ(joinPath("Z:/cfg", "Tasks/Задача/Ext/ManagerModule.bsl"),
+            native("Z:/cfg/Tasks/Задача/Ext/ManagerModule.bsl"));
+  EXPECT_EQ(joinPath("cfg/", "a.txt"), native("cfg/a.txt"));
+  EXPECT_EQ(joinPath("demo.cf", "ОбщийМодуль.Склад.Модуль.txt"),
+            native("demo.cf/ОбщийМодуль.Склад.Модуль.txt"));
+}
+
 TEST(ModuleFiles, TheNoteOnFilesLeftOutNamesTheFirstFew) {
   EXPECT_EQ(unrecognisedNote({}), "");
   EXPECT_EQ(unrecognisedNote({"a"}), "1 file not recognised as a module: a");

@@ -50,7 +50,7 @@ bool isContainer(const ModuleFile& file) {
 
 // A module of the container, named "<container>/<its file name>" as tarvik's files are.
 SourceModule containerModule(const std::string& container, TextView fileName) {
-  const std::string file = container + "/" + platform::utf16ToUtf8(fileName);
+  const std::string file = joinPath(container, platform::utf16ToUtf8(fileName));
   return {file, identifyModule(platform::utf8ToUtf16(file)), std::nullopt, {}};
 }
 

@@ -32,8 +32,8 @@ struct SourceSettings {
 
 /// One module to analyse.
 struct SourceModule {
-  /// The file's path; for a container's module "<container>/<the file name tarvik gives it>", so
-  /// that its identity is the one of tarvik's output.
+  /// The file's path; for a container's module the container's path joined to the file name tarvik
+  /// gives it (joinPath), so that its identity is the one of tarvik's output.
   std::string path;
   ModuleIdentity identity;
   /// The module's text when the source held it (a container's module); a file is read when its
