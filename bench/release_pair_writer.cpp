@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   for (int release = 1; release <= 2; ++release) {
     for (size_t i = 0; i < count; ++i) {
       const bench::ConfigurationModule module = bench::releaseModule(i, release);
-      const std::filesystem::path path = folder / ("release" + std::to_string(release)) /
-                                         std::filesystem::u8path(module.path);
+      const std::filesystem::path path =
+          folder / ("release" + std::to_string(release)) / std::filesystem::u8path(module.path);
       std::filesystem::create_directories(path.parent_path());
       std::ofstream(path, std::ios::binary) << module.text;
     }

@@ -31,12 +31,18 @@ std::vector<std::string> linesOf(platform::TextView text, int32_t first, int32_t
 using LineDiff = dtl::Diff<std::string, std::vector<std::string>>;
 using DiffLine = std::pair<std::string, dtl::elemInfo>;
 
-void writeLines(std::ostream& out, const std::vector<DiffLine>& lines) {
+// A hunk as printed: where it starts on each side (numbered as in the module), how many lines it
+// spans there, and its lines with their marks.
+struct Hunk {
+  long long oldStart, oldCount, newStart, newCount;
+  std::string lines;
+};
+
+void addLines(const std::vector<DiffLine>& lines, std::string& out) {
   for (const DiffLine& line : lines) {
-    const char mark = line.second.type == dtl::SES_ADD      ? '+'
-                      : line.second.type == dtl::SES_DELETE ? '-'
-                                                            : ' ';
-    out << mark << line.first << '\n';
+    out += line.second.type == dtl::SES_ADD ? '+' : line.second.type == dtl::SES_DELETE ? '-' : ' ';
+    out += line.first;
+    out += '\n';
   }
 }
 
@@ -51,14 +57,28 @@ std::string definitionPatch(const ModuleSummary& before, const DefinitionSummary
   // O(NP): the memory grows with the lines and the path's bends, not the lines' square.
   diff.compose();
   diff.composeUnifiedHunks();
-  std::ostringstream out;
+  // The library cuts hunks whose contexts meet where they meet; one hunk holds them, as a
+  // unified diff does.
+  std::vector<Hunk> hunks;
   for (const auto& hunk : diff.getUniHunks()) {
-    out << "@@ -" << hunk.a + old.line - 1 << "," << hunk.b << " +" << hunk.c + now.line - 1 << ","
-        << hunk.d << " @@\n";
-    writeLines(out, hunk.common[0]);
-    writeLines(out, hunk.change);
-    writeLines(out, hunk.common[1]);
+    Hunk next{hunk.a + old.line - 1, hunk.b, hunk.c + now.line - 1, hunk.d, {}};
+    addLines(hunk.common[0], next.lines);
+    addLines(hunk.change, next.lines);
+    addLines(hunk.common[1], next.lines);
+    Hunk* last = hunks.empty() ? nullptr : &hunks.back();
+    if (last && last->oldStart + last->oldCount == next.oldStart) {
+      last->oldCount = next.oldStart + next.oldCount - last->oldStart;
+      last->newCount = next.newStart + next.newCount - last->newStart;
+      last->lines += next.lines;
+    } else {
+      hunks.push_back(std::move(next));
+    }
   }
+  std::ostringstream out;
+  for (const Hunk& hunk : hunks)
+    out << "@@ -" << hunk.oldStart << "," << hunk.oldCount << " +" << hunk.newStart << ","
+        << hunk.newCount << " @@\n"
+        << hunk.lines;
   return std::move(out).str();
 }
 

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <unordered_map>
 
-#include "analyzer/name_hash.h"
 #include "platform/letters.h"
 
 namespace brenn::configuration {
@@ -153,14 +152,17 @@ void compareParameters(const DefinitionSummary& old, const DefinitionSummary& no
                        std::vector<SignatureDifference>& out) {
   std::vector<int32_t> partner(now.parameters.size(), -1);
   std::vector<bool> oldPaired(old.parameters.size());
+  // A name given twice pairs in order, as definitions do.
+  std::unordered_multimap<Text, int32_t> unpaired;
+  for (size_t o = old.parameters.size(); o-- > 0;)
+    unpaired.emplace(platform::upperText(old.parameters[o]), static_cast<int32_t>(o));
   for (size_t n = 0; n < now.parameters.size(); ++n) {
-    for (size_t o = 0; o < old.parameters.size(); ++o) {
-      if (!oldPaired[o] && sameName(old.parameters[o], now.parameters[n])) {
-        partner[n] = static_cast<int32_t>(o);
-        oldPaired[o] = true;
-        break;
-      }
-    }
+    const auto found = unpaired.find(platform::upperText(now.parameters[n]));
+    if (found == unpaired.end())
+      continue;
+    partner[n] = found->second;
+    oldPaired[found->second] = true;
+    unpaired.erase(found);
   }
   for (size_t n = 0; n < now.parameters.size(); ++n) {
     if (partner[n] < 0 && n < old.parameters.size() && !oldPaired[n]) {
