@@ -15,8 +15,10 @@ struct ConfigurationModule {
 };
 
 /// Module `number`: the corpus's two called common modules first (with the procedures the corpus
-/// calls in them before their corpus text), then every tenth module a common module of its own,
-/// the others object modules of documents.
+/// calls in them before their corpus text), then the configuration's four own modules, then every
+/// tenth module a common module of its own, the others in turn a module of each other kind the
+/// export places (objects' modules, forms, commands, services, settings storages) or an object
+/// module of a document.
 ConfigurationModule configurationModule(size_t number);
 
 }  // namespace bench
