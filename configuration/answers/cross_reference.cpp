@@ -214,8 +214,12 @@ class Resolver {
   const Index& index_;
 };
 
+// A manager module's exports are called by name only through a collection the language has
+// (Справочники.Товары.Найти); the calls through any other (ХранилищаНастроек) are not filed, so
+// their exports would all look unused.
 bool exportsAreCalledByName(const ModuleIdentity& identity) {
-  return identity.role() == ModuleRole::Common || identity.module == u"ManagerModule";
+  return identity.role() == ModuleRole::Common ||
+         (identity.module == u"ManagerModule" && identity.kind->isCollection);
 }
 
 void count(const ResolvedCall& call, int32_t type, XrefSummary& summary) {

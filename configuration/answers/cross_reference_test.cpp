@@ -30,6 +30,9 @@ const std::vector<ModuleSource> kConfiguration = {
     {"interfaces/Интерфейс.Основной.Модуль.txt",
      "\xEF\xBB\xBFСклад.Остаток();\r\nСклад.Внутренняя();\r\nСклад.Нет();\r\n"
      "Касса.Открыть();\r\n"},
+    // Called through a collection whose calls are not filed: its export is not taken as unused.
+    {"cfg/SettingsStorages/Варианты/Ext/ManagerModule.bsl",
+     "Процедура Сохранить() Экспорт\nКонецПроцедуры\n"},
 };
 
 std::string dumpCall(const std::vector<ModuleSummary>& modules, const ResolvedCall& call) {
@@ -70,8 +73,8 @@ TEST(CrossReference, ResolvesEachCallToWhatItReaches) {
             "Основной:4 Касса.Открыть no-module\n");
 
   const XrefSummary& summary = xref.summary;
-  EXPECT_EQ(summary.modules, 5);
-  EXPECT_EQ(summary.definitions, 7);
+  EXPECT_EQ(summary.modules, 6);
+  EXPECT_EQ(summary.definitions, 8);
   EXPECT_EQ(summary.byType[1].calls, 1);
   EXPECT_EQ(summary.byType[3].calls, 7);
   EXPECT_EQ(summary.byType[4].calls, 3);
