@@ -102,4 +102,13 @@ void digestLayoutFree(const DigestStretches& stretches, Md5 md5) {
     fastDigest(libraryContext(), stretch.head, stretch.tail);
 }
 
+bool loadAndDigestTwice(const platform::Text& path) {
+  brenn::ModuleText text;
+  if (!bench::loadModuleText(path, text))
+    return false;
+  for (int pass = 0; pass < 2; ++pass)
+    fastDigest(libraryContext(), text.text());
+  return true;
+}
+
 }  // namespace bench

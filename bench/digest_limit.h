@@ -1,6 +1,7 @@
 // The limit of ParseFile: what every parse must compute whatever else it does, namely reading and
-// decoding the file and the MD5 digests of the module, of each definition and of the blocks; and
-// the limit of brenn's JSON, which adds the digests of the module's layout-free text it prints.
+// decoding the file and the MD5 digests of the module, of each definition and of the blocks; the
+// limit of brenn's JSON, which adds the digests of the module's layout-free text it prints; and
+// the two-pass limit, reading and decoding and two plain digests of the whole text.
 #pragma once
 
 #include <cstddef>
@@ -39,5 +40,11 @@ bool loadAndDigest(const platform::Text& path, const DigestStretches& stretches,
 
 /// Digests the layout-free stretches, as brenn does after each parse.
 void digestLayoutFree(const DigestStretches& stretches, Md5 md5);
+
+/// The two-pass limit: reads and decodes the file and digests its whole text twice with the
+/// crypto library's MD5, one stream each, about the work of two digests of every unit that a
+/// parse computing its four kinds of digest in one stream each could not go below; false when
+/// the file cannot be read.
+bool loadAndDigestTwice(const platform::Text& path);
 
 }  // namespace bench

@@ -1,7 +1,8 @@
-// ParseFile against its floor (reading the file and decoding it) and its limit (the floor and the
-// digests every parse computes) on concatenated corpus modules of 1, 4 and 16 MB and on the corpus
-// as separate files, and ParseFile on hostile shapes at x and 4x, with lexems per second and the
-// peak heap per input byte; bench/run turns the rows into ratios.
+// ParseFile against its floor (reading the file and decoding it), its limit (the floor and the
+// digests every parse computes) and the two-pass limit (the floor and two plain digests of the
+// whole text) on concatenated corpus modules of 1, 4 and 16 MB and on the corpus as separate
+// files, the same over the shaped corpus, and ParseFile on hostile shapes at x and 4x, with
+// lexems per second and the peak heap per input byte; bench/run turns the rows into ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "bench/module_corpus.h"
 #include "bench/module_file.h"
 #include "bench/module_generator.h"
+#include "bench/shaped_corpus.h"
 #include "platform/heap_reuse.h"
 #include "platform/text.h"
 
@@ -44,6 +46,10 @@ const ModuleFile& inputFile(const std::string& family, int64_t argument, const G
 
 std::string corpus(int64_t megabytes) { return bench::concatenatedModules(megabytes * kMegabyte); }
 
+std::string shapedCorpus(int64_t megabytes) {
+  return bench::concatenatedShapedModules(megabytes * kMegabyte);
+}
+
 // The lexems of the file, counted once outside the measurement.
 double lexemCount(const ModuleFile& file) {
   brenn::ModuleText text;
@@ -51,13 +57,13 @@ double lexemCount(const ModuleFile& file) {
   return bench::loadModuleText(file.path(), text) && lexer.lex(text) ? lexer.count() : 0;
 }
 
-// The corpus modules as files of their own, made on first use.
+// The modules of a corpus as files of their own, made on first use.
 class CorpusFiles {
  public:
-  CorpusFiles() {
+  CorpusFiles(std::string (*module)(size_t), const std::string& prefix) {
     for (size_t number = 0; number < bench::kLibraryModules; ++number) {
-      files_.push_back(std::make_unique<ModuleFile>(bench::corpusModule(number),
-                                                    "module_" + std::to_string(number)));
+      files_.push_back(
+          std::make_unique<ModuleFile>(module(number), prefix + std::to_string(number)));
       bytes_ += files_.back()->size();
       stretches_.push_back(bench::digestStretches(files_.back()->path()));
     }
@@ -74,7 +80,12 @@ class CorpusFiles {
 };
 
 const CorpusFiles& corpusFiles() {
-  static const CorpusFiles files;
+  static const CorpusFiles files(bench::corpusModule, "module_");
+  return files;
+}
+
+const CorpusFiles& shapedFiles() {
+  static const CorpusFiles files(bench::shapedModule, "shaped_");
   return files;
 }
 
@@ -136,6 +147,15 @@ void BM_Limit(benchmark::State& state) {
   measure(state, file.size(), 0, [&] { digestOnce(state, file, stretches, md5); });
 }
 
+// The two-pass limit of the same file.
+void BM_TwoPass(benchmark::State& state) {
+  const ModuleFile& file = inputFile("corpus", state.range(0), corpus);
+  measure(state, file.size(), 0, [&] {
+    if (!bench::loadAndDigestTwice(file.path()))
+      state.SkipWithError("load failed");
+  });
+}
+
 // The peak counts everything one parse holds at once.
 void parseFile(benchmark::State& state, const ModuleFile& file) {
   measure(state, file.size(), lexemCount(file), [&] { parseOnce(state, file); });
@@ -145,17 +165,16 @@ void BM_ParseFile(benchmark::State& state) {
   parseFile(state, inputFile("corpus", state.range(0), corpus));
 }
 
-// The same three over the corpus as separate files, where the costs of each file count too.
-void BM_CorpusFloor(benchmark::State& state) {
-  const CorpusFiles& corpus = corpusFiles();
+// The same over a corpus as separate files, where the costs of each file count too; each is
+// registered for the old corpus (BM_Corpus...) and for the shaped one (BM_ShapedCorpus...).
+void corpusFloor(benchmark::State& state, const CorpusFiles& corpus) {
   measure(state, corpus.bytes(), 0, [&] {
     for (const auto& file : corpus.files())
       loadFile(state, *file);
   });
 }
 
-void BM_CorpusLimit(benchmark::State& state) {
-  const CorpusFiles& corpus = corpusFiles();
+void corpusLimit(benchmark::State& state, const CorpusFiles& corpus) {
   const auto md5 = static_cast<bench::Md5>(state.range(0));
   measure(state, corpus.bytes(), 0, [&] {
     for (size_t i = 0; i < corpus.files().size(); ++i)
@@ -165,8 +184,7 @@ void BM_CorpusLimit(benchmark::State& state) {
 
 // The limit of brenn --json over the same files: the limit and the digests of the layout-free
 // text that its JSON holds besides ParseFile's.
-void BM_CorpusJsonLimit(benchmark::State& state) {
-  const CorpusFiles& corpus = corpusFiles();
+void corpusJsonLimit(benchmark::State& state, const CorpusFiles& corpus) {
   const auto md5 = static_cast<bench::Md5>(state.range(0));
   measure(state, corpus.bytes(), 0, [&] {
     for (size_t i = 0; i < corpus.files().size(); ++i) {
@@ -176,14 +194,53 @@ void BM_CorpusJsonLimit(benchmark::State& state) {
   });
 }
 
-void BM_CorpusParseFile(benchmark::State& state) {
-  const CorpusFiles& corpus = corpusFiles();
+void corpusTwoPass(benchmark::State& state, const CorpusFiles& corpus) {
+  measure(state, corpus.bytes(), 0, [&] {
+    for (const auto& file : corpus.files()) {
+      if (!bench::loadAndDigestTwice(file->path()))
+        state.SkipWithError("load failed");
+    }
+  });
+}
+
+void corpusParseFile(benchmark::State& state, const CorpusFiles& corpus) {
   double lexems = 0;
   for (const auto& file : corpus.files())
     lexems += lexemCount(*file);
   measure(state, corpus.bytes(), lexems, [&] {
     for (const auto& file : corpus.files())
       parseOnce(state, *file);
+  });
+}
+
+void registerCorpus(const std::string& name, const CorpusFiles& (*files)()) {
+  using Row = void (*)(benchmark::State&, const CorpusFiles&);
+  const std::pair<const char*, Row> rows[] = {{"Floor", corpusFloor},
+                                              {"Limit", corpusLimit},
+                                              {"JsonLimit", corpusJsonLimit},
+                                              {"TwoPass", corpusTwoPass},
+                                              {"ParseFile", corpusParseFile}};
+  for (const auto& [row, body] : rows) {
+    benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(
+        ("BM_" + name + row).c_str(),
+        [body = body, files](benchmark::State& state) { body(state, files()); });
+    benchmark->Unit(benchmark::kMillisecond);
+    // The limits run with the analyzer's MD5 (argument 0) and with the fastest one (1).
+    if (std::string(row).find("Limit") != std::string::npos)
+      benchmark->Arg(0)->Arg(1);
+  }
+}
+
+// The shaped corpus concatenated: ParseFile against the two-pass limit of the same file.
+void BM_ShapedParseFile(benchmark::State& state) {
+  parseFile(state, inputFile("shaped_whole", state.range(0), shapedCorpus));
+}
+
+void BM_ShapedTwoPass(benchmark::State& state) {
+  const ModuleFile& file = inputFile("shaped_whole", state.range(0), shapedCorpus);
+  measure(state, file.size(), 0, [&] {
+    if (!bench::loadAndDigestTwice(file.path()))
+      state.SkipWithError("load failed");
   });
 }
 
@@ -258,10 +315,9 @@ void registerHostile(const std::string& family, int64_t x) {
 BENCHMARK(BM_Floor)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Limit)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFile)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CorpusFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CorpusLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CorpusJsonLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CorpusParseFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoPass)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapedParseFile)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapedTwoPass)->Arg(16)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The heap keeps what each run frees, as brenn's does file after file. Left to its own policy,
@@ -269,6 +325,8 @@ int main(int argc, char** argv) {
   // ParseFile faulted it in again on every run, about 2 000 pages per megabyte of module, while
   // the limit's smaller working set stayed: the two would be measured unalike.
   platform::keepFreedMemory(kKeptHeapBytes);
+  registerCorpus("Corpus", corpusFiles);
+  registerCorpus("ShapedCorpus", shapedFiles);
   registerHostile("nested_brackets", 25000);
   registerHostile("only_brackets", 250000);
   registerHostile("long_line_kb", 3200);
