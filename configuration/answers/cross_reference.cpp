@@ -4,6 +4,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "configuration/sources/data_descriptions.h"
 #include "platform/letters.h"
 
 namespace brenn::configuration {
@@ -73,14 +74,6 @@ class DefinitionTable {
 constexpr int32_t kOwnCall = 1;
 constexpr int32_t kCommonModuleCall = 3;
 constexpr int32_t kManagerCall = 4;
-
-// The modules whose code sees the names of a form's attributes or an object's attributes and
-// tabular sections as its own.
-bool seesDataNames(const ModuleIdentity& identity) {
-  const TextView module = identity.module;
-  return module == u"ObjectModule" || module.substr(0, 6) == u"Forms." ||
-         (identity.kind && TextView(identity.kind->englishPlural) == u"CommonForms");
-}
 
 // The lookups the resolution needs, built once over all modules; a name given twice keeps its
 // first entry.
@@ -164,7 +157,8 @@ class Resolver {
       return;
     }
     resolveInModule(call.name, resolved);
-    if (resolved.outcome != CallOutcome::Resolved && seesDataNames(caller.identity)) {
+    if (resolved.outcome != CallOutcome::Resolved &&
+        dataKindOf(caller.identity) != DescriptionKind::None) {
       resolved.outcome = CallOutcome::ProbablyAttribute;
       resolved.target = {};
     }

@@ -35,11 +35,6 @@ bool samePart(std::string_view part, const char16_t* word) {
   return sameName(platform::utf8ToUtf16(part), word);
 }
 
-bool isFormModule(const ModuleIdentity& identity) {
-  return TextView(identity.module).substr(0, 6) == u"Forms." ||
-         (identity.kind && TextView(identity.kind->englishPlural) == u"CommonForms");
-}
-
 // The text from `from` to the next `close`; `end` is where `close` begins, npos when nowhere.
 std::string_view between(std::string_view text, size_t from, std::string_view close, size_t& end) {
   end = text.find(close, from);
@@ -96,9 +91,17 @@ void objectNames(std::string_view xml, std::vector<Text>& names) {
 
 }  // namespace
 
+DescriptionKind dataKindOf(const ModuleIdentity& identity) {
+  if (TextView(identity.module).substr(0, 6) == u"Forms." ||
+      (identity.kind && TextView(identity.kind->englishPlural) == u"CommonForms"))
+    return DescriptionKind::Form;
+  return identity.module == u"ObjectModule" ? DescriptionKind::Object : DescriptionKind::None;
+}
+
 DescriptionKind descriptionOf(const std::string& path, const ModuleIdentity& identity,
                               std::string& descriptionPath) {
-  if (isFormModule(identity)) {
+  const DescriptionKind kind = dataKindOf(identity);
+  if (kind == DescriptionKind::Form) {
     // .../Ext/Form/Module.<ext>
     const size_t form = lastParts(path, 2);
     const size_t ext = lastParts(path, 3);
@@ -108,7 +111,7 @@ DescriptionKind descriptionOf(const std::string& path, const ModuleIdentity& ide
     descriptionPath = path.substr(0, form + 1) + "Form.xml";
     return DescriptionKind::Form;
   }
-  if (identity.module == u"ObjectModule") {
+  if (kind == DescriptionKind::Object) {
     // <Kind>/<N>/Ext/ObjectModule.<ext>
     const size_t ext = lastParts(path, 2);
     if (ext == std::string::npos || ext == 0 || !samePart(partAt(path, ext + 1), u"Ext"))

@@ -15,6 +15,10 @@ namespace brenn::configuration {
 /// The kind of description a module has, and so how its names are written.
 enum class DescriptionKind { None, Form, Object };
 
+/// What kind of data a module of `identity` sees as its own names: a form's (the module of a form
+/// of an object or of a common form), an object's (an object module), or none.
+DescriptionKind dataKindOf(const ModuleIdentity& identity);
+
 /// What describes the module at `path` (UTF-8 or the path's bytes), `identity`: for
 /// ".../Forms/<F>/Ext/Form/Module.<ext>" and "CommonForms/<N>/Ext/Form/Module.<ext>" the form's
 /// ".../Ext/Form.xml", for "<Kind>/<N>/Ext/ObjectModule.<ext>" the object's "<Kind>/<N>.xml";
