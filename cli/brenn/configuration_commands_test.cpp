@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "cli/brenn/command.h"
@@ -485,6 +484,17 @@ TEST(BrennOperands, FoldersListsAndCommonModulesFromAFolderOrAList) {
   }
 }
 
+// Saved lines as brenn --json wrote them before it wrote the split digests.
+std::string withoutSplitDigests(std::string lines) {
+  for (const char* key :
+       {"codeMD5", "commentMD5", "headerCommentMD5", "betweenCodeMD5", "betweenCommentMD5"}) {
+    const std::string opening = std::string(",\"") + key + "\":\"";
+    for (size_t at = lines.find(opening); at != std::string::npos; at = lines.find(opening, at))
+      lines.erase(at, lines.find('"', at + opening.size()) + 1 - at);
+  }
+  return lines;
+}
+
 TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
   const Configuration c;
   // The next version in the other layout: Списать renamed, Остаток re-indented, Резерв changed,
@@ -517,11 +527,8 @@ TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
   const std::string before = write("snap/v1.jsonl", savedLines({"--json", c.v1}));
   const std::string after = write("snap/v2.jsonl", savedLines({"--json", v2}));
   EXPECT_EQ(run({"diff", "--json", before, after}).out, run({"diff", "--json", c.v1, v2}).out);
-  const std::regex splitKeys(
-      ",\"(codeMD5|commentMD5|headerCommentMD5|betweenCodeMD5|"
-      "betweenCommentMD5)\":\"[^\"]*\"");
   const std::string older =
-      write("snap/v1-older.jsonl", std::regex_replace(savedLines({"--json", c.v1}), splitKeys, ""));
+      write("snap/v1-older.jsonl", withoutSplitDigests(savedLines({"--json", c.v1})));
   const Outcome degraded = run({"diff", older, after});
   EXPECT_EQ(degraded.status, 1) << degraded.err;
   EXPECT_NE(degraded.out.find("(definitions: code changed; comments not told from code: saved "

@@ -31,8 +31,8 @@ TEST(DefinitionPatch, HunksWithThreeLinesOfContextJoinedWhereTheyMeet) {
   const Version old(head + lines(1, 30) + "КонецПроцедуры\r\n", 4, 35);
   // А3 dropped, А10 changed and a line after А15, as near as their contexts meet; А28 changed
   // farther off. The hunks are those of diff -u.
-  const Version now(head + lines(1, 2) + lines(4, 15, 10) + "  Новая = 1;\r\n" +
-                        lines(16, 30, 28) + "КонецПроцедуры\r\n",
+  const Version now(head + lines(1, 2) + lines(4, 15, 10) + "  Новая = 1;\r\n" + lines(16, 30, 28) +
+                        "КонецПроцедуры\r\n",
                     4, 35);
   EXPECT_EQ(definitionPatch(old.module, old.definition, now.module, now.definition),
             "@@ -4,19 +4,19 @@\n Процедура П()\n   А1 = 1;\n   А2 = 2;\n-  А3 = 3;\n   А4 = 4;\n"
