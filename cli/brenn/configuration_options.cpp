@@ -188,8 +188,8 @@ constexpr Row kModule = {{"module", 0, "NAME",
                            return true;
                          }};
 constexpr Row kFailOn = {{"fail-on", 0, "SEVERITY",
-                          "exit with 1 when a reported module has an error, or\n"
-                          "with warning an error or a warning",
+                          "exit with 1 when the modules reported on have an\n"
+                          "error (error) or an error or a warning (warning)",
                           "error or warning"},
                          [](ConfigurationOptions& o, const std::string& v) {
                            o.failOn = v;
@@ -272,7 +272,7 @@ std::string xrefUsageText() {
   return "Usage: brenn xref [OPTION...] PATH...\n"
          "PATH: module files, folders of them, containers (.cf) or saved JSON Lines.\n"
          "Analyses every module of the configuration with all its common modules registered and\n"
-         "resolves each call, also those through a module its name is given for\n"
+         "resolves each call, also those through a common module named by a string\n"
          "(ОбщегоНазначения.ОбщийМодуль(\"Склад\")): the errors (calls that fail when their line\n"
          "runs), the warnings (names that may be variables or form attributes, modules reached by\n"
          "name that are missing), the exported procedures nobody calls or only their own module,\n"
