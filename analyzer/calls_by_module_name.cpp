@@ -9,6 +9,7 @@
 #include "analyzer/module_facts.h"
 #include "analyzer/module_model.h"
 #include "analyzer/name_hash.h"
+#include "analyzer/name_set.h"
 
 namespace brenn {
 namespace {
@@ -148,14 +149,18 @@ class Finder {
     return name.find_first_of(u"\"|\r\n") == TextView::npos;
   }
 
-  bool isLocal(int32_t definition, TextView name) const {
+  // The variables of the definition looked at last are kept as a set: its lookups are
+  // consecutive, and one of thousands of lookups costs no more than one of a few.
+  bool isLocal(int32_t definition, TextView name) {
     if (definition >= static_cast<int32_t>(facts_.definitions.size()))
       return false;
-    for (TextView local : facts_.localsOf(facts_.definitions[definition])) {
-      if (sameName(local, name))
-        return true;
+    if (definition != localsOf_) {
+      locals_ = NameSet();
+      for (TextView local : facts_.localsOf(facts_.definitions[definition]))
+        locals_.insert(local);
+      localsOf_ = definition;
     }
-    return false;
+    return locals_.contains(name);
   }
 
   int32_t next(int32_t i) const { return i < 0 ? -1 : lexer_.nextSignificant(i, lexer_.count()); }
@@ -178,6 +183,8 @@ class Finder {
   const Lexem* const lexems_ = lexer_.lexems().begin();
   const ModuleModel& model_;
   const ModuleFacts& facts_;
+  NameSet locals_;
+  int32_t localsOf_ = -1;
   std::vector<KeptLookup> kept_;
   std::vector<Found> found_;
 };

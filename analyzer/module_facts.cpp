@@ -14,6 +14,7 @@
 #include "analyzer/lexer.h"
 #include "analyzer/module_model.h"
 #include "analyzer/name_hash.h"
+#include "analyzer/name_set.h"
 
 namespace brenn {
 namespace {
@@ -178,11 +179,8 @@ class LocalsWalk {
     return TextView(text_ + lexem.begin, lexem.end - lexem.begin);
   }
   void add(TextView name) {
-    for (size_t i = first_; i < locals_.size(); ++i) {
-      if (sameName(locals_[i], name))
-        return;
-    }
-    locals_.emplace_back(name);
+    if (seen_.insert(name))
+      locals_.emplace_back(name);
   }
 
   const Lexer& lexer_;
@@ -192,6 +190,9 @@ class LocalsWalk {
   const int32_t declarationFinish_;
   const int32_t finish_;
   std::vector<TextView>& locals_;
+  // This definition's variables so far, so that a body of thousands of them costs no more per
+  // name than one of a few.
+  NameSet seen_;
   // Where this definition's variables start in locals_.
   const size_t first_;
 };

@@ -1,9 +1,12 @@
 // The cross-reference of generated configurations of x and 4x modules: the analysis of every
 // module (the map step, on one thread) against the resolution of every call (the reduce step, also
-// at 16x); bench/run turns the rows into the growth ratios and the share of the reduce step.
+// at 16x); and the analysis of one definition that keeps x, 4x and 16x common modules named by a
+// string in variables and calls through each of them. bench/run turns the rows into the growth
+// ratios and the share of the reduce step.
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "bench/configuration_corpus.h"
@@ -74,8 +77,35 @@ void BM_XrefReduce(benchmark::State& state) {
   setCounters(state, files);
 }
 
+// "М<i> = ОбщегоНазначения.ОбщийМодуль("Склад<i>");" for each i, then "М<i>.Списать();" for
+// each: as many variables and lookups as a definition can hold, each one a name of the others'
+// length.
+std::string definitionOfLookups(int64_t lookups) {
+  std::string text = "Процедура П()\r\n";
+  for (int64_t i = 0; i < lookups; ++i)
+    text += "\tМ" + std::to_string(i) + " = ОбщегоНазначения.ОбщийМодуль(\"Склад" +
+            std::to_string(i) + "\");\r\n";
+  for (int64_t i = 0; i < lookups; ++i)
+    text += "\tМ" + std::to_string(i) + ".Списать();\r\n";
+  return text + "КонецПроцедуры\r\n";
+}
+
+void BM_XrefLookups(benchmark::State& state) {
+  const std::string text = definitionOfLookups(state.range(0));
+  brenn::configuration::AnalysisSettings settings;
+  settings.commonModules.push_back(u"ОбщегоНазначения");
+  const char path[] = "CommonModules/Заказы/Ext/Module.bsl";
+  const brenn::configuration::ModuleIdentity identity =
+      brenn::configuration::identifyModule(platform::utf8ToUtf16(path));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        brenn::configuration::analyseModuleBytes(path, identity, text, settings));
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
 BENCHMARK(BM_XrefAnalysis)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XrefReduce)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XrefLookups)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
