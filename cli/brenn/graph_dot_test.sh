@@ -25,9 +25,10 @@ stand_in() {
   chmod +x "$work/bin/dot"
 }
 
-# ended PID: true once the process is gone or a zombie nobody has reaped yet, within 5 s.
+# ended PID: true once the process is gone or a zombie nobody has reaped yet, within 30 s (a
+# loaded CI machine can be slow to deliver and reap).
 ended() {
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || echo gone)
     if [ "$state" = gone ] || [ "$state" = Z ]; then return 0; fi
     sleep 0.1
@@ -55,7 +56,7 @@ for signal in TERM INT HUP; do
   PATH="$work/bin:$PATH" "$brenn" xref "--graph=$work/g.png" "$work/modules" >/dev/null \
     2>"$work/err.txt" &
   brenn_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ -s "$work/dot.pid" ] && break
     sleep 0.05
   done
