@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -598,6 +599,22 @@ TEST(DiffCommand, CodeChangesFirstWithPatchesAndTheCallersTheyBreak) {
                           "changed\"]"),
             std::string::npos);
   EXPECT_EQ(run({"diff", "--show=code,bogus", v1, v2}).status, 2);
+}
+
+// A name with a line end cannot forge a line of the report.
+TEST(DiffCommand, PathsShownPrintable) {
+  const char* line =
+      "{\"file\":\"a\\n: forged\",\"parsed\":true,\"moduleMD5\":\"%s\","
+      "\"functions\":[{\"name\":\"П\",\"lineStart\":1,\"md5\":\"%s\"}]}\n";
+  char before[200];
+  char after[200];
+  std::snprintf(before, sizeof before, line, "m1", "d1");
+  std::snprintf(after, sizeof after, line, "m2", "d2");
+  const Outcome outcome =
+      run({"diff", write("forged/v1.jsonl", before), write("forged/v2.jsonl", after)});
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_EQ(outcome.out.rfind("a\\n: forged:1: module code changed: ", 0), 0u) << outcome.out;
+  EXPECT_EQ(outcome.out.find("\n: forged"), std::string::npos) << outcome.out;
 }
 
 TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {

@@ -67,8 +67,14 @@ Sides sidesOf(const std::vector<ModuleSummary>& before, const std::vector<Module
           change.after >= 0 ? &after[change.after] : nullptr};
 }
 
+// A path that is no UTF-8, or that holds a line end, is shown as xref shows it.
 std::string where(const ModuleSummary& module, int32_t line) {
-  return module.file + ":" + std::to_string(line) + ":";
+  return platform::printableText(module.file) + ":" + std::to_string(line) + ":";
+}
+
+// The module's name as the readable report shows it, which its path may make of anything.
+std::string shownName(const ModuleSummary& module) {
+  return platform::printableText(utf8(module.identity.name()));
 }
 
 DiffCounts countChanges(const configuration::VersionDiff& diff) {
@@ -116,7 +122,7 @@ class TextWriter {
   void writeModule(const Sides& sides, const ModuleChange& change) const {
     const ModuleSummary& module = sides.present();
     out_ << where(module, 1) << " module " << configuration::changeWords(change.change) << ": "
-         << utf8(module.identity.name()) << partsText(change) << "\n";
+         << shownName(module) << partsText(change) << "\n";
     for (const DefinitionChange& definition : change.definitions) {
       if (definition.change != Change::Unchanged && shows(definition.change))
         writeDefinition(sides, definition);
@@ -147,7 +153,7 @@ class TextWriter {
   }
 
   void writeDefinition(const Sides& sides, const DefinitionChange& change) const {
-    const std::string module = utf8(sides.present().identity.name());
+    const std::string module = shownName(sides.present());
     const DefinitionSummary* old = sides.old(change);
     const DefinitionSummary* now = sides.now(change);
     if (!now) {
@@ -174,7 +180,7 @@ class TextWriter {
     const bool onOldSide = change == Change::Removed;
     const ModuleSummary& module = onOldSide ? *sides.before : *sides.after;
     out_ << where(module, onOldSide ? old.line : now.line) << " " << block << " block "
-         << configuration::changeWords(change) << ": " << utf8(module.identity.name()) << "\n";
+         << configuration::changeWords(change) << ": " << shownName(module) << "\n";
   }
 
   std::ostream& out_;
@@ -270,7 +276,7 @@ BrokenTarget brokenTarget(const std::vector<ModuleSummary>& before,
 
 // The definition holding a call, or the module's code outside any, as xref names it.
 std::string callerName(const ModuleSummary& module, const configuration::CallSummary& call) {
-  const std::string name = utf8(module.identity.name());
+  const std::string name = shownName(module);
   return call.definition >= 0 ? name + "." + utf8(module.definitions[call.definition].name)
                               : name + " (outside definitions)";
 }
@@ -284,7 +290,7 @@ void writeBrokenCallersText(std::ostream& out, const std::vector<ModuleSummary>&
     const size_t count = broken.calls.size();
     out << where(*target.sides.before, target.old().line) << " "
         << configuration::changeWords(target.change->change) << ": "
-        << utf8(target.sides.present().identity.name()) << "." << utf8(target.old().name)
+        << shownName(target.sides.present()) << "." << utf8(target.old().name)
         << marks(target.sides, *target.change) << ", breaks " << count
         << (count == 1 ? " caller" : " callers") << "\n";
     for (int32_t index : broken.calls) {
