@@ -237,7 +237,7 @@ struct KernelRow {
 // ORDER Md5Kernel
 constexpr std::array<KernelRow, kMd5Kernels.size()> kKernelRows = {{
     {Md5Kernel::Scalar, "scalar", 1, 1.0, scalarBlocks},
-    {Md5Kernel::Sse2, "sse2", 4, 2.3, sse2Blocks},
+    {Md5Kernel::Sse2, "sse2", 4, 3.0, sse2Blocks},
     {Md5Kernel::Avx2, "avx2", 8, 2.5, avx2Blocks},
     {Md5Kernel::Avx512, "avx512", 16, 1.9, avx512Blocks},
 }};
