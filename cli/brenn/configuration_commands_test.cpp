@@ -613,8 +613,11 @@ TEST(DiffCommand, PathsShownPrintable) {
   const Outcome outcome =
       run({"diff", write("forged/v1.jsonl", before), write("forged/v2.jsonl", after)});
   EXPECT_EQ(outcome.status, 1) << outcome.err;
-  EXPECT_EQ(outcome.out.rfind("a\\n: forged:1: module code changed: ", 0), 0u) << outcome.out;
-  EXPECT_EQ(outcome.out.find("\n: forged"), std::string::npos) << outcome.out;
+  // The module line, its definition's and the summary: the line end is shown, not written (on
+  // Windows the path's backslash is a separator before it is shown).
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 3) << outcome.out;
+  EXPECT_NE(outcome.out.find("n: forged:1: module code changed: "), std::string::npos)
+      << outcome.out;
 }
 
 TEST(DiffCommand, TwoFilesAreTwoVersionsOfOneModule) {

@@ -18,9 +18,7 @@ std::string dump(const std::vector<ModuleSummary>& before, const std::vector<Mod
     const DefinitionChange& change = module.definitions[broken.definition];
     out += platform::utf16ToUtf8(before[module.before].definitions[change.before].name) + ":";
     for (int32_t call : broken.calls)
-      out += " " + std::to_string(after[xref.calls[call].module]
-                                      .calls[xref.calls[call].call]
-                                      .line);
+      out += " " + std::to_string(after[xref.calls[call].module].calls[xref.calls[call].call].line);
     out += "\n";
   }
   return out;
@@ -59,8 +57,9 @@ TEST(BrokenCallers, RemovedRenamedAndChangedHeadingsOnly) {
        "Процедура Тихая()\nКонецПроцедуры\n",
        "Списать: 2\nТихая: 4\n"},
   };
-  const std::vector<ModuleSummary> before = configurationOf(
-      {{"CommonModules/Склад/Ext/Module.bsl", stock}, {"CommonModules/Цены/Ext/Module.bsl", caller}});
+  const std::vector<ModuleSummary> before =
+      configurationOf({{"CommonModules/Склад/Ext/Module.bsl", stock},
+                       {"CommonModules/Цены/Ext/Module.bsl", caller}});
   for (const Case& c : cases) {
     const std::vector<ModuleSummary> after =
         configurationOf({{"CommonModules/Склад/Ext/Module.bsl", c.stock},
