@@ -8,6 +8,7 @@
 
 #include "cli/brenn/analysis_command.h"
 #include "cli/brenn/diff_command.h"
+#include "cli/brenn/lsp_command.h"
 #include "cli/brenn/xref_command.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
@@ -24,7 +25,8 @@ struct Subcommand {
 };
 
 // One row per subcommand; any other first argument starts the analysis of module files.
-constexpr std::array<Subcommand, 2> kSubcommands{{{"xref", runXref}, {"diff", runDiff}}};
+constexpr std::array<Subcommand, 3> kSubcommands{
+    {{"xref", runXref}, {"diff", runDiff}, {"lsp", runLsp}}};
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              bool errIsTerminal) {

@@ -28,6 +28,10 @@ struct AnalysisSettings {
   /// Turns a module's bytes into the UTF-8 the analyzer reads (a file saved in another encoding);
   /// null to take them as they stand.
   std::function<void(std::string& bytes)> convertBytes;
+  /// Called by analyseSources on the analysing thread with each analysed module's place among the
+  /// sources, its bytes and its summary, while the bytes are at hand: what an answer takes from
+  /// the text beyond the summary (the places the language server answers with). Null for none.
+  std::function<void(size_t module, std::string_view bytes, const ModuleSummary& summary)> readText;
 };
 
 /// Analyses the module text `bytes` (the contents of a module file) at `path`, the module

@@ -63,6 +63,8 @@ bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settin
     }
     const std::string& bytes = module.bytes ? *module.bytes : read;
     summary = analyseModuleBytes(module.path, module.identity, bytes, withCommonModules);
+    if (settings.readText)
+      settings.readText(index, bytes, summary);
     // A container's modules have no files beside them.
     if (!module.bytes)
       summary.describedNames = readDescribedNames(module.path, module.identity);

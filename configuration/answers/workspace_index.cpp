@@ -1,0 +1,139 @@
+// The workspace index: the sources gathered and analysed as xref's are, the places taken from each
+// text while the analysis holds it.
+#include "configuration/answers/workspace_index.h"
+
+#include <algorithm>
+
+#include "platform/letters.h"
+
+namespace brenn::configuration {
+namespace {
+
+bool holdsInOrder(TextView name, TextView letters) {
+  size_t at = 0;
+  for (const char16_t unit : name) {
+    if (at < letters.size() && unit == letters[at])
+      ++at;
+  }
+  return at == letters.size();
+}
+
+}  // namespace
+
+bool buildWorkspaceIndex(const std::vector<std::string>& folders, const AnalysisSettings& settings,
+                         unsigned jobs, const ModuleDone& done, WorkspaceIndex& index,
+                         std::string& error) {
+  SourceSettings sourceSettings;
+  sourceSettings.operands = folders;
+  sourceSettings.jobs = jobs;
+  ModuleSources sources;
+  if (!gatherSources(sourceSettings, sources, error))
+    return false;
+  index.places.assign(sources.modules.size(), {});
+  AnalysisSettings placing = settings;
+  placing.readText = [&index](size_t module, std::string_view bytes, const ModuleSummary& summary) {
+    index.places[module] = placesOf(bytes, summary);
+  };
+  SourceAnalysis analysis;
+  if (!analyseSources(sources, placing, jobs, done, analysis, error))
+    return false;
+  index.modules = std::move(analysis.modules);
+  index.xref = crossReference(index.modules);
+  int32_t calls = 0;
+  for (size_t m = 0; m < index.modules.size(); ++m) {
+    const ModuleSummary& module = index.modules[m];
+    index.firstCall.push_back(calls);
+    calls += static_cast<int32_t>(module.calls.size());
+    index.moduleOfFile.emplace(module.file, static_cast<int32_t>(m));
+    // A module that failed, or whose file could not be read, has no places to point at.
+    index.places[m].calls.resize(module.calls.size());
+    index.places[m].definitionNames.resize(module.definitions.size());
+    index.places[m].definitionExtents.resize(module.definitions.size());
+    for (size_t d = 0; d < module.definitions.size(); ++d) {
+      index.symbolNames.push_back({platform::upperText(module.definitions[d].name),
+                                   {static_cast<int32_t>(m), static_cast<int32_t>(d)}});
+    }
+  }
+  return true;
+}
+
+int32_t moduleOfPath(const WorkspaceIndex& index, const std::string& path) {
+  const auto found = index.moduleOfFile.find(path);
+  return found == index.moduleOfFile.end() ? -1 : found->second;
+}
+
+bool definitionNamedAt(const WorkspaceIndex& index, int32_t module, int32_t line, int32_t column,
+                       lsp::PositionEncoding encoding, NamedDefinition& named) {
+  const ModulePlaces& places = index.places[module];
+  for (size_t d = 0; d < places.definitionNames.size(); ++d) {
+    if (places.definitionNames[d].holds(line, column, encoding)) {
+      named = {{module, static_cast<int32_t>(d)}, -1};
+      return true;
+    }
+  }
+  // A call by module name stands where the analyzer also saw a call it could not resolve: the
+  // call that reaches a definition wins.
+  bool found = false;
+  for (size_t c = 0; c < places.calls.size(); ++c) {
+    const ResolvedCall& call = index.xref.calls[index.firstCall[module] + c];
+    if (call.target.definition < 0 || call.outcome == CallOutcome::NoProcedure ||
+        !places.calls[c].holds(line, column, encoding))
+      continue;
+    named = {call.target, index.firstCall[module] + static_cast<int32_t>(c)};
+    found = true;
+    if (call.outcome == CallOutcome::Resolved)
+      return true;
+  }
+  return found;
+}
+
+int32_t definitionHolding(const WorkspaceIndex& index, int32_t module, int32_t line) {
+  const std::vector<lsp::TextSpan>& extents = index.places[module].definitionExtents;
+  for (size_t d = 0; d < extents.size(); ++d) {
+    if (extents[d].start.line <= line && line <= extents[d].end.line)
+      return static_cast<int32_t>(d);
+  }
+  return -1;
+}
+
+std::vector<int32_t> callsReachingOut(const WorkspaceIndex& index, DefinitionRef from) {
+  std::vector<int32_t> calls;
+  const ModuleSummary& module = index.modules[from.module];
+  for (size_t c = 0; c < module.calls.size(); ++c) {
+    const int32_t at = index.firstCall[from.module] + static_cast<int32_t>(c);
+    const ResolvedCall& call = index.xref.calls[at];
+    if (module.calls[c].definition == from.definition && call.outcome == CallOutcome::Resolved)
+      calls.push_back(at);
+  }
+  return calls;
+}
+
+std::vector<DefinitionRef> matchingDefinitions(const WorkspaceIndex& index, TextView query,
+                                               size_t limit) {
+  const Text letters = platform::upperText(query);
+  std::vector<const std::pair<Text, DefinitionRef>*> starting;
+  std::vector<const std::pair<Text, DefinitionRef>*> holding;
+  for (const auto& symbol : index.symbolNames) {
+    if (TextView(symbol.first).substr(0, letters.size()) == letters)
+      starting.push_back(&symbol);
+    else if (holding.size() < limit && holdsInOrder(symbol.first, letters))
+      holding.push_back(&symbol);
+  }
+  const auto shorterFirst = [](const auto* a, const auto* b) {
+    return a->first.size() != b->first.size() ? a->first.size() < b->first.size()
+                                              : a->first < b->first;
+  };
+  std::stable_sort(starting.begin(), starting.end(), shorterFirst);
+  std::vector<DefinitionRef> found;
+  for (const auto* symbol : starting) {
+    if (found.size() < limit)
+      found.push_back(symbol->second);
+  }
+  for (const auto* symbol : holding) {
+    if (found.size() < limit)
+      found.push_back(symbol->second);
+  }
+  return found;
+}
+
+}  // namespace brenn::configuration

@@ -1,0 +1,23 @@
+// Tests of file URIs: Cyrillic and reserved bytes both ways, and what is no local file.
+#include "lsp/file_uri.h"
+
+#include <gtest/gtest.h>
+
+namespace lsp {
+namespace {
+
+TEST(FileUri, EncodesAndDecodesPaths) {
+  const std::string path = "/a b/Общий#1/Module.bsl";
+  const std::string uri = fileUri(path);
+  EXPECT_EQ(uri, "file:///a%20b/%D0%9E%D0%B1%D1%89%D0%B8%D0%B9%231/Module.bsl");
+  std::string back;
+  ASSERT_TRUE(pathOfUri(uri, back));
+  EXPECT_EQ(back, path);
+  ASSERT_TRUE(pathOfUri("file://localhost/x/%d0%af", back));
+  EXPECT_EQ(back, "/x/Я");
+  for (const char* refused : {"http://x/y", "file://host/y", "file:///bad%4", "file:///bad%zz"})
+    EXPECT_FALSE(pathOfUri(refused, back)) << refused;
+}
+
+}  // namespace
+}  // namespace lsp

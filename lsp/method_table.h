@@ -1,0 +1,31 @@
+// The methods the server answers, one row each, as the add-in's members are: the name, whether
+// it is a request, whether it may come before initialize, and its handler.
+#pragma once
+
+#include <string_view>
+
+#include "lsp/json_rpc.h"
+
+namespace lsp {
+
+class Session;
+
+/// Answers a request with its result, or false with the error to send instead.
+using RequestHandler = bool (*)(Session& session, const Json& params, Json& result,
+                                RpcError& error);
+/// Takes a notification, which gets no answer.
+using NotificationHandler = void (*)(Session& session, const Json& params);
+
+struct Method {
+  std::string_view name;
+  /// Exactly one of the two is set.
+  RequestHandler request;
+  NotificationHandler notification;
+  /// The lifecycle's own messages; everything else waits for initialize.
+  bool beforeInitialize;
+};
+
+/// The row of `name`; null for a method the server does not have.
+const Method* findMethod(std::string_view name);
+
+}  // namespace lsp

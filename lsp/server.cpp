@@ -1,0 +1,183 @@
+// The server: a thread reads the messages into a queue, taking cancellations out as they come,
+// so that a request still waiting behind the indexing can be cancelled; the main thread answers.
+#include "lsp/server.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "lsp/message_framing.h"
+#include "lsp/method_table.h"
+
+namespace lsp {
+namespace {
+
+/// The messages read and not yet answered, and the requests cancelled meanwhile.
+class Inbox {
+ public:
+  void put(std::string content) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      messages_.push_back(std::move(content));
+    }
+    ready_.notify_one();
+  }
+  void close() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = true;
+    }
+    ready_.notify_one();
+  }
+  /// The next message; none when the input has ended and all were taken.
+  std::optional<std::string> take() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [this] { return !messages_.empty() || closed_; });
+    if (messages_.empty())
+      return std::nullopt;
+    std::string content = std::move(messages_.front());
+    messages_.pop_front();
+    return content;
+  }
+  void cancel(const Json& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_.insert(id.dump());
+  }
+  /// True, once, for a request whose cancellation came before its answer.
+  bool takeCancelled(const Json& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cancelled_.erase(id.dump()) > 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::string> messages_;
+  std::set<std::string> cancelled_;
+  bool closed_ = false;
+};
+
+/// The cancellation a message asks for; false for any other message.
+bool cancellationOf(const std::string& content, Json& id) {
+  if (content.find("$/cancelRequest") == content.npos)
+    return false;
+  const Json message = Json::parse(content, nullptr, false);
+  if (!message.is_object() || message.value("method", Json()) != "$/cancelRequest")
+    return false;
+  id = message.value("/params/id"_json_pointer, Json());
+  return true;
+}
+
+void readMessages(std::istream& in, Session& session, Inbox& inbox) {
+  std::string content;
+  std::string error;
+  for (;;) {
+    const FrameStatus status = readFrame(in, content, error);
+    if (status == FrameStatus::End)
+      break;
+    if (status == FrameStatus::BadHeader) {
+      session.log(error);
+      session.send(errorMessage(nullptr, {ErrorCode::InvalidRequest, error}));
+      continue;
+    }
+    Json id;
+    if (cancellationOf(content, id))
+      inbox.cancel(id);
+    else
+      inbox.put(std::move(content));
+  }
+  inbox.close();
+}
+
+bool isValidId(const Json& id) { return id.is_string() || id.is_number_integer(); }
+
+void answerRequest(Session& session, const Method* method, const Json& id, const Json& params) {
+  const std::string name = method ? std::string(method->name) : std::string();
+  if (!method || !method->request) {
+    session.send(errorMessage(id, {ErrorCode::MethodNotFound, "no such request"}));
+    return;
+  }
+  if (!session.initializeAnswered && !method->beforeInitialize) {
+    session.send(errorMessage(id, {ErrorCode::ServerNotInitialized, "initialize comes first"}));
+    return;
+  }
+  if ((session.initializeAnswered && name == "initialize") || session.shutdownAsked) {
+    session.send(errorMessage(
+        id, {ErrorCode::InvalidRequest, session.shutdownAsked ? "the server is shutting down"
+                                                              : "initialize was answered"}));
+    return;
+  }
+  Json result;
+  RpcError error;
+  if (method->request(session, params, result, error))
+    session.send(responseMessage(id, std::move(result)));
+  else
+    session.send(errorMessage(id, error));
+}
+
+}  // namespace
+
+void answerMessage(Session& session, const std::string& content) {
+  const Json message = Json::parse(content, nullptr, false);
+  if (message.is_discarded()) {
+    session.send(errorMessage(nullptr, {ErrorCode::ParseError, "the content is not JSON"}));
+    return;
+  }
+  if (!message.is_object() || !message.value("method", Json()).is_string()) {
+    // A response to the server's own request (the progress token's) needs nothing.
+    if (message.is_object() && message.contains("id") &&
+        (message.contains("result") || message.contains("error")))
+      return;
+    session.send(errorMessage(message.is_object() ? message.value("id", Json()) : Json(),
+                              {ErrorCode::InvalidRequest, "the message names no method"}));
+    return;
+  }
+  const std::string name = message["method"].get<std::string>();
+  const Method* method = findMethod(name);
+  const Json params = message.value("params", Json::object());
+  if (message.contains("id")) {
+    const Json& id = message["id"];
+    if (!isValidId(id)) {
+      session.send(errorMessage(nullptr, {ErrorCode::InvalidRequest, "the id is no number or text"}));
+      return;
+    }
+    try {
+      answerRequest(session, method, id, params);
+    } catch (const std::exception& failure) {
+      session.log(name + ": " + failure.what());
+      session.send(errorMessage(id, {ErrorCode::InternalError, failure.what()}));
+    }
+    return;
+  }
+  // Notifications get no answer: one the server lacks, or one before initialize, is dropped.
+  if (method && method->notification && (session.initializeAnswered || method->beforeInitialize))
+    method->notification(session, params);
+}
+
+int serve(std::istream& in, std::ostream& out, std::ostream& log, const ServerSettings& settings) {
+  Session session(out, log, settings);
+  Inbox inbox;
+  std::thread reader(readMessages, std::ref(in), std::ref(session), std::ref(inbox));
+  while (!session.exitAsked) {
+    std::optional<std::string> content = inbox.take();
+    if (!content)
+      break;
+    const Json message = Json::parse(*content, nullptr, false);
+    const Json id = message.is_object() ? message.value("id", Json()) : Json();
+    if (message.is_object() && message.contains("method") && isValidId(id) &&
+        inbox.takeCancelled(id)) {
+      session.send(errorMessage(id, {ErrorCode::RequestCancelled, "the request was cancelled"}));
+      continue;
+    }
+    answerMessage(session, *content);
+  }
+  const int status = session.exitAsked && session.shutdownAsked ? 0 : 1;
+  // The reader may still wait for input no client will send; the process ends under it.
+  reader.detach();
+  return status;
+}
+
+}  // namespace lsp

@@ -1,0 +1,81 @@
+// Session: messages written whole under one lock; the index built with its progress reported.
+#include "lsp/session.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "lsp/message_framing.h"
+
+namespace lsp {
+namespace {
+
+constexpr const char* kIndexToken = "brenn-index";
+
+Json progressValue(const char* kind, int32_t percentage, const std::string& message) {
+  Json value = {{"kind", kind}, {"message", message}};
+  if (percentage >= 0)
+    value["percentage"] = percentage;
+  if (std::string_view(kind) == "begin")
+    value["title"] = "Indexing";
+  return value;
+}
+
+}  // namespace
+
+void Session::send(const Json& message) {
+  const std::string text = messageText(message);
+  std::lock_guard<std::mutex> lock(writing_);
+  writeFrame(out_, text);
+}
+
+void Session::log(const std::string& line) {
+  std::lock_guard<std::mutex> lock(writing_);
+  log_ << "brenn lsp: " << line << "\n" << std::flush;
+}
+
+const brenn::configuration::WorkspaceIndex& Session::index() {
+  if (!index_)
+    buildIndex();
+  return *index_;
+}
+
+void Session::buildIndex() {
+  index_ = std::make_unique<brenn::configuration::WorkspaceIndex>();
+  if (clientProgress) {
+    send(requestMessage(nextRequest_++, "window/workDoneProgress/create", {{"token", kIndexToken}}));
+    send(notificationMessage("$/progress",
+                             {{"token", kIndexToken}, {"value", progressValue("begin", 0, "")}}));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  std::atomic<int64_t> done{0};
+  std::atomic<int64_t> lastReport{0};
+  const brenn::configuration::ModuleDone counted = [&](uint64_t) {
+    const int64_t modules = ++done;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+    int64_t last = lastReport.load();
+    // One report a fifth of a second is all an editor's status line shows.
+    if (clientProgress && now - last >= 200 && lastReport.compare_exchange_strong(last, now)) {
+      send(notificationMessage(
+          "$/progress", {{"token", kIndexToken},
+                         {"value", progressValue("report", -1,
+                                                 std::to_string(modules) + " modules")}}));
+    }
+  };
+  std::string error;
+  if (!brenn::configuration::buildWorkspaceIndex(folders, settings.analysis, settings.jobs, counted,
+                                                 *index_, error))
+    log(error);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+  const std::string summary = std::to_string(index_->modules.size()) + " modules indexed in " +
+                              std::to_string(took.count()) + " ms";
+  log(summary);
+  if (clientProgress) {
+    send(notificationMessage("$/progress", {{"token", kIndexToken},
+                                            {"value", progressValue("end", -1, summary)}}));
+  }
+}
+
+}  // namespace lsp

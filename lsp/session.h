@@ -1,0 +1,57 @@
+// The state of one conversation with a client: what initialize agreed, the workspace's index,
+// and the one way out to the client, shared by the threads that report.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "configuration/analysis/module_analysis.h"
+#include "configuration/answers/workspace_index.h"
+#include "lsp/json_rpc.h"
+#include "lsp/text_positions.h"
+
+namespace lsp {
+
+/// How the server analyses the workspace, from its command line.
+struct ServerSettings {
+  brenn::configuration::AnalysisSettings analysis;
+  /// Modules analysed at once; 0 is one per processor.
+  unsigned jobs = 0;
+};
+
+class Session {
+ public:
+  Session(std::ostream& out, std::ostream& log, ServerSettings settings)
+      : settings(std::move(settings)), out_(out), log_(log) {}
+
+  /// Writes one message to the client; safe from any thread.
+  void send(const Json& message);
+  /// Writes a line to the log, never to the client's stream.
+  void log(const std::string& line);
+
+  /// The index, built at its first use when `initialized` did not build it.
+  const brenn::configuration::WorkspaceIndex& index();
+  void buildIndex();
+
+  const ServerSettings settings;
+  bool initializeAnswered = false;
+  bool shutdownAsked = false;
+  bool exitAsked = false;
+  PositionEncoding encoding = PositionEncoding::Utf16;
+  /// The workspace folders' paths.
+  std::vector<std::string> folders;
+  /// The client takes $/progress for tokens it is asked to create.
+  bool clientProgress = false;
+
+ private:
+  std::mutex writing_;
+  std::ostream& out_;
+  std::ostream& log_;
+  std::unique_ptr<brenn::configuration::WorkspaceIndex> index_;
+  int32_t nextRequest_ = 1;
+};
+
+}  // namespace lsp
