@@ -770,11 +770,17 @@ TEST(ContainerInput, ModulesTheContainerCannotGiveFail) {
             "bomb.cf/ОбщийМодуль.Склад.Модуль.txt: error: Не прочитан текст общего "
             "модуля Склад (" +
                 std::string(kStockId) + "). module text over 256 MiB\n");
+  // The calls into the module are not known to fail: warnings with that reason.
+  EXPECT_EQ(xref.out.substr(0, xref.out.find("xref: ")),
+            "bomb.cf/Интерфейс.Заказ.Модуль.txt:1: warning: Склад.Остаток: CommonModules.Склад "
+            "could not be analysed, so the call is not checked\n"
+            "bomb.cf/Интерфейс.Заказ.Модуль.txt:2: warning: Склад.Резерв: CommonModules.Склад "
+            "could not be analysed, so the call is not checked\n");
   EXPECT_EQ(
       xref.out.substr(xref.out.find("xref: ")),
       "xref: 2 modules, 0 definitions, 2 calls (by type 0: 0, 1: 0, 2: 0, 3: 2, 4: 0, 5: 0, "
-      "by module name: 0); resolved/unresolved: own 0/0, common module 0/2, manager 0/0, "
-      "by module name 0/0; 2 errors, 0 warnings (0 probably variables, 0 probably "
+      "by module name: 0); resolved/unresolved: own 0/0, common module 0/0, manager 0/0, "
+      "by module name 0/0; 0 errors, 2 warnings (0 probably variables, 0 probably "
       "attributes), 0 calls of described attributes; unused exports: 0 never called, 0 called "
       "only from their own module\n");
 

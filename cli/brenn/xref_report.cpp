@@ -68,6 +68,9 @@ std::string problemText(const std::vector<ModuleSummary>& modules, const Resolve
   case CallOutcome::NoProcedure:
     return "error: " + name + ": " + moduleName(modules[call.target.module]) +
            " has no procedure or function of this name";
+  case CallOutcome::NotAnalysed:
+    return "warning: " + name + ": " + moduleName(modules[call.target.module]) +
+           " could not be analysed, so the call is not checked";
   case CallOutcome::NotExported:
     return "error: " + name + ": " +
            definitionName(modules[call.target.module], call.target.definition) + " is not exported";

@@ -157,7 +157,8 @@ class Resolver {
       return;
     }
     resolveInModule(call.name, resolved);
-    if (resolved.outcome != CallOutcome::Resolved &&
+    // A module that could not be analysed is the truer reason than a possible attribute.
+    if (resolved.outcome != CallOutcome::Resolved && resolved.outcome != CallOutcome::NotAnalysed &&
         dataKindOf(caller.identity) != DescriptionKind::None) {
       resolved.outcome = CallOutcome::ProbablyAttribute;
       resolved.target = {};
@@ -170,6 +171,11 @@ class Resolver {
     const int32_t target = index_.commonModule(name.substr(0, dot));
     if (target < 0) {
       resolved.outcome = CallOutcome::NoModule;
+      return;
+    }
+    if (!modules_[target].parsed) {
+      resolved.outcome = CallOutcome::NotAnalysed;
+      resolved.target = {target, -1};
       return;
     }
     reach(target, dot == TextView::npos ? TextView() : name.substr(dot + 1), true, resolved);
@@ -242,6 +248,7 @@ void count(const ResolvedCall& call, int32_t type, XrefSummary& summary) {
     ++summary.attributes;
     break;
   case CallOutcome::Outside:
+  case CallOutcome::NotAnalysed:
   case CallOutcome::Count:
     break;
   }
@@ -265,8 +272,8 @@ bool onlyOwnModuleCalls(const CrossReference& xref, int32_t module, int32_t defi
 const char* outcomeCode(CallOutcome outcome) {
   // ORDER CallOutcome.
   static constexpr const char* kOutcomeCodes[] = {
-      "resolved",          "no-module",          "no-procedure", "not-exported",
-      "probably-variable", "probably-attribute", "attribute",    "outside"};
+      "resolved",           "no-module", "no-procedure", "not-exported", "probably-variable",
+      "probably-attribute", "attribute", "outside",      "not-analysed"};
   static_assert(std::size(kOutcomeCodes) == static_cast<size_t>(CallOutcome::Count));
   return kOutcomeCodes[static_cast<size_t>(outcome)];
 }
@@ -280,6 +287,7 @@ Severity severityOf(CallOutcome outcome, int32_t type) {
     return Severity::Error;
   case CallOutcome::ProbablyVariable:
   case CallOutcome::ProbablyAttribute:
+  case CallOutcome::NotAnalysed:
     return Severity::Warning;
   case CallOutcome::Resolved:
   case CallOutcome::Attribute:
@@ -315,7 +323,7 @@ CrossReference crossReference(const std::vector<ModuleSummary>& modules) {
     }
   }
   for (size_t m = 0; m < modules.size(); ++m) {
-    if (!exportsAreCalledByName(modules[m].identity))
+    if (!modules[m].parsed || !exportsAreCalledByName(modules[m].identity))
       continue;
     for (size_t d = 0; d < modules[m].definitions.size(); ++d) {
       const DefinitionRef ref{static_cast<int32_t>(m), static_cast<int32_t>(d)};

@@ -32,18 +32,22 @@ enum class CallOutcome {
   /// Search functions, globals, metadata references and the platform's own manager methods:
   /// nothing the modules define.
   Outside,
+  /// Module.Procedure of a common module that could not be read or parsed: whether it defines
+  /// the procedure is unknown.
+  NotAnalysed,
   Count,
 };
 
 /// The stable code of an outcome in the JSON Lines: "resolved", "no-module", "no-procedure",
-/// "not-exported", "probably-variable", "probably-attribute", "attribute", "outside".
+/// "not-exported", "probably-variable", "probably-attribute", "attribute", "outside",
+/// "not-analysed".
 const char* outcomeCode(CallOutcome outcome);
 
 enum class Severity { None, Warning, Error };
 
 /// What an outcome of a call of `type` tells the maintainer: a call that fails when its line
-/// runs is an error; a name that may be something else, or a module reached by name that is
-/// missing (an optional part left out), a warning.
+/// runs is an error; a name that may be something else, a module reached by name that is
+/// missing (an optional part left out), or a module that could not be analysed, a warning.
 Severity severityOf(CallOutcome outcome, int32_t type);
 
 struct DefinitionRef {
@@ -55,7 +59,8 @@ struct ResolvedCall {
   int32_t module = 0;
   int32_t call = 0;
   CallOutcome outcome = CallOutcome::Outside;
-  /// The definition reached (Resolved, NotExported), or the module (NoProcedure); -1 otherwise.
+  /// The definition reached (Resolved, NotExported), or the module (NoProcedure, NotAnalysed); -1
+  /// otherwise.
   DefinitionRef target;
 };
 
@@ -90,7 +95,8 @@ struct CrossReference {
   /// callers[module][definition]: indexes into `calls` of the calls that reach it, in order.
   std::vector<std::vector<std::vector<int32_t>>> callers;
   /// Exported definitions of common and manager modules that no call reaches. Object modules
-  /// are left out: their exports are called through object values, which calls do not name.
+  /// are left out: their exports are called through object values, which calls do not name; so
+  /// are modules that could not be analysed, whose calls are unknown.
   std::vector<DefinitionRef> unusedExports;
   /// The same whose calls all come from their own module: their export could go.
   std::vector<DefinitionRef> ownModuleExports;

@@ -203,5 +203,40 @@ TEST(CrossReference, NamesLikeCommonModulesInFormsAndObjectsMayBeAttributes) {
   EXPECT_EQ(xref.summary.errors, 1);
 }
 
+// A common module that could not be read or parsed may well define what its callers call: their
+// calls are warnings of their own, from any module and by module name too, and its exports,
+// whose callers are unknown, are never reported unused.
+TEST(CrossReference, CallsIntoAModuleThatCouldNotBeAnalysedAreNotChecked) {
+  std::vector<ModuleSummary> modules = configurationOf({
+      {"CommonModules/Склад/Ext/Module.bsl", "Процедура Списать() Экспорт\nКонецПроцедуры\n"},
+      {"CommonModules/Цены/Ext/Module.bsl",
+       "Процедура Обновить() Экспорт\n  Склад.Списать();\n  Склад.Нет();\n"
+       "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n  Модуль.Списать();\n"
+       "КонецПроцедуры\n"},
+      {"Catalogs/Товары/Forms/Форма/Ext/Form/Module.bsl",
+       "&НаКлиенте\nПроцедура Открыть()\n  Склад.Списать();\nКонецПроцедуры\n"},
+      {"CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+       "Функция ОбщийМодуль(Имя) Экспорт\nКонецФункции\n"},
+  });
+  // As saved lines of a module that failed may still list its definitions.
+  modules[0].parsed = false;
+  const CrossReference xref = crossReference(modules);
+  EXPECT_EQ(dumpCalls(modules, xref),
+            "Цены:2 Склад.Списать not-analysed\n"
+            "Цены:3 Склад.Нет not-analysed\n"
+            "Цены:4 ОбщегоНазначения.ОбщийМодуль resolved ОбщегоНазначения.ОбщийМодуль\n"
+            "Цены:5 Склад.Списать not-analysed\n"
+            "Товары:3 Склад.Списать not-analysed\n");
+  EXPECT_EQ(xref.calls[0].target.module, 0);
+  for (const int32_t type : {3, kCallByModuleNameType})
+    EXPECT_EQ(severityOf(CallOutcome::NotAnalysed, type), Severity::Warning);
+  EXPECT_EQ(xref.summary.warnings, 4);
+  EXPECT_EQ(xref.summary.errors, 0);
+  EXPECT_EQ(xref.summary.unresolved, 0);
+  // Обновить is unused, Списать of the module that failed is not said to be.
+  ASSERT_EQ(xref.unusedExports.size(), 1u);
+  EXPECT_EQ(xref.unusedExports[0].module, 1);
+}
+
 }  // namespace
 }  // namespace brenn::configuration
