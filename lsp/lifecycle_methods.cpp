@@ -58,17 +58,16 @@ bool initialize(Session& session, const Json& params, Json& result, RpcError& er
   session.encoding = agreedEncoding(params);
   session.clientProgress =
       params.value("/capabilities/window/workDoneProgress"_json_pointer, Json()) == true;
-  result = {
-      {"capabilities",
-       {{"positionEncoding", session.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
-        {"textDocumentSync", {{"openClose", true}, {"change", 0}}},
-        {"documentSymbolProvider", true},
-        {"workspaceSymbolProvider", true},
-        {"definitionProvider", true},
-        {"referencesProvider", true},
-        {"callHierarchyProvider", true},
-        {"hoverProvider", true}}},
-      {"serverInfo", {{"name", "brenn"}}}};
+  result = {{"capabilities",
+             {{"positionEncoding", session.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
+              {"textDocumentSync", {{"openClose", true}, {"change", 0}}},
+              {"documentSymbolProvider", true},
+              {"workspaceSymbolProvider", true},
+              {"definitionProvider", true},
+              {"referencesProvider", true},
+              {"callHierarchyProvider", true},
+              {"hoverProvider", true}}},
+            {"serverInfo", {{"name", "brenn"}}}};
   session.initializeAnswered = true;
   return true;
 }

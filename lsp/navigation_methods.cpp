@@ -109,8 +109,7 @@ Json callItem(const WorkspaceIndex& index, DefinitionRef ref, PositionEncoding e
   const DefinitionSummary& definition = module.definitions[ref.definition];
   return {{"name", platform::utf16ToUtf8(definition.name)},
           {"kind", definition.isFunction ? kFunctionKind : kMethodKind},
-          {"detail", platform::utf16ToUtf8(module.identity.name()) +
-                         parameterList(definition)},
+          {"detail", platform::utf16ToUtf8(module.identity.name()) + parameterList(definition)},
           {"uri", moduleUri(index, ref.module)},
           {"range", range(places.definitionExtents[ref.definition], encoding)},
           {"selectionRange", range(places.definitionNames[ref.definition], encoding)},
@@ -183,7 +182,8 @@ bool documentSymbol(Session& session, const Json& params, Json& result, RpcError
     Json* list = lists.back();
     lists.pop_back();
     std::stable_sort(list->begin(), list->end(), [](const Json& a, const Json& b) {
-      return a["range"]["start"]["line"].get<int32_t>() < b["range"]["start"]["line"].get<int32_t>();
+      return a["range"]["start"]["line"].get<int32_t>() <
+             b["range"]["start"]["line"].get<int32_t>();
     });
     for (Json& symbol : *list) {
       if (symbol.contains("children"))
@@ -206,8 +206,9 @@ bool workspaceSymbol(Session& session, const Json& params, Json& result, RpcErro
         {{"name", platform::utf16ToUtf8(summary.name)},
          {"kind", summary.isFunction ? kFunctionKind : kMethodKind},
          {"containerName", platform::utf16ToUtf8(index.modules[ref.module].identity.name())},
-         {"location", location(index, ref.module, index.places[ref.module].definitionNames[ref.definition],
-                               session.encoding)}});
+         {"location",
+          location(index, ref.module, index.places[ref.module].definitionNames[ref.definition],
+                   session.encoding)}});
   }
   return true;
 }
@@ -241,8 +242,8 @@ bool references(Session& session, const Json& params, Json& result, RpcError& er
   }
   for (const int32_t at : index.xref.callers[named.module][named.definition]) {
     const auto& call = index.xref.calls[at];
-    result.push_back(location(index, call.module,
-                              index.places[call.module].calls[call.call], session.encoding));
+    result.push_back(
+        location(index, call.module, index.places[call.module].calls[call.call], session.encoding));
   }
   return true;
 }
@@ -281,8 +282,8 @@ bool incomingCalls(Session& session, const Json& params, Json& result, RpcError&
     const DefinitionRef from{call.module, index.modules[call.module].calls[call.call].definition};
     const auto [group, added] = groups.try_emplace({from.module, from.definition}, result.size());
     if (added)
-      result.push_back({{"from", callItem(index, from, session.encoding)},
-                        {"fromRanges", Json::array()}});
+      result.push_back(
+          {{"from", callItem(index, from, session.encoding)}, {"fromRanges", Json::array()}});
     result[group->second]["fromRanges"].push_back(
         range(index.places[call.module].calls[call.call], session.encoding));
   }
@@ -301,8 +302,8 @@ bool outgoingCalls(Session& session, const Json& params, Json& result, RpcError&
     const auto [group, added] =
         groups.try_emplace({call.target.module, call.target.definition}, result.size());
     if (added)
-      result.push_back({{"to", callItem(index, call.target, session.encoding)},
-                        {"fromRanges", Json::array()}});
+      result.push_back(
+          {{"to", callItem(index, call.target, session.encoding)}, {"fromRanges", Json::array()}});
     result[group->second]["fromRanges"].push_back(
         range(index.places[call.module].calls[call.call], session.encoding));
   }
@@ -320,10 +321,8 @@ bool hover(Session& session, const Json& params, Json& result, RpcError& error) 
   const auto& module = session.index().modules[named.module];
   std::string bytes;
   platform::ErrorText failure;
-  if (!platform::readFileContents(platform::pathFromBytes(module.file), bytes,
-                                         failure)) {
-    error = {ErrorCode::InternalError, module.file + ": " +
-                                           platform::utf16ToUtf8(failure.text())};
+  if (!platform::readFileContents(platform::pathFromBytes(module.file), bytes, failure)) {
+    error = {ErrorCode::InternalError, module.file + ": " + platform::utf16ToUtf8(failure.text())};
     return false;
   }
   result = {{"contents",

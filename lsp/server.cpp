@@ -106,8 +106,8 @@ void answerRequest(Session& session, const Method* method, const Json& id, const
   }
   if ((session.initializeAnswered && name == "initialize") || session.shutdownAsked) {
     session.send(errorMessage(
-        id, {ErrorCode::InvalidRequest, session.shutdownAsked ? "the server is shutting down"
-                                                              : "initialize was answered"}));
+        id, {ErrorCode::InvalidRequest,
+             session.shutdownAsked ? "the server is shutting down" : "initialize was answered"}));
     return;
   }
   Json result;
@@ -141,7 +141,8 @@ void answerMessage(Session& session, const std::string& content) {
   if (message.contains("id")) {
     const Json& id = message["id"];
     if (!isValidId(id)) {
-      session.send(errorMessage(nullptr, {ErrorCode::InvalidRequest, "the id is no number or text"}));
+      session.send(
+          errorMessage(nullptr, {ErrorCode::InvalidRequest, "the id is no number or text"}));
       return;
     }
     try {

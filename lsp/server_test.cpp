@@ -76,8 +76,8 @@ class ServerTest : public ::testing::Test {
   }
 
   void start(Json capabilities = Json::object()) {
-    ask("initialize", {{"rootUri", fileUri(folder_.path().string())},
-                       {"capabilities", std::move(capabilities)}});
+    ask("initialize",
+        {{"rootUri", fileUri(folder_.path().string())}, {"capabilities", std::move(capabilities)}});
     answerMessage(session_, messageText(notificationMessage("initialized", Json::object())));
     sent();
   }
@@ -143,8 +143,8 @@ TEST_F(ServerTest, InitializeAgreesTheEncodingTheClientOffersFirst) {
     Json capabilities = Json::object();
     if (!offers[i].is_null())
       capabilities["general"]["positionEncodings"] = offers[i];
-    answerMessage(session, messageText(requestMessage(
-                               1, "initialize", {{"capabilities", capabilities}})));
+    answerMessage(session,
+                  messageText(requestMessage(1, "initialize", {{"capabilities", capabilities}})));
     EXPECT_EQ(sent().at(0)["result"]["capabilities"]["positionEncoding"], agreed[i]);
   }
 }
@@ -154,8 +154,10 @@ TEST_F(ServerTest, DefinitionsAndReferencesAcrossModules) {
   const std::string order = "Documents/Заказ/Ext/ObjectModule.bsl";
   // "Списать" on the caller's third protocol line, after the lone CR; then through the module
   // reached by name.
-  EXPECT_EQ(places(Json::array({ask("textDocument/definition", at(order, 2, 8))["result"]})), "Склад@4:8 ");
-  EXPECT_EQ(places(Json::array({ask("textDocument/definition", at(order, 4, 9))["result"]})), "Склад@4:8 ");
+  EXPECT_EQ(places(Json::array({ask("textDocument/definition", at(order, 2, 8))["result"]})),
+            "Склад@4:8 ");
+  EXPECT_EQ(places(Json::array({ask("textDocument/definition", at(order, 4, 9))["result"]})),
+            "Склад@4:8 ");
   EXPECT_EQ(ask("textDocument/definition", at(order, 1, 1))["result"], nullptr);
   EXPECT_EQ(places(ask("textDocument/references", at(order, 2, 8))["result"]),
             "Склад@4:8 Заказ@2:7 Заказ@4:8 ");

@@ -42,7 +42,8 @@ const brenn::configuration::WorkspaceIndex& Session::index() {
 void Session::buildIndex() {
   index_ = std::make_unique<brenn::configuration::WorkspaceIndex>();
   if (clientProgress) {
-    send(requestMessage(nextRequest_++, "window/workDoneProgress/create", {{"token", kIndexToken}}));
+    send(
+        requestMessage(nextRequest_++, "window/workDoneProgress/create", {{"token", kIndexToken}}));
     send(notificationMessage("$/progress",
                              {{"token", kIndexToken}, {"value", progressValue("begin", 0, "")}}));
   }
@@ -58,9 +59,9 @@ void Session::buildIndex() {
     // One report a fifth of a second is all an editor's status line shows.
     if (clientProgress && now - last >= 200 && lastReport.compare_exchange_strong(last, now)) {
       send(notificationMessage(
-          "$/progress", {{"token", kIndexToken},
-                         {"value", progressValue("report", -1,
-                                                 std::to_string(modules) + " modules")}}));
+          "$/progress",
+          {{"token", kIndexToken},
+           {"value", progressValue("report", -1, std::to_string(modules) + " modules")}}));
     }
   };
   std::string error;
@@ -73,8 +74,8 @@ void Session::buildIndex() {
                               std::to_string(took.count()) + " ms";
   log(summary);
   if (clientProgress) {
-    send(notificationMessage("$/progress", {{"token", kIndexToken},
-                                            {"value", progressValue("end", -1, summary)}}));
+    send(notificationMessage(
+        "$/progress", {{"token", kIndexToken}, {"value", progressValue("end", -1, summary)}}));
   }
 }
 

@@ -47,7 +47,7 @@ std::string_view LineTable::analyzerLine(int32_t line) const {
     return {};
   const size_t start = analyzerStarts_[line - 1];
   size_t end = static_cast<size_t>(line) < analyzerStarts_.size() ? analyzerStarts_[line] - 1
-                                                                   : bytes_.size();
+                                                                  : bytes_.size();
   if (end > start && bytes_[end - 1] == '\r')
     --end;
   return bytes_.substr(start, end - start);

@@ -16,15 +16,17 @@ std::string dump(const TextPlace& place) {
 TEST(LineTable, PlacesOfBytesUnderEveryLineEnd) {
   // "Я" is two bytes and one unit, "𝄞" four bytes and two units; a lone "\r" ends a protocol
   // line but not an analyzer's.
-  const std::string text = "\xEF\xBB\xBF" "a\r\nЯb\rc𝄞d\ne";
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "a\r\nЯb\rc𝄞d\ne";
   const LineTable lines(text);
   struct Case {
     size_t offset;
     const char* place;
   };
   const Case cases[] = {
-      {3, "0:0/0"},  {4, "0:1/1"},   {6, "1:0/0"},  {8, "1:1/2"},
-      {10, "2:0/0"}, {11, "2:1/1"},  {15, "2:3/5"}, {17, "3:0/0"},
+      {3, "0:0/0"},  {4, "0:1/1"},  {6, "1:0/0"},  {8, "1:1/2"},
+      {10, "2:0/0"}, {11, "2:1/1"}, {15, "2:3/5"}, {17, "3:0/0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dump(lines.placeOf(c.offset)), c.place) << "offset " << c.offset;

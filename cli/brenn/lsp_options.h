@@ -19,8 +19,7 @@ struct LspOptions {
 };
 
 /// Parses the arguments after "lsp", which take no operands; false with a one-line reason.
-bool parseLspOptions(const std::vector<std::string>& args, LspOptions& options,
-                     std::string& error);
+bool parseLspOptions(const std::vector<std::string>& args, LspOptions& options, std::string& error);
 
 std::string lspUsageText();
 

@@ -131,8 +131,8 @@ void placeRegions(const lsp::LineTable& lines, int32_t analyzerLines, ModulePlac
       const std::string_view name =
           nameStart == rest.npos ? std::string_view() : rest.substr(nameStart);
       region.name = platform::utf8ToUtf16(name.substr(0, name.find_first_of(" \t/")));
-      const size_t nameOffset = offset + (line.size() - rest.size()) +
-                                (nameStart == rest.npos ? 0 : nameStart);
+      const size_t nameOffset =
+          offset + (line.size() - rest.size()) + (nameStart == rest.npos ? 0 : nameStart);
       region.nameSpan = {lines.placeOf(nameOffset),
                          lines.placeOf(nameOffset + platform::utf16ToUtf8(region.name).size())};
       region.extent.start = lines.placeOf(offset);
