@@ -1,11 +1,12 @@
 // Generator of the README's option tables, one per program or subcommand, from the option tables
 // the programs read their arguments with.
-// Usage: readme_options brenn | xref | diff | tarvik | cfpack
+// Usage: readme_options brenn | xref | diff | lsp | tarvik | cfpack
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "cli/brenn/configuration_options.h"
+#include "cli/brenn/lsp_options.h"
 #include "cli/brenn/options.h"
 #include "cli/cfpack/cfpack_command.h"
 #include "cli/tarvik/tarvik_command.h"
@@ -24,6 +25,7 @@ const Table kTables[] = {
     {"brenn", "brenn", brenn::cli::optionSpellings},
     {"xref", "brenn xref", brenn::cli::xrefOptionSpellings},
     {"diff", "brenn diff", brenn::cli::diffOptionSpellings},
+    {"lsp", "brenn lsp", brenn::cli::lspOptionSpellings},
     {"tarvik", "tarvik", tarvik::cli::optionSpellings},
     {"cfpack", "cfpack", cfpack::optionSpellings},
 };
@@ -42,6 +44,6 @@ int main(int argc, char** argv) {
                  : 1;
     }
   }
-  std::fputs("usage: readme_options brenn | xref | diff | tarvik | cfpack\n", stderr);
+  std::fputs("usage: readme_options brenn | xref | diff | lsp | tarvik | cfpack\n", stderr);
   return 2;
 }
