@@ -286,6 +286,26 @@ DigestText digest(const char16_t* first, size_t length) {
   return textOf(md5(stretch, kMd5InitialState));
 }
 
+DigestText bytesDigest(std::string_view bytes) {
+  const auto* const first = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t fullBlocks = bytes.size() / 64;
+  Md5State state = kMd5InitialState;
+  for (size_t block = 0; block < fullBlocks; ++block)
+    md5Block(state, first + 64 * block);
+  // The rest, the 0x80 byte, zeros and the length in bits, in one block or two.
+  std::array<uint8_t, 128> padding{};
+  const size_t rest = bytes.size() - 64 * fullBlocks;
+  std::memcpy(padding.data(), first + 64 * fullBlocks, rest);
+  padding[rest] = 0x80;
+  const size_t used = rest + 1 > 56 ? 128 : 64;
+  const uint64_t bitCount = 8 * static_cast<uint64_t>(bytes.size());
+  for (int i = 0; i < 8; ++i)
+    padding[used - 8 + i] = static_cast<uint8_t>(bitCount >> (8 * i));
+  for (size_t offset = 0; offset < used; offset += 64)
+    md5Block(state, padding.data() + offset);
+  return textOf(state);
+}
+
 std::vector<DigestText> digests(const std::vector<TextView>& stretches, Md5Kernel kernel) {
   std::vector<JoinedStretch> whole;
   whole.reserve(stretches.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "analyzer/md5_lanes.h"
@@ -17,6 +18,9 @@ using DigestText = platform::Text;
 DigestText digest(const char16_t* first, size_t length);
 
 inline DigestText digest(platform::TextView text) { return digest(text.data(), text.size()); }
+
+/// MD5 of the bytes as they stand, such as a module file's before any decoding.
+DigestText bytesDigest(std::string_view bytes);
 
 /// A stretch made of two pieces of text, digested as if `tail` followed `head` in one text, so
 /// that a piece cut out of a text needs no copy of the rest; `tail` may be empty.

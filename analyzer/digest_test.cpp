@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "analyzer/md5_kernel_param.h"
@@ -31,6 +32,31 @@ TEST(Digest, KnownValues) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(digest(c.text), c.expected) << platform::utf16ToUtf8(c.text);
+}
+
+// The bytes (7i + 3) mod 256 of each length, around the 56-byte padding limit and the block.
+TEST(Digest, BytesKnownValues) {
+  const struct {
+    size_t length;
+    DigestText expected;
+  } cases[] = {
+      {0, u"d41d8cd9-8f00-b204-e980-0998ecf8427e"},
+      {3, u"c9aee481-0523-ef86-5812-1b8d492c6b41"},
+      {55, u"52c0e574-e119-8de5-fe3f-8f11440dcb1b"},
+      {56, u"46c9907f-c908-ee68-b1e7-b8e71286a518"},
+      {63, u"a62f6d59-e837-8676-93f0-42f5b8f5a236"},
+      {64, u"7160b8fb-5e9e-4023-d549-c3971fbaeead"},
+      {65, u"70bd662e-7aef-bda8-5a0f-7244167b7897"},
+      {119, u"e84905d4-214f-4d1c-a56c-2cdcc152b143"},
+      {120, u"e3eb5a6c-8669-ea01-a8c1-85b8abc8a5dc"},
+      {128, u"10b2da1a-82f1-6d99-a81a-7203fe9f02cb"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (size_t i = 0; i < c.length; ++i)
+      bytes.push_back(static_cast<char>((7 * i + 3) % 256));
+    EXPECT_EQ(bytesDigest(bytes), c.expected) << "length " << c.length;
+  }
 }
 
 // The tests of many stretches at once run on each kernel; `digest` of one stretch, the scalar

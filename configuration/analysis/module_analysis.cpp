@@ -2,6 +2,7 @@
 #include "configuration/analysis/module_analysis.h"
 
 #include "analyzer/module_analyzer.h"
+#include "analyzer/module_model.h"
 
 namespace brenn::configuration {
 
@@ -42,6 +43,10 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
                       model ? *analyzer.facts() : ModuleFacts(), settings.keepTexts);
   if (!parsed)
     summary.errorPosition = analyzer.errorPosition();
+  if (settings.keepWarnings && model) {
+    for (size_t i = 0; i < model->warnings.size(); ++i)
+      summary.warnings.push_back({model->warnings[i], model->warningPositions[i]});
+  }
   return summary;
 }
 

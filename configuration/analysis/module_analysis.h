@@ -23,6 +23,8 @@ struct AnalysisSettings {
   std::vector<Text> searchFunctions;
   /// The summaries keep the module texts, for the answers that show them.
   bool keepTexts = false;
+  /// The summaries keep the analyzer's warnings.
+  bool keepWarnings = false;
   /// Module files (UTF-8) parsed first, their exported definitions taken as global ones.
   std::vector<std::string> globalsFrom;
   /// Turns a module's bytes into the UTF-8 the analyzer reads (a file saved in another encoding);

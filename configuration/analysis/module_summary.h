@@ -76,6 +76,12 @@ struct BlockSummary {
   SplitDigests split;
 };
 
+/// A warning of the analyzer, where it was found.
+struct WarningSummary {
+  Text text;
+  platform::TextPosition where;
+};
+
 struct ModuleSummary {
   /// The path as given, in UTF-8.
   std::string file;
@@ -92,6 +98,9 @@ struct ModuleSummary {
   /// The attributes and tabular sections of the module's form or object that its description
   /// in the exported files names; empty where there is none.
   std::vector<Text> describedNames;
+  /// The analyzer's warnings, kept only where the settings ask for them (the language server's
+  /// diagnostics); none otherwise and in saved lines read back.
+  std::vector<WarningSummary> warnings;
   BlockSummary startBlock;
   BlockSummary endBlock;
   DigestText headerCommentMD5;

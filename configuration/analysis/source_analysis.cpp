@@ -2,10 +2,12 @@
 #include "configuration/analysis/source_analysis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ostream>
 
 #include "configuration/analysis/module_analysis.h"
 #include "configuration/analysis/saved_summaries.h"
+#include "configuration/analysis/summary_cache.h"
 #include "configuration/sources/data_descriptions.h"
 #include "configuration/sources/identity_set.h"
 #include "configuration/sources/path_lists.h"
@@ -35,7 +37,8 @@ bool readSavedLines(const std::vector<std::string>& files, unsigned threads,
 }  // namespace
 
 bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settings, unsigned jobs,
-                    const ModuleDone& done, SourceAnalysis& analysis, std::string& error) {
+                    const ModuleDone& done, SourceAnalysis& analysis, std::string& error,
+                    SummaryCache* cache) {
   const unsigned threads = jobs ? jobs : platform::defaultJobs();
   if (sources.savedLines)
     return readSavedLines(sources.savedLineFiles, threads, analysis, error);
@@ -44,6 +47,15 @@ bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settin
                                          sources.commonModules.begin(),
                                          sources.commonModules.end());
   analysis.modules.assign(sources.modules.size(), {});
+  const std::string stamp = cache ? analysisStamp(withCommonModules) : std::string();
+  if (stamp.empty())
+    cache = nullptr;
+  std::string reason;
+  if (cache && !cache->load(stamp, reason))
+    analysis.warnings.push_back(cache->path() + ": warning: " + reason + ", made anew");
+  std::atomic<size_t> cached{0};
+  if (cache)
+    analysis.bytesDigests.assign(sources.modules.size(), {});
   const platform::FileTask task = [&](size_t index, std::ostream&, std::ostream&) {
     const SourceModule& module = sources.modules[index];
     ModuleSummary& summary = analysis.modules[index];
@@ -62,7 +74,20 @@ bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settin
       }
     }
     const std::string& bytes = module.bytes ? *module.bytes : read;
-    summary = analyseModuleBytes(module.path, module.identity, bytes, withCommonModules);
+    if (cache) {
+      DigestText& key = analysis.bytesDigests[index];
+      key = bytesDigest(bytes);
+      if (cache->find(key, summary)) {
+        summary.file = module.path;
+        summary.identity = module.identity;
+        ++cached;
+      } else {
+        summary = analyseModuleBytes(module.path, module.identity, bytes, withCommonModules);
+        cache->keep(key, summary);
+      }
+    } else {
+      summary = analyseModuleBytes(module.path, module.identity, bytes, withCommonModules);
+    }
     if (settings.readText)
       settings.readText(index, bytes, summary);
     // A container's modules have no files beside them.
@@ -74,6 +99,10 @@ bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settin
   };
   std::ostream none(nullptr);
   platform::runInOrder(sources.modules.size(), threads, task, none, none);
+  analysis.cachedModules = cached;
+  if (cache && !cache->save(analysis.bytesDigests, reason))
+    analysis.warnings.push_back(cache->path() +
+                                ": warning: the index cache could not be written: " + reason);
   return true;
 }
 

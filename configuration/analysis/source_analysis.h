@@ -19,16 +19,26 @@ using ModuleDone = std::function<void(uint64_t bytes)>;
 struct SourceAnalysis {
   /// One summary a module or a saved line, in their order.
   std::vector<ModuleSummary> modules;
-  /// "PATH: warning: TEXT" for each saved line of a module met again, which is left out.
+  /// "PATH: warning: TEXT" for each saved line of a module met again, which is left out, and for
+  /// an index cache that could not be trusted or written.
   std::vector<std::string> warnings;
+  /// With an index cache, the digest of each module's bytes, in the order of `modules` (empty
+  /// for a module whose bytes could not be read), and how many summaries came from the cache.
+  std::vector<DigestText> bytesDigests;
+  size_t cachedModules = 0;
 };
+
+class SummaryCache;
 
 /// The summaries of `sources` on up to `jobs` threads (0: one per processor): the saved lines read
 /// back, each identity once, or every module analysed with `settings` and the sources' common
 /// modules registered, `done` (where given) told of each; a module whose file cannot be read is
-/// summarised as not parsed, with the reason. False with "PATH: message" only when saved lines
-/// cannot be read.
+/// summarised as not parsed, with the reason. With `cache`, a module whose bytes it holds a
+/// summary of is not analysed again, and the cache is saved with the modules' summaries at the
+/// end (where the settings allow a cache: analysisStamp). False with "PATH: message" only when
+/// saved lines cannot be read.
 bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settings, unsigned jobs,
-                    const ModuleDone& done, SourceAnalysis& analysis, std::string& error);
+                    const ModuleDone& done, SourceAnalysis& analysis, std::string& error,
+                    SummaryCache* cache = nullptr);
 
 }  // namespace brenn::configuration

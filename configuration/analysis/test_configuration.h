@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,41 @@ inline std::vector<ModuleSummary> configurationOf(const std::vector<ModuleSource
   for (const ModuleSource& source : sources)
     modules.push_back(summaryOf(source.first, source.second, commonModules));
   return modules;
+}
+
+// Every field of a summary that the cache holds, a line per part.
+inline std::string dumpOf(const ModuleSummary& summary) {
+  std::ostringstream out;
+  const auto text = [](const Text& text) { return "'" + platform::utf16ToUtf8(text) + "'"; };
+  const auto split = [&](const SplitDigests& split) {
+    return text(split.code) + "/" + text(split.comments);
+  };
+  out << "module parsed=" << summary.parsed << " error=" << text(summary.error) << " at "
+      << summary.errorPosition.line << ":" << summary.errorPosition.column << " "
+      << text(summary.moduleMD5) << " " << text(summary.bodyMD5) << " header "
+      << text(summary.headerCommentMD5) << " between " << split(summary.betweenSplit) << "\n";
+  for (const DefinitionSummary& d : summary.definitions) {
+    out << "definition " << text(d.name) << " function=" << d.isFunction << " export=" << d.isExport
+        << " " << d.line << "-" << d.lineFinish << " " << text(d.md5) << " " << text(d.bodyMD5)
+        << " " << split(d.split) << " (";
+    for (size_t i = 0; i < d.parameters.size(); ++i)
+      out << text(d.parameters[i]) << " byValue=" << d.parameterForms[i].byValue << " default="
+          << (d.parameterForms[i].defaultValue ? text(*d.parameterForms[i].defaultValue) : "none")
+          << "; ";
+    out << ") locals";
+    for (const Text& local : d.locals)
+      out << " " << text(local);
+    out << "\n";
+  }
+  for (const CallSummary& c : summary.calls)
+    out << "call " << text(c.name) << " type " << c.type << " line " << c.line << " in "
+        << c.definition << " written " << text(c.written) << "\n";
+  for (const WarningSummary& w : summary.warnings)
+    out << "warning " << text(w.text) << " at " << w.where.line << ":" << w.where.column << "\n";
+  for (const BlockSummary* b : {&summary.startBlock, &summary.endBlock})
+    out << "block exists=" << b->exists << " line " << b->line << " " << text(b->md5) << " "
+        << text(b->bodyMD5) << " " << split(b->split) << "\n";
+  return out.str();
 }
 
 }  // namespace brenn::configuration

@@ -1,0 +1,55 @@
+// The bytes of the index cache: module summaries in a compact binary form, and the file that holds
+// them behind a header naming the analyzer and the settings that made them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "configuration/analysis/module_analysis.h"
+#include "configuration/analysis/module_summary.h"
+
+namespace brenn::configuration {
+
+/// One module's summary in a cache file, found by the digest of the module's bytes.
+struct CacheRecord {
+  DigestText key;
+  /// The encoded summary (encodeSummary); it points into the file's bytes or the caller's.
+  std::string_view payload;
+  /// The CRC-32 of the payload, as the file holds it.
+  uint32_t checksum = 0;
+};
+
+/// What the summaries of the same bytes depend on besides them: the analyzer's version, the cache
+/// format's and the settings that change a summary (the dialect, the contexts, the registered
+/// names, the globals files' paths and bytes). Empty where a summary cannot be told by its bytes
+/// (a conversion of the bytes, a globals file that cannot be read) or would need its text, which
+/// the cache does not hold.
+std::string analysisStamp(const AnalysisSettings& settings);
+
+/// The summary without what does not come from the module's bytes (its file, identity, described
+/// names and text), which the reader sets from the module it stands for.
+std::string encodeSummary(const ModuleSummary& summary);
+
+/// The summary `payload` encodes; false, `summary` unspecified, when the bytes are not one that
+/// encodeSummary made: a length beyond the end, a count no payload of that length holds, an
+/// index out of its range, or bytes left over.
+bool decodeSummary(std::string_view payload, ModuleSummary& summary);
+
+/// The checksum a record carries, CRC-32 as zlib computes it.
+uint32_t payloadChecksum(std::string_view payload);
+
+/// The cache file of `records` (their checksums computed here) made under `stamp`.
+std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord>& records);
+
+/// The records of the cache file `bytes`, pointing into it; their payloads are checked when they
+/// are decoded (decodeRecord). False with the reason when the file is not a cache of this format
+/// made under `stamp`, or is cut short or longer than its records.
+bool readCacheFile(std::string_view bytes, std::string_view stamp,
+                   std::vector<CacheRecord>& records, std::string& reason);
+
+/// decodeSummary of a record whose payload still has its checksum.
+bool decodeRecord(const CacheRecord& record, ModuleSummary& summary);
+
+}  // namespace brenn::configuration
