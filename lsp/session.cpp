@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "configuration/analysis/summary_cache.h"
+#include "configuration/analysis/summary_cache_folder.h"
 #include "lsp/message_framing.h"
 
 namespace lsp {
@@ -18,6 +20,14 @@ Json progressValue(const char* kind, int32_t percentage, const std::string& mess
   if (std::string_view(kind) == "begin")
     value["title"] = "Indexing";
   return value;
+}
+
+// The workspace a cache is kept for: its one folder, or all of them a line each.
+std::string workspaceKey(const std::vector<std::string>& folders) {
+  std::string key = folders.front();
+  for (size_t i = 1; i < folders.size(); ++i)
+    key += "\n" + folders[i];
+  return key;
 }
 
 }  // namespace
@@ -65,9 +75,21 @@ void Session::buildIndex() {
     }
   };
   std::string error;
+  std::unique_ptr<brenn::configuration::SummaryCache> cache;
+  if (settings.useCache && !folders.empty()) {
+    const std::string file =
+        brenn::configuration::workspaceCacheFile(settings.cacheFolder, workspaceKey(folders));
+    if (!file.empty())
+      cache = std::make_unique<brenn::configuration::SummaryCache>(file);
+  }
   if (!brenn::configuration::buildWorkspaceIndex(folders, settings.analysis, settings.jobs, counted,
-                                                 *index_, error))
+                                                 *index_, error, cache.get()))
     log(error);
+  for (const std::string& warning : index_->warnings)
+    log(warning);
+  if (cache)
+    log("index cache " + cache->path() + ": " + std::to_string(index_->cachedModules) + " of " +
+        std::to_string(index_->modules.size()) + " modules read back");
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
   const std::string summary = std::to_string(index_->modules.size()) + " modules indexed in " +

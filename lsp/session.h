@@ -20,6 +20,10 @@ struct ServerSettings {
   brenn::configuration::AnalysisSettings analysis;
   /// Modules analysed at once; 0 is one per processor.
   unsigned jobs = 0;
+  /// The folder of the index caches (UTF-8); empty for the user's cache folder.
+  std::string cacheFolder;
+  /// Whether the index goes through its cache; brenn lsp does unless told not to.
+  bool useCache = false;
 };
 
 class Session {

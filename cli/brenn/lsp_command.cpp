@@ -33,6 +33,8 @@ int runLsp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   settings.analysis.is82 = options.is82;
   settings.analysis.contexts = options.contexts;
   settings.jobs = options.jobs;
+  settings.cacheFolder = options.cache;
+  settings.useCache = !options.noCache;
   return lsp::serve(std::cin, out, options.log.empty() ? err : logFile, settings);
 }
 

@@ -29,6 +29,14 @@ constexpr Row kLspOptions[] = {
        o.jobs = digits ? static_cast<unsigned>(std::stoul(v)) : 0;
        return o.jobs >= 1 && o.jobs <= 4096;
      }},
+    {{"cache", 0, "DIR",
+      "keep the index cache of each workspace in DIR (default: the user's cache folder)", nullptr},
+     [](LspOptions& o, const std::string& v) {
+       o.cache = v;
+       return !v.empty();
+     }},
+    {{"no-cache", 0, nullptr, "keep no index cache: analyse every module at every start", nullptr},
+     [](LspOptions& o, const std::string&) { return o.noCache = true; }},
     {{"help", 0, nullptr, "print this help and exit", nullptr},
      [](LspOptions& o, const std::string&) { return o.help = true; }},
 };

@@ -15,6 +15,10 @@ struct LspOptions {
   int32_t contexts = 7;
   /// Modules analysed at once; 0 is one per processor.
   unsigned jobs = 0;
+  /// The folder of the index caches; empty for the user's cache folder.
+  std::string cache;
+  /// No index cache: every start analyses every module.
+  bool noCache = false;
   bool help = false;
 };
 

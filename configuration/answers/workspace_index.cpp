@@ -22,7 +22,7 @@ bool holdsInOrder(TextView name, TextView letters) {
 
 bool buildWorkspaceIndex(const std::vector<std::string>& folders, const AnalysisSettings& settings,
                          unsigned jobs, const ModuleDone& done, WorkspaceIndex& index,
-                         std::string& error) {
+                         std::string& error, SummaryCache* cache) {
   SourceSettings sourceSettings;
   sourceSettings.operands = folders;
   sourceSettings.jobs = jobs;
@@ -35,9 +35,12 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
     index.places[module] = placesOf(bytes, summary);
   };
   SourceAnalysis analysis;
-  if (!analyseSources(sources, placing, jobs, done, analysis, error))
+  if (!analyseSources(sources, placing, jobs, done, analysis, error, cache))
     return false;
   index.modules = std::move(analysis.modules);
+  index.cachedModules = analysis.cachedModules;
+  index.warnings = sources.warnings;
+  index.warnings.insert(index.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
   index.xref = crossReference(index.modules);
   int32_t calls = 0;
   for (size_t m = 0; m < index.modules.size(); ++m) {

@@ -24,14 +24,18 @@ struct WorkspaceIndex {
   std::vector<std::pair<Text, DefinitionRef>> symbolNames;
   /// The module of each file, by its path as the sources give it.
   std::unordered_map<std::string, int32_t> moduleOfFile;
+  /// How many summaries the index cache gave, and the sources' and the cache's warnings.
+  size_t cachedModules = 0;
+  std::vector<std::string> warnings;
 };
 
 /// The index of the modules under `folders` (UTF-8 paths), analysed with `settings` on up to
-/// `jobs` threads, `done` told of each; false with "PATH: message" when a folder cannot be read.
-/// A module the analyzer fails on stays in the index, with no definitions.
+/// `jobs` threads, `done` told of each, through `cache` where given (a module it holds is not
+/// analysed again); false with "PATH: message" when a folder cannot be read. A module the
+/// analyzer fails on stays in the index, with no definitions.
 bool buildWorkspaceIndex(const std::vector<std::string>& folders, const AnalysisSettings& settings,
                          unsigned jobs, const ModuleDone& done, WorkspaceIndex& index,
-                         std::string& error);
+                         std::string& error, SummaryCache* cache = nullptr);
 
 /// The module of the file at `path`; -1 when it is none of the workspace's.
 int32_t moduleOfPath(const WorkspaceIndex& index, const std::string& path);

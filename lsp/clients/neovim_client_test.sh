@@ -14,7 +14,8 @@ printf '%s\r\n' 'Процедура Провести()' '	Склад.Списа�
 export BRENN=$1 ROOT=$root FILE=Documents/Заказ/Ext/ObjectModule.bsl LINE=2 CHARACTER=9
 export DEFINITION=CommonModules/Склад/Ext/Module.bsl:1
 export REFERENCES="CommonModules/Склад/Ext/Module.bsl:1 $FILE:1 $FILE:2"
-# Neovim's own files stay out of the user's folders.
+# Neovim's own files and brenn's index cache stay out of the user's folders.
 export XDG_CONFIG_HOME=$root/.config XDG_DATA_HOME=$root/.data XDG_STATE_HOME=$root/.state
+export XDG_CACHE_HOME=$root/.cache
 timeout 60 nvim --headless -u NONE -i NONE -n -c "luafile $here/neovim_client.lua" </dev/null
 echo "neovim client: definition and references as expected"

@@ -1,7 +1,7 @@
 // The server driven by the protocol's own client library, as editors built on it drive it: the
 // lifecycle and its exit codes, progress and cancellation, broken messages, and the navigation
 // answers, on a small configuration written here and on a generated one checked against
-// brenn xref --json.
+// brenn xref --json; and the index cache across restarts.
 // Usage: node scripted_client_test.js BRENN CONFIGURATION_WRITER WORK_FOLDER
 'use strict';
 const assert = require('assert');
@@ -27,7 +27,8 @@ function start(root, args = []) {
   const server = childProcess.spawn(brenn, ['lsp', ...args], {stdio: ['pipe', 'pipe', 'pipe']});
   const connection = rpc.createProtocolConnection(new rpc.StreamMessageReader(server.stdout),
                                                   new rpc.StreamMessageWriter(server.stdin));
-  const seen = {progress: [], created: []};
+  const seen = {progress: [], created: [], log: ''};
+  server.stderr.on('data', (data) => seen.log += data.toString());
   connection.onRequest(rpc.WorkDoneProgressCreateRequest.type, (params) => {
     seen.created.push(params.token);
     return null;
@@ -192,11 +193,49 @@ async function generatedConfiguration() {
   await stop(client);
 }
 
+// The index cache across restarts: a warm start reads every module back and answers as the cold
+// one did; a damaged cache is reported, not trusted, and made anew.
+async function cacheRestarts() {
+  const root = path.join(work, 'cached');
+  const cache = path.join(work, 'cache-folder');
+  fs.rmSync(root, {recursive: true, force: true});
+  fs.rmSync(cache, {recursive: true, force: true});
+  write(root, 'CommonModules/Склад/Ext/Module.bsl',
+        'Функция Списать(Товар) Экспорт\r\nКонецФункции\r\n');
+  const order = write(root, 'Documents/Заказ/Ext/ObjectModule.bsl',
+                      'Процедура Провести()\r\n\tСклад.Списать(1);\r\nКонецПроцедуры\r\n');
+  const run = async () => {
+    const client = start(root, [`--cache=${cache}`]);
+    await client.initialize();
+    await client.connection.sendNotification(rpc.InitializedNotification.type, {});
+    const found = await client.connection.sendRequest(rpc.DefinitionRequest.type, at(order, 1, 9));
+    await stop(client);
+    return {definition: place(found), log: client.seen.log};
+  };
+  const cold = await run();
+  assert.strictEqual(cold.definition, 'Склад@0:8');
+  assert.match(cold.log, /: 0 of 2 modules read back/);
+  const files = fs.readdirSync(cache);
+  assert.strictEqual(files.length, 1, `one cache file: ${files}`);
+  assert.match(files[0], /^cached-[0-9a-f]{12}\.index$/);
+  const warm = await run();
+  assert.strictEqual(warm.definition, cold.definition);
+  assert.match(warm.log, /: 2 of 2 modules read back/);
+  const file = path.join(cache, files[0]);
+  fs.truncateSync(file, fs.statSync(file).size - 5);
+  const damaged = await run();
+  assert.strictEqual(damaged.definition, cold.definition);
+  assert.match(damaged.log, /warning: a damaged index cache, made anew/);
+  assert.match(damaged.log, /: 0 of 2 modules read back/);
+  assert.match((await run()).log, /: 2 of 2 modules read back/);
+}
+
 (async () => {
   fs.mkdirSync(work, {recursive: true});
   await smallConfiguration();
   await brokenMessages();
   await generatedConfiguration();
+  await cacheRestarts();
   console.log('scripted client: all answers as expected');
 })().catch((failure) => {
   console.error(failure);
