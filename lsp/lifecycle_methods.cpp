@@ -60,7 +60,7 @@ bool initialize(Session& session, const Json& params, Json& result, RpcError& er
       params.value("/capabilities/window/workDoneProgress"_json_pointer, Json()) == true;
   result = {{"capabilities",
              {{"positionEncoding", session.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
-              {"textDocumentSync", {{"openClose", true}, {"change", 0}}},
+              {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
               {"documentSymbolProvider", true},
               {"workspaceSymbolProvider", true},
               {"definitionProvider", true},

@@ -3,13 +3,14 @@
 
 #include <array>
 
+#include "lsp/document_methods.h"
 #include "lsp/lifecycle_methods.h"
 #include "lsp/navigation_methods.h"
 
 namespace lsp {
 namespace {
 
-constexpr std::array<Method, 12> kMethods{{
+constexpr std::array<Method, 17> kMethods{{
     {"initialize", initialize, nullptr, true},
     {"initialized", nullptr, initialized, false},
     {"shutdown", shutdown, nullptr, false},
@@ -22,6 +23,11 @@ constexpr std::array<Method, 12> kMethods{{
     {"callHierarchy/incomingCalls", incomingCalls, nullptr, false},
     {"callHierarchy/outgoingCalls", outgoingCalls, nullptr, false},
     {"textDocument/hover", hover, nullptr, false},
+    {"textDocument/didOpen", nullptr, didOpen, false},
+    {"textDocument/didChange", nullptr, didChange, false},
+    {"textDocument/didClose", nullptr, didClose, false},
+    {"textDocument/didSave", nullptr, rescanWorkspace, false},
+    {"workspace/didChangeWatchedFiles", nullptr, rescanWorkspace, false},
 }};
 
 }  // namespace

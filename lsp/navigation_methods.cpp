@@ -7,6 +7,7 @@
 
 #include "configuration/answers/definition_hover.h"
 #include "lsp/file_uri.h"
+#include "lsp/protocol_values.h"
 #include "lsp/session.h"
 #include "platform/file_contents.h"
 
@@ -23,23 +24,6 @@ constexpr int kNamespaceKind = 3;
 constexpr int kMethodKind = 6;
 constexpr int kFunctionKind = 12;
 constexpr int kModuleKind = 2;
-
-Json position(const TextPlace& place, PositionEncoding encoding) {
-  return {{"line", place.line}, {"character", place.column(encoding)}};
-}
-
-Json range(const TextSpan& span, PositionEncoding encoding) {
-  return {{"start", position(span.start, encoding)}, {"end", position(span.end, encoding)}};
-}
-
-std::string moduleUri(const WorkspaceIndex& index, int32_t module) {
-  return fileUri(index.modules[module].file);
-}
-
-Json location(const WorkspaceIndex& index, int32_t module, const TextSpan& span,
-              PositionEncoding encoding) {
-  return {{"uri", moduleUri(index, module)}, {"range", range(span, encoding)}};
-}
 
 std::string parameterList(const DefinitionSummary& definition) {
   std::string list = "(";

@@ -6,7 +6,10 @@
 
 #include "configuration/analysis/summary_cache.h"
 #include "configuration/analysis/summary_cache_folder.h"
+#include "lsp/diagnostics.h"
 #include "lsp/message_framing.h"
+#include "lsp/protocol_values.h"
+#include "platform/file_contents.h"
 
 namespace lsp {
 namespace {
@@ -87,6 +90,11 @@ void Session::buildIndex() {
     log(error);
   for (const std::string& warning : index_->warnings)
     log(warning);
+  for (const auto& [path, text] : openTexts) {
+    const int32_t module = brenn::configuration::moduleOfPath(*index_, path);
+    if (module >= 0)
+      brenn::configuration::replaceModuleText(*index_, module, text);
+  }
   if (cache)
     log("index cache " + cache->path() + ": " + std::to_string(index_->cachedModules) + " of " +
         std::to_string(index_->modules.size()) + " modules read back");
@@ -99,6 +107,47 @@ void Session::buildIndex() {
     send(notificationMessage(
         "$/progress", {{"token", kIndexToken}, {"value", progressValue("end", -1, summary)}}));
   }
+  publishDiagnostics();
+}
+
+void Session::changeDocument(const std::string& path, const std::string* text) {
+  if (!index_)
+    buildIndex();
+  const int32_t module = brenn::configuration::moduleOfPath(*index_, path);
+  if (module < 0)
+    return;
+  std::string read;
+  if (!text) {
+    platform::ErrorText failure;
+    if (!platform::readFileContents(platform::pathFromBytes(path), read, failure))
+      return;
+    text = &read;
+  }
+  brenn::configuration::replaceModuleText(*index_, module, *text);
+  publishDiagnostics();
+}
+
+void Session::publishDiagnostics() {
+  std::unordered_map<std::string, Json> current;
+  for (size_t m = 0; m < index_->modules.size(); ++m) {
+    Json diagnostics = moduleDiagnostics(*index_, static_cast<int32_t>(m), encoding);
+    if (!diagnostics.empty())
+      current.emplace(moduleUri(*index_, static_cast<int32_t>(m)), std::move(diagnostics));
+  }
+  static const Json kNone = Json::array();
+  for (const auto& [uri, diagnostics] : current) {
+    const auto before = published_.find(uri);
+    if (before == published_.end() || before->second != diagnostics)
+      send(notificationMessage("textDocument/publishDiagnostics",
+                               {{"uri", uri}, {"diagnostics", diagnostics}}));
+  }
+  // A document whose problems went away is told so.
+  for (const auto& [uri, diagnostics] : published_) {
+    if (current.find(uri) == current.end())
+      send(notificationMessage("textDocument/publishDiagnostics",
+                               {{"uri", uri}, {"diagnostics", kNone}}));
+  }
+  published_ = std::move(current);
 }
 
 }  // namespace lsp

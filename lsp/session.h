@@ -6,6 +6,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "configuration/analysis/module_analysis.h"
@@ -38,7 +39,18 @@ class Session {
 
   /// The index, built at its first use when `initialized` did not build it.
   const brenn::configuration::WorkspaceIndex& index();
+  /// Builds the index anew from the files (through the cache, so that only the modules changed
+  /// since are analysed), the open documents' texts in place of theirs, and publishes the
+  /// diagnostics that changed.
   void buildIndex();
+  /// Takes `text` as the module's text in the editor (the file's again when null) and publishes
+  /// the diagnostics that changed, its own and those of its callers.
+  void changeDocument(const std::string& path, const std::string* text);
+  /// The diagnostics of every module whose diagnostics differ from those published last.
+  void publishDiagnostics();
+
+  /// The texts of the documents the editor holds open, by path.
+  std::unordered_map<std::string, std::string> openTexts;
 
   const ServerSettings settings;
   bool initializeAnswered = false;
@@ -55,6 +67,8 @@ class Session {
   std::ostream& out_;
   std::ostream& log_;
   std::unique_ptr<brenn::configuration::WorkspaceIndex> index_;
+  /// The diagnostics last published, by document URI; a document with none is left out.
+  std::unordered_map<std::string, Json> published_;
   int32_t nextRequest_ = 1;
 };
 

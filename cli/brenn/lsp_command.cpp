@@ -32,6 +32,8 @@ int runLsp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   lsp::ServerSettings settings;
   settings.analysis.is82 = options.is82;
   settings.analysis.contexts = options.contexts;
+  // The diagnostics show the analyzer's warnings.
+  settings.analysis.keepWarnings = true;
   settings.jobs = options.jobs;
   settings.cacheFolder = options.cache;
   settings.useCache = !options.noCache;

@@ -2,6 +2,7 @@
 // word; the region lines found by their leading "#".
 #include "configuration/answers/module_places.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -147,6 +148,19 @@ void placeRegions(const lsp::LineTable& lines, int32_t analyzerLines, ModulePlac
   }
 }
 
+// From the analyzer's place (its 1-based line and column in UTF-16 units) to the end of the line;
+// an unknown place (line 0) is the text's start.
+lsp::TextSpan analyzerPlaceSpan(const lsp::LineTable& lines, const platform::TextPosition& where) {
+  if (where.line <= 0)
+    return {};
+  const std::string_view line = lines.analyzerLine(where.line);
+  const Text units = platform::utf8ToUtf16(line);
+  const size_t before = std::min<size_t>(units.size(), where.column > 1 ? where.column - 1 : 0);
+  const size_t offset = lines.analyzerLineOffset(where.line);
+  return {lines.placeOf(offset + utf8Length(TextView(units).substr(0, before))),
+          lines.placeOf(offset + line.size())};
+}
+
 }  // namespace
 
 ModulePlaces placesOf(std::string_view bytes, const ModuleSummary& summary) {
@@ -159,6 +173,10 @@ ModulePlaces placesOf(std::string_view bytes, const ModuleSummary& summary) {
   for (const char c : bytes)
     analyzerLines += c == '\n';
   placeRegions(lines, analyzerLines, places);
+  for (const WarningSummary& warning : summary.warnings)
+    places.warnings.push_back(analyzerPlaceSpan(lines, warning.where));
+  if (!summary.parsed)
+    places.error = analyzerPlaceSpan(lines, summary.errorPosition);
   return places;
 }
 

@@ -30,6 +30,10 @@ struct ModulePlaces {
   std::vector<lsp::TextSpan> calls;
   /// In the order of their lines.
   std::vector<RegionPlace> regions;
+  /// One per warning the summary keeps, and the error of a module that failed: from the
+  /// analyzer's column to the end of its line.
+  std::vector<lsp::TextSpan> warnings;
+  lsp::TextSpan error;
 };
 
 /// The places of the module `summary` describes, whose text is `bytes` (UTF-8).

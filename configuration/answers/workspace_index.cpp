@@ -18,6 +18,33 @@ bool holdsInOrder(TextView name, TextView letters) {
   return at == letters.size();
 }
 
+// One place per definition and call, also for a module that got none.
+void fitPlaces(const ModuleSummary& module, ModulePlaces& places) {
+  places.calls.resize(module.calls.size());
+  places.definitionNames.resize(module.definitions.size());
+  places.definitionExtents.resize(module.definitions.size());
+  places.warnings.resize(module.warnings.size());
+}
+
+// What the answers read across modules, made again from the modules' summaries.
+void resolveIndex(WorkspaceIndex& index) {
+  index.xref = crossReference(index.modules);
+  index.firstCall.clear();
+  index.symbolNames.clear();
+  index.moduleOfFile.clear();
+  int32_t calls = 0;
+  for (size_t m = 0; m < index.modules.size(); ++m) {
+    const ModuleSummary& module = index.modules[m];
+    index.firstCall.push_back(calls);
+    calls += static_cast<int32_t>(module.calls.size());
+    index.moduleOfFile.emplace(module.file, static_cast<int32_t>(m));
+    for (size_t d = 0; d < module.definitions.size(); ++d) {
+      index.symbolNames.push_back({platform::upperText(module.definitions[d].name),
+                                   {static_cast<int32_t>(m), static_cast<int32_t>(d)}});
+    }
+  }
+}
+
 }  // namespace
 
 bool buildWorkspaceIndex(const std::vector<std::string>& folders, const AnalysisSettings& settings,
@@ -41,23 +68,25 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
   index.cachedModules = analysis.cachedModules;
   index.warnings = sources.warnings;
   index.warnings.insert(index.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
-  index.xref = crossReference(index.modules);
-  int32_t calls = 0;
-  for (size_t m = 0; m < index.modules.size(); ++m) {
-    const ModuleSummary& module = index.modules[m];
-    index.firstCall.push_back(calls);
-    calls += static_cast<int32_t>(module.calls.size());
-    index.moduleOfFile.emplace(module.file, static_cast<int32_t>(m));
-    // A module that failed, or whose file could not be read, has no places to point at.
-    index.places[m].calls.resize(module.calls.size());
-    index.places[m].definitionNames.resize(module.definitions.size());
-    index.places[m].definitionExtents.resize(module.definitions.size());
-    for (size_t d = 0; d < module.definitions.size(); ++d) {
-      index.symbolNames.push_back({platform::upperText(module.definitions[d].name),
-                                   {static_cast<int32_t>(m), static_cast<int32_t>(d)}});
-    }
-  }
+  index.analysis = settings;
+  index.analysis.commonModules.insert(index.analysis.commonModules.end(),
+                                      sources.commonModules.begin(), sources.commonModules.end());
+  // A module that failed, or whose file could not be read, has no places to point at.
+  for (size_t m = 0; m < index.modules.size(); ++m)
+    fitPlaces(index.modules[m], index.places[m]);
+  resolveIndex(index);
   return true;
+}
+
+void replaceModuleText(WorkspaceIndex& index, int32_t module, std::string_view bytes) {
+  ModuleSummary& summary = index.modules[module];
+  ModuleSummary analysed =
+      analyseModuleBytes(summary.file, summary.identity, bytes, index.analysis);
+  analysed.describedNames = std::move(summary.describedNames);
+  summary = std::move(analysed);
+  index.places[module] = placesOf(bytes, summary);
+  fitPlaces(summary, index.places[module]);
+  resolveIndex(index);
 }
 
 int32_t moduleOfPath(const WorkspaceIndex& index, const std::string& path) {

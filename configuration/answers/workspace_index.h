@@ -27,6 +27,8 @@ struct WorkspaceIndex {
   /// How many summaries the index cache gave, and the sources' and the cache's warnings.
   size_t cachedModules = 0;
   std::vector<std::string> warnings;
+  /// The settings every module was analysed with, the workspace's common modules registered.
+  AnalysisSettings analysis;
 };
 
 /// The index of the modules under `folders` (UTF-8 paths), analysed with `settings` on up to
@@ -36,6 +38,11 @@ struct WorkspaceIndex {
 bool buildWorkspaceIndex(const std::vector<std::string>& folders, const AnalysisSettings& settings,
                          unsigned jobs, const ModuleDone& done, WorkspaceIndex& index,
                          std::string& error, SummaryCache* cache = nullptr);
+
+/// Analyses `bytes` as the new text of `module` (an editor's unsaved text, or the file changed
+/// on disk) and resolves every call again, so that the answers of the modules that call it
+/// change with it.
+void replaceModuleText(WorkspaceIndex& index, int32_t module, std::string_view bytes);
 
 /// The module of the file at `path`; -1 when it is none of the workspace's.
 int32_t moduleOfPath(const WorkspaceIndex& index, const std::string& path);

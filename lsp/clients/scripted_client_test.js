@@ -1,7 +1,7 @@
 // The server driven by the protocol's own client library, as editors built on it drive it: the
 // lifecycle and its exit codes, progress and cancellation, broken messages, and the navigation
 // answers, on a small configuration written here and on a generated one checked against
-// brenn xref --json; and the index cache across restarts.
+// brenn xref --json; the index cache across restarts; and diagnostics that follow the edits.
 // Usage: node scripted_client_test.js BRENN CONFIGURATION_WRITER WORK_FOLDER
 'use strict';
 const assert = require('assert');
@@ -27,8 +27,10 @@ function start(root, args = []) {
   const server = childProcess.spawn(brenn, ['lsp', ...args], {stdio: ['pipe', 'pipe', 'pipe']});
   const connection = rpc.createProtocolConnection(new rpc.StreamMessageReader(server.stdout),
                                                   new rpc.StreamMessageWriter(server.stdin));
-  const seen = {progress: [], created: [], log: ''};
+  const seen = {progress: [], created: [], log: '', diagnostics: {}};
   server.stderr.on('data', (data) => seen.log += data.toString());
+  connection.onNotification(rpc.PublishDiagnosticsNotification.type,
+                            (params) => seen.diagnostics[params.uri] = params.diagnostics);
   connection.onRequest(rpc.WorkDoneProgressCreateRequest.type, (params) => {
     seen.created.push(params.token);
     return null;
@@ -230,12 +232,80 @@ async function cacheRestarts() {
   assert.match((await run()).log, /: 2 of 2 modules read back/);
 }
 
+// Diagnostics that follow the edits: an export removed in one module shows at its callers in the
+// others and putting it back clears them, typed in the editor or changed on disk; a region line
+// warned about once per module, and a module that fails to parse.
+async function editsAndCallers() {
+  const root = path.join(work, 'edited');
+  fs.rmSync(root, {recursive: true, force: true});
+  const storeText = ['#Область Интерфейс', 'Функция Списать(Товар) Экспорт', 'КонецФункции',
+                     '#КонецОбласти', '#Область Служебные', '#КонецОбласти', ''].join('\r\n');
+  const store = write(root, 'CommonModules/Склад/Ext/Module.bsl', storeText);
+  // Callers in common modules: in an object module the name might be a tabular section's.
+  const order = write(root, 'CommonModules/Заказы/Ext/Module.bsl',
+                      'Процедура Провести()\r\n\tСклад.Списать(1);\r\nКонецПроцедуры\r\n');
+  const invoice = write(root, 'CommonModules/Счета/Ext/Module.bsl',
+                        'Процедура Провести()\r\n\tСклад.Списать(2);\r\nКонецПроцедуры\r\n');
+  const broken = write(root, 'Catalogs/Битый/Ext/ManagerModule.bsl', 'Процедура Сломана(\r\n');
+  const client = start(root, [`--cache=${path.join(work, 'edited-cache')}`]);
+  await client.initialize();
+  await client.connection.sendNotification(rpc.InitializedNotification.type, {});
+  const c = client.connection;
+  // Notifications come before the answer of a request sent after them.
+  const settled = () => c.sendRequest(rpc.WorkspaceSymbolRequest.type, {query: 'Списать'});
+  await settled();
+  const seen = client.seen.diagnostics;
+  const codes = (file) => (seen[uriOf(file)] || []).map((d) => d.code || d.message);
+  assert.deepStrictEqual(codes(broken), ['parse-error']);
+  const regions = seen[uriOf(store)];
+  assert.strictEqual(regions.length, 1, JSON.stringify(regions));
+  assert.match(regions[0].message, /\(and 3 more like it in this module\)$/);
+  assert.strictEqual(regions[0].relatedInformation.length, 3);
+  assert.deepStrictEqual([codes(order), codes(invoice)], [[], []]);
+
+  const exportAt = {start: {line: 1, character: 22}, end: {line: 1, character: 30}};
+  await c.sendNotification(rpc.DidOpenTextDocumentNotification.type,
+                           {textDocument: {uri: uriOf(store), languageId: 'bsl', version: 1,
+                                           text: storeText}});
+  await c.sendNotification(rpc.DidChangeTextDocumentNotification.type,
+                           {textDocument: {uri: uriOf(store), version: 2},
+                            contentChanges: [{range: exportAt, text: ''}]});
+  await settled();
+  assert.deepStrictEqual([codes(order), codes(invoice)], [['not-exported'], ['not-exported']]);
+  assert.match(seen[uriOf(order)][0].message, /Склад\.Списать is not exported/);
+  assert.deepStrictEqual(seen[uriOf(order)][0].range,
+                         {start: {line: 1, character: 7}, end: {line: 1, character: 14}});
+  await c.sendNotification(rpc.DidChangeTextDocumentNotification.type,
+                           {textDocument: {uri: uriOf(store), version: 3},
+                            contentChanges: [{range: {start: exportAt.start, end: exportAt.start},
+                                              text: ' Экспорт'}]});
+  await settled();
+  assert.deepStrictEqual([codes(order), codes(invoice)], [[], []]);
+  await c.sendNotification(rpc.DidCloseTextDocumentNotification.type,
+                           {textDocument: {uri: uriOf(store)}});
+
+  // Outside the editor: the file rewritten, as a checkout does, and the watcher's notice.
+  fs.writeFileSync(store, storeText.replace(' Экспорт', ''));
+  await c.sendNotification(rpc.DidChangeWatchedFilesNotification.type,
+                           {changes: [{uri: uriOf(store), type: 2}]});
+  await settled();
+  assert.deepStrictEqual([codes(order), codes(invoice)], [['not-exported'], ['not-exported']]);
+  fs.writeFileSync(store, storeText);
+  await c.sendNotification(rpc.DidSaveTextDocumentNotification.type,
+                           {textDocument: {uri: uriOf(store)}});
+  await settled();
+  assert.deepStrictEqual([codes(order), codes(invoice)], [[], []]);
+  assert.match(client.seen.log, /: 3 of 4 modules read back/);
+  await stop(client);
+}
+
 (async () => {
   fs.mkdirSync(work, {recursive: true});
   await smallConfiguration();
   await brokenMessages();
   await generatedConfiguration();
   await cacheRestarts();
+  await editsAndCallers();
   console.log('scripted client: all answers as expected');
 })().catch((failure) => {
   console.error(failure);

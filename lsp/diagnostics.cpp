@@ -1,0 +1,139 @@
+// Diagnostics: the analyzer's warnings grouped by text within the module, the calls' outcomes as
+// the cross-reference resolved them, with brenn check's rule ids and xref's words.
+#include "lsp/diagnostics.h"
+
+#include <map>
+#include <string>
+
+#include "lsp/protocol_values.h"
+
+namespace lsp {
+namespace {
+
+using brenn::configuration::CallOutcome;
+using brenn::configuration::CallSummary;
+using brenn::configuration::ModuleSummary;
+using brenn::configuration::ResolvedCall;
+using brenn::configuration::Severity;
+using brenn::configuration::WorkspaceIndex;
+
+/// The protocol's DiagnosticSeverity values.
+constexpr int kError = 1;
+constexpr int kWarning = 2;
+
+std::string utf8(const brenn::configuration::Text& text) { return platform::utf16ToUtf8(text); }
+
+std::string moduleName(const ModuleSummary& module) { return utf8(module.identity.name()); }
+
+Json diagnostic(const TextSpan& span, PositionEncoding encoding, int severity,
+                const std::string& message) {
+  return {{"range", range(span, encoding)},
+          {"severity", severity},
+          {"source", "brenn"},
+          {"message", message}};
+}
+
+// The call as the module writes it and, reached by module name, what it resolves as.
+std::string callText(const CallSummary& call) {
+  return call.type == brenn::configuration::kCallByModuleNameType
+             ? utf8(call.written) + " (" + utf8(call.name) + " by module name)"
+             : utf8(call.name);
+}
+
+// The rule and the message of a call's outcome; no rule for one that needs no word.
+const char* callProblem(const WorkspaceIndex& index, const ResolvedCall& call,
+                        std::string& message) {
+  const CallSummary& summary = index.modules[call.module].calls[call.call];
+  const std::string name = callText(summary);
+  const std::string first = utf8(summary.name.substr(0, summary.name.find(u'.')));
+  switch (call.outcome) {
+  case CallOutcome::NoModule:
+    message = name + ": no common module " + first + " among the modules";
+    return "unresolved-call";
+  case CallOutcome::NoProcedure:
+    message = name + ": " + moduleName(index.modules[call.target.module]) +
+              " has no procedure or function of this name";
+    return "unresolved-call";
+  case CallOutcome::NotExported: {
+    const ModuleSummary& target = index.modules[call.target.module];
+    message = name + ": " + moduleName(target) + "." +
+              utf8(target.definitions[call.target.definition].name) + " is not exported";
+    return "not-exported";
+  }
+  case CallOutcome::ProbablyVariable:
+    message = name + ": probably a method of a variable, not a call into the common module";
+    return "probable-variable";
+  case CallOutcome::ProbablyAttribute:
+    message = name + ": " + first +
+              " may be a form attribute or a tabular section; the common module of this name has "
+              "no exported procedure of this name";
+    return "possible-attribute";
+  case CallOutcome::NotAnalysed:
+  case CallOutcome::Resolved:
+  case CallOutcome::Attribute:
+  case CallOutcome::Outside:
+  case CallOutcome::Count:
+    break;
+  }
+  return nullptr;
+}
+
+void addWarnings(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding,
+                 Json& diagnostics) {
+  const ModuleSummary& summary = index.modules[module];
+  const brenn::configuration::ModulePlaces& places = index.places[module];
+  // The first place of each text, in the order of the first places.
+  std::map<brenn::configuration::Text, size_t> firstOf;
+  std::vector<std::vector<size_t>> groups;
+  for (size_t w = 0; w < summary.warnings.size(); ++w) {
+    const auto [found, added] = firstOf.try_emplace(summary.warnings[w].text, groups.size());
+    if (added)
+      groups.emplace_back();
+    groups[found->second].push_back(w);
+  }
+  for (const std::vector<size_t>& group : groups) {
+    const std::string text = utf8(summary.warnings[group.front()].text);
+    std::string message = text;
+    if (group.size() > 1)
+      message += " (and " + std::to_string(group.size() - 1) + " more like it in this module)";
+    Json item = diagnostic(places.warnings[group.front()], encoding, kWarning, message);
+    if (group.size() > 1) {
+      Json related = Json::array();
+      for (size_t i = 1; i < group.size(); ++i)
+        related.push_back({{"location", location(index, module, places.warnings[group[i]],
+                                                 encoding)},
+                           {"message", text}});
+      item["relatedInformation"] = std::move(related);
+    }
+    diagnostics.push_back(std::move(item));
+  }
+}
+
+}  // namespace
+
+Json moduleDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding) {
+  const ModuleSummary& summary = index.modules[module];
+  Json diagnostics = Json::array();
+  if (!summary.parsed) {
+    Json item = diagnostic(index.places[module].error, encoding, kError, utf8(summary.error));
+    item["code"] = "parse-error";
+    diagnostics.push_back(std::move(item));
+  }
+  addWarnings(index, module, encoding, diagnostics);
+  const int32_t first = index.firstCall[module];
+  for (size_t c = 0; c < summary.calls.size(); ++c) {
+    const ResolvedCall& call = index.xref.calls[first + c];
+    std::string message;
+    const char* rule = callProblem(index, call, message);
+    const Severity severity = brenn::configuration::severityOf(call.outcome, summary.calls[c].type);
+    if (!rule || severity == Severity::None)
+      continue;
+    Json item = diagnostic(index.places[module].calls[c], encoding,
+                           severity == Severity::Error ? kError : kWarning, message);
+    item["code"] = rule;
+    diagnostics.push_back(std::move(item));
+  }
+  return diagnostics;
+}
+
+}  // namespace lsp

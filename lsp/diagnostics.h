@@ -1,0 +1,19 @@
+// The diagnostics of one module of the index, as textDocument/publishDiagnostics carries them:
+// the analyzer's error and warnings, and the problems of its calls across the workspace.
+#pragma once
+
+#include "configuration/answers/workspace_index.h"
+#include "lsp/json_rpc.h"
+#include "lsp/text_positions.h"
+
+namespace lsp {
+
+/// The Diagnostic values of `module`: the error of a module that failed ("parse-error"); each
+/// warning text of the analyzer once, at its first place, with its other places as related
+/// information (a module that opens twenty regions gets one line about region lines, not twenty);
+/// and each call that fails or may fail, under the rule ids of brenn check: "unresolved-call",
+/// "not-exported", "probable-variable", "possible-attribute".
+Json moduleDiagnostics(const brenn::configuration::WorkspaceIndex& index, int32_t module,
+                       PositionEncoding encoding);
+
+}  // namespace lsp
