@@ -77,7 +77,7 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
   if (!expandOperands(options, jobs, sizes, unrecognised, err))
     return kUsageError;
   std::string input;
-  if (debugLogIsAnInput(options, input)) {
+  if (debugLogIsAnInput(options.debugLog, {{options.globalsFrom}, {options.files, true}}, input)) {
     err << "brenn: --debug-log " << options.debugLog << " is the input " << input
         << "\nTry 'brenn --help'.\n";
     return kUsageError;

@@ -209,6 +209,95 @@ TEST(XrefCommand, ModulesThatFailAreToldAndTheRestAnswered) {
   EXPECT_EQ(run({"diff", "--encoding=auto", "--no-calls", c.v1, c.v1}).status, 0);
 }
 
+// Over many modules, --diagnostics tells the analyzer's warnings as plain brenn tells those of
+// many files, the same from saved lines; a diff tells each version's.
+TEST(XrefCommand, DiagnosticsGroupTheWarningsOfTheRun) {
+  const Configuration c;
+  const std::string regions =
+      "#Область Основная\nПроцедура А() Экспорт\nКонецПроцедуры\n"
+      "#КонецОбласти\n";
+  write("regions/CommonModules/Первый/Ext/Module.bsl", regions);
+  write("regions/CommonModules/Второй/Ext/Module.bsl", regions);
+  write("regions/CommonModules/Сломан/Ext/Module.bsl", "#Область О\nПроцедура П()\n");
+  const std::string folder = platform::testPath("regions");
+  const std::string grouped =
+      "regions/CommonModules/Сломан/Ext/Module.bsl:2:11: error: Не найдено завершение функции "
+      "(процедуры) П из строки 2\n"
+      "regions/CommonModules/Второй/Ext/Module.bsl:1:1: warning: Ошибка при разборе строки с "
+      "директивой (and 4 more like it; --warnings=all lists them)\n";
+  const Outcome outcome = run({"xref", "-q", "--diagnostics", folder});
+  EXPECT_EQ(outcome.status, kSomeNotAnalysed);
+  EXPECT_EQ(outcome.err, grouped);
+  EXPECT_EQ(run({"xref", "-q", folder}).err, grouped.substr(0, grouped.find('\n') + 1));
+  EXPECT_EQ(run({"xref", "-q", "--diagnostics", "--warnings=none", folder}).err,
+            grouped.substr(0, grouped.find('\n') + 1));
+  const std::string all = run({"xref", "-q", "--diagnostics", "--warnings=all", folder}).err;
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 6) << all;
+  EXPECT_EQ(all.substr(all.rfind("\n", all.size() - 2) + 1),
+            grouped.substr(0, grouped.find('\n') + 1));
+
+  // The warnings saved with each line are read back.
+  std::ostringstream saved, unused;
+  runBrenn({"--json", folder}, saved, unused);
+  const std::string lines = write("regions.jsonl", saved.str());
+  EXPECT_EQ(run({"xref", "--diagnostics", lines}).err.substr(0, grouped.size()), grouped);
+
+  const Outcome diff = run({"diff", "--diagnostics", "-q", c.v1, folder + "/CommonModules/Первый"});
+  EXPECT_EQ(diff.err,
+            "regions/CommonModules/Первый/Ext/Module.bsl:1:1: warning: Ошибка при разборе строки "
+            "с директивой (and 1 more like it; --warnings=all lists them)\n");
+}
+
+// One debug log for the run, its modules in their order whatever -j says, never one of the files
+// read, on either side of a diff.
+TEST(XrefCommand, OneDebugLogForTheRun) {
+  const Configuration c;
+  const std::string log = platform::testPath("run.log");
+  EXPECT_EQ(run({"xref", "-q", "-j4", "--debug-log", log, c.v1}).status, kAllAnalysed);
+  // The log is written in Windows-1251.
+  const std::string written = withSlashes(readBack(log));
+  size_t at = 0;
+  for (const char* module :
+       {"v1/CommonModules/Склад/Ext/Module.src", "v1/Documents/Заказ/Ext/ObjectModule.src",
+        "v1/ОбщийМодуль.Цены.Модуль.txt"}) {
+    const std::string path =
+        platform::utf16ToCp1251(platform::utf8ToUtf16(withSlashes(platform::testPath(module))));
+    at = written.find(path, at);
+    ASSERT_NE(at, std::string::npos) << module;
+  }
+  EXPECT_EQ(run({"diff", "--debug-log", log, c.v1, c.v1}).status, kSame);
+
+  const std::string module = c.v1 + "/CommonModules/Склад/Ext/Module.src";
+  const std::string list = write("lists/v1.txt", c.v1);
+  const std::string snapshot = write("snap/guard.jsonl", savedLines({"--json", c.v1}));
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } refused[] = {
+      {{"xref", "--debug-log", module, c.v1},
+       "brenn: --debug-log " + module + " is the input " + module},
+      {{"diff", "--debug-log", module, c.ui, c.v1},
+       "brenn: --debug-log " + module + " is the input " + module},
+      {{"xref", "--debug-log", list, "--files-from", list},
+       "brenn: --debug-log " + list + " is the input " + list},
+      {{"xref", "--debug-log", c.ui + "/Интерфейс.Основной.Модуль.txt", "--globals-from",
+        c.ui + "/Интерфейс.Основной.Модуль.txt", c.v1},
+       "brenn: --debug-log " + c.ui + "/Интерфейс.Основной.Модуль.txt is the input " + c.ui +
+           "/Интерфейс.Основной.Модуль.txt"},
+      {{"xref", "--debug-log", log, snapshot},
+       "brenn: --debug-log: saved lines are read back, not analysed, so no analyzer writes "
+       "a log"},
+  };
+  for (const auto& r : refused) {
+    const std::string kept = readBack(r.args[2]);
+    std::ostringstream out, err;
+    EXPECT_EQ(runBrenn(r.args, out, err), kTrouble) << r.args[0];
+    // A folder's files are named by the walk, which joins by the system's separator.
+    EXPECT_EQ(withSlashes(err.str()), withSlashes(r.err + "\n"));
+    EXPECT_EQ(readBack(r.args[2]), kept) << r.args[2];
+  }
+}
+
 // Saved lines come from anywhere: odd members the report never holds are passed over, a module
 // that failed where the lines were made is named, and a value out of its range is refused by
 // the name of its key, with the saved file's line and the module.
@@ -452,6 +541,7 @@ TEST(XrefCommand, UsageErrors) {
       {{"xref", "--only=errors,errors", c.v1},
        "brenn xref: --only takes a comma-separated list of errors, warnings, unused and callers"},
       {{"xref", "--fail-on=note", c.v1}, "brenn xref: --fail-on takes error or warning"},
+      {{"diff", "--warnings=all", c.v1, c.v1}, "brenn diff: --warnings needs --diagnostics\n"},
       {{"xref", "--from-json", c.v1 + "/ОбщийМодуль.Цены.Модуль.txt"},
        "brenn: v1/ОбщийМодуль.Цены.Модуль.txt:1: not a report line of brenn --json\n"},
   };

@@ -64,6 +64,26 @@ constexpr Row kGlobalsFrom = {kGlobalsFromSpelling,
 constexpr Row kEncoding = {kEncodingSpelling, [](ConfigurationOptions& o, const std::string& v) {
                              return parseEncoding(v, o.encoding);
                            }};
+constexpr Row kDebugLog = {kDebugLogSpelling, [](ConfigurationOptions& o, const std::string& v) {
+                             o.debugLog = v;
+                             return true;
+                           }};
+constexpr Row kDiagnostics = {
+    {"diagnostics", 0, nullptr,
+     "print the analyzer's warnings on stderr too, beside the\nerrors: one line per warning "
+     "text, with the count of the\nothers",
+     nullptr},
+    [](ConfigurationOptions& o, const std::string&) { return o.diagnostics = true; }};
+constexpr Row kWarnings = {{"warnings", 0, "WHICH",
+                            "with --diagnostics: all (one line per warning), grouped\n(one per "
+                            "warning text, the default) or none",
+                            "all, grouped or none"},
+                           [](ConfigurationOptions& o, const std::string& v) {
+                             WarningLines lines = WarningLines::kGrouped;
+                             const bool known = parseWarningLines(v, lines);
+                             o.warnings = lines;
+                             return known;
+                           }};
 constexpr Row kQuiet = {{"quiet", 'q', nullptr, "print no progress line", nullptr},
                         [](ConfigurationOptions& o, const std::string&) { return o.quiet = true; }};
 constexpr Row kJobs = {
@@ -208,6 +228,9 @@ constexpr Row kXrefOptions[] = {kContexts,
                                 kSearchFunction,
                                 kGlobalsFrom,
                                 kEncoding,
+                                kDebugLog,
+                                kDiagnostics,
+                                kWarnings,
                                 kJobs,
                                 kQuiet,
                                 kFromJson,
@@ -222,17 +245,43 @@ constexpr Row kXrefOptions[] = {kContexts,
                                 kExclude,
                                 kGraphTimeout,
                                 kHelp};
-constexpr Row kDiffOptions[] = {kContexts,          kNoCalls,   k82,   kCommonModule,
-                                kCommonModulesFrom, kFilesFrom, kExt,  kSearchFunction,
-                                kGlobalsFrom,       kEncoding,  kJobs, kQuiet,
-                                kFromJson,          kJson,      kShow, kPatch,
-                                kCallers,           kHelp};
+constexpr Row kDiffOptions[] = {kContexts,
+                                kNoCalls,
+                                k82,
+                                kCommonModule,
+                                kCommonModulesFrom,
+                                kFilesFrom,
+                                kExt,
+                                kSearchFunction,
+                                kGlobalsFrom,
+                                kEncoding,
+                                kDebugLog,
+                                kDiagnostics,
+                                kWarnings,
+                                kJobs,
+                                kQuiet,
+                                kFromJson,
+                                kJson,
+                                kShow,
+                                kPatch,
+                                kCallers,
+                                kHelp};
+
+// The checks both subcommands make of the options that set up the analysis.
+bool analysisOptionsFit(const ConfigurationOptions& options, std::string& error) {
+  if (options.warnings && !options.diagnostics) {
+    error = "--warnings needs --diagnostics";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 bool parseXrefOptions(const std::vector<std::string>& args, ConfigurationOptions& options,
                       std::string& error) {
-  if (!platform::parseOptions(kXrefOptions, args, options, options.operands, error))
+  if (!platform::parseOptions(kXrefOptions, args, options, options.operands, error) ||
+      !analysisOptionsFit(options, error))
     return false;
   if (options.operands.empty() && options.filesFrom.empty() && !options.help) {
     error = "no module file or folder given";
@@ -251,7 +300,8 @@ bool parseXrefOptions(const std::vector<std::string>& args, ConfigurationOptions
 
 bool parseDiffOptions(const std::vector<std::string>& args, ConfigurationOptions& options,
                       std::string& error) {
-  if (!platform::parseOptions(kDiffOptions, args, options, options.operands, error))
+  if (!platform::parseOptions(kDiffOptions, args, options, options.operands, error) ||
+      !analysisOptionsFit(options, error))
     return false;
   if (options.operands.size() != 2 && !options.help) {
     error = "diff compares two versions: OLD NEW";

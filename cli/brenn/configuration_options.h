@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/brenn/module_encoding.h"
+#include "cli/brenn/warning_groups.h"
 #include "platform/option_table.h"
 
 namespace brenn::cli {
@@ -46,6 +47,8 @@ inline constexpr platform::OptionSpelling kEncodingSpelling = {
     "utf-8 (default), cp1251, or auto (cp1251 for a file that\nis not UTF-8 but reads as "
     "Windows-1251); a converted\nfile is analysed, and digested, as its UTF-8 text",
     "utf-8, cp1251 or auto"};
+inline constexpr platform::OptionSpelling kDebugLogSpelling = {
+    "debug-log", 0, "PATH", "write the analyzer's debug log to PATH", nullptr};
 
 struct ConfigurationOptions {
   /// Module files, folders and, with fromJson or a .json/.jsonl name, saved JSON Lines.
@@ -61,6 +64,12 @@ struct ConfigurationOptions {
   std::vector<std::string> searchFunctions;
   std::vector<std::string> globalsFrom;
   Encoding encoding = Encoding::kUtf8;
+  /// One debug log for the whole run, both versions of a diff; empty for none.
+  std::string debugLog;
+  /// The analyzer's warnings on stderr too, beside the errors, which are always told; one line
+  /// per warning text unless `warnings` says otherwise (set only with `diagnostics`).
+  bool diagnostics = false;
+  std::optional<WarningLines> warnings;
   /// No progress line.
   bool quiet = false;
   /// Files analysed at once; 0 is one per processor.

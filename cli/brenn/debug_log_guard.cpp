@@ -2,7 +2,6 @@
 #include "cli/brenn/debug_log_guard.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "cli/brenn/module_reading.h"
 #include "platform/file.h"
@@ -10,15 +9,15 @@
 
 namespace brenn::cli {
 
-bool debugLogIsAnInput(const Options& options, std::string& input) {
+bool debugLogIsAnInput(const std::string& debugLog, std::initializer_list<InputPaths> inputs,
+                       std::string& input) {
   platform::FileIdentity log;
-  if (options.debugLog.empty() ||
-      !platform::fileIdentity(platform::pathFromBytes(options.debugLog), log))
+  if (debugLog.empty() || !platform::fileIdentity(platform::pathFromBytes(debugLog), log))
     return false;
-  for (const std::vector<std::string>* inputs : {&options.globalsFrom, &options.files}) {
-    for (const std::string& path : *inputs) {
+  for (const InputPaths& list : inputs) {
+    for (const std::string& path : list.paths) {
       platform::FileIdentity identity;
-      const bool known = inputs == &options.files && path == kStandardInput
+      const bool known = list.dashIsStandardInput && path == kStandardInput
                              ? platform::fileIdentity(stdin, identity)
                              : platform::fileIdentity(platform::pathFromBytes(path), identity);
       if (known && identity == log) {

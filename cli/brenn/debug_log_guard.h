@@ -2,15 +2,23 @@
 // so a log that is one of the inputs (by any path) would be read emptied.
 #pragma once
 
+#include <initializer_list>
 #include <string>
-
-#include "cli/brenn/options.h"
+#include <vector>
 
 namespace brenn::cli {
 
-/// True when the --debug-log file is one of the globals files or module files of `options`,
-/// compared by identity, not by name; `input` is then the operand that names it. Called before
-/// any file is opened.
-bool debugLogIsAnInput(const Options& options, std::string& input);
+/// Paths that a run reads; among them "-" is the standard input when `dashIsStandardInput`, and a
+/// file of that name otherwise.
+struct InputPaths {
+  const std::vector<std::string>& paths;
+  bool dashIsStandardInput = false;
+};
+
+/// True when the file `debugLog` (UTF-8; empty for none) is one of the `inputs`, compared by
+/// identity, not by name; `input` is then the path that names it. Called before the log is
+/// opened.
+bool debugLogIsAnInput(const std::string& debugLog, std::initializer_list<InputPaths> inputs,
+                       std::string& input);
 
 }  // namespace brenn::cli

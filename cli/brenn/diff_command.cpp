@@ -1,6 +1,8 @@
 // The diff subcommand: both versions gathered alike, two files compared as one module.
 #include "cli/brenn/diff_command.h"
 
+#include <utility>
+
 #include "cli/brenn/configuration_input.h"
 #include "cli/brenn/configuration_options.h"
 #include "cli/brenn/diff_report.h"
@@ -47,9 +49,15 @@ int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::vector<configuration::ModuleSummary> after;
   bool wholeBefore = true;
   bool wholeAfter = true;
+  // Both sides are gathered before either is analysed, so that the debug log, started before the
+  // analyses, is checked against the inputs of both.
+  GatheredVersion old = gatherVersion({options.operands[0]}, options);
+  GatheredVersion changed =
+      old.gathered ? gatherVersion({options.operands[1]}, options) : GatheredVersion();
   // A side not read whole would show its missing parts as changes.
-  if (!loadConfiguration({options.operands[0]}, options, errIsTerminal, before, wholeBefore, err) ||
-      !loadConfiguration({options.operands[1]}, options, errIsTerminal, after, wholeAfter, err) ||
+  if (!startDebugLog(options, {&old, &changed}, err) ||
+      !analyseVersion(std::move(old), options, errIsTerminal, before, wholeBefore, err) ||
+      !analyseVersion(std::move(changed), options, errIsTerminal, after, wholeAfter, err) ||
       !wholeBefore || !wholeAfter)
     return kTrouble;
   if (options.patch && !keepsTexts(before, after))

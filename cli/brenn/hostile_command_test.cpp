@@ -271,6 +271,10 @@ TEST(HostileCommand, FailedWritesFailTheRun) {
       {{"--debug-log", "/dev/full", module},
        "/dev/null",
        "brenn: /dev/full: No space left on device\n"},
+      // The run's one log fails each module that could not write to it.
+      {{"xref", "--debug-log", "/dev/full", module},
+       "/dev/null",
+       module + ": error: /dev/full: No space left on device\n"},
   };
   for (const auto& c : cases) {
     const platform::ProgramRun run = platform::runProgram(BRENN_PROGRAM, c.arguments, c.output);

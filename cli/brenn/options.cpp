@@ -69,7 +69,7 @@ const platform::Option<Options> kOptions[] = {
        o.globalsFrom.push_back(v);
        return true;
      }},
-    {{"debug-log", 0, "PATH", "write the analyzer's debug log to PATH", nullptr},
+    {kDebugLogSpelling,
      [](Options& o, const std::string& v) {
        o.debugLog = v;
        return true;

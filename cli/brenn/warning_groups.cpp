@@ -27,13 +27,24 @@ bool parseWarningLines(std::string_view name, WarningLines& lines) {
 
 void WarningGroups::add(size_t fileIndex, std::string_view file, const ModuleModel& model) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  for (size_t i = 0; i < model.warnings.size(); ++i) {
-    Group& group = groups_[model.warnings[i]];
-    const std::pair<size_t, size_t> place{fileIndex, i};
-    if (group.count++ == 0 || place < group.first) {
-      group.first = place;
-      group.firstLine = warningLine(file, model.warningPositions[i], model.warnings[i]);
-    }
+  for (size_t i = 0; i < model.warnings.size(); ++i)
+    count(fileIndex, i, file, model.warnings[i], model.warningPositions[i]);
+}
+
+void WarningGroups::add(size_t fileIndex, std::string_view file,
+                        const std::vector<configuration::WarningSummary>& warnings) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < warnings.size(); ++i)
+    count(fileIndex, i, file, warnings[i].text, warnings[i].where);
+}
+
+void WarningGroups::count(size_t fileIndex, size_t warning, std::string_view file,
+                          const platform::Text& text, const platform::TextPosition& where) {
+  Group& group = groups_[text];
+  const std::pair<size_t, size_t> place{fileIndex, warning};
+  if (group.count++ == 0 || place < group.first) {
+    group.first = place;
+    group.firstLine = warningLine(file, where, text);
   }
 }
 

@@ -7,7 +7,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "configuration/analysis/module_summary.h"
+#include "platform/error_text.h"
 #include "platform/text.h"
 
 namespace brenn {
@@ -34,6 +37,9 @@ class WarningGroups {
   /// Counts the warnings of `model`, the model of the file `file` that is the run's file number
   /// `fileIndex`; called from any thread.
   void add(size_t fileIndex, std::string_view file, const ModuleModel& model);
+  /// The same for the warnings that a module's summary kept.
+  void add(size_t fileIndex, std::string_view file,
+           const std::vector<configuration::WarningSummary>& warnings);
   /// "FILE:LINE:COLUMN: warning: TEXT (and N more like it; --warnings=all lists them)" for each
   /// text, in the order of their first places.
   std::string lines() const;
@@ -45,6 +51,10 @@ class WarningGroups {
     std::pair<size_t, size_t> first;
     std::string firstLine;
   };
+
+  /// Counts the file's warning number `warning`; the caller holds the lock.
+  void count(size_t fileIndex, size_t warning, std::string_view file, const platform::Text& text,
+             const platform::TextPosition& where);
 
   mutable std::mutex mutex_;
   std::map<platform::Text, Group> groups_;

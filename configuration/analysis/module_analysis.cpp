@@ -5,6 +5,17 @@
 #include "analyzer/module_model.h"
 
 namespace brenn::configuration {
+namespace {
+
+// The summary of a module whose analysis stopped at the file `cause`, a globals file or the log.
+ModuleSummary failedAt(const std::string& path, const ModuleIdentity& identity,
+                       const std::string& cause, TextView error) {
+  ModuleSummary failed = summariseModule(path, identity, false, error, nullptr, ModuleFacts());
+  failed.error = platform::utf8ToUtf16(cause) + u": " + failed.error;
+  return failed;
+}
+
+}  // namespace
 
 ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& identity,
                                  std::string_view bytes, const AnalysisSettings& settings) {
@@ -15,14 +26,13 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
     analyzer.addNameCommonModule(name);
   for (const Text& name : settings.searchFunctions)
     analyzer.addNameSearchFunction(name);
+  if (!settings.debugLog.empty() &&
+      !analyzer.appendDebugLog(platform::pathFromBytes(settings.debugLog)))
+    return failedAt(path, identity, settings.debugLog, analyzer.getError());
   for (const std::string& globals : settings.globalsFrom) {
     if (!analyzer.parseFile(platform::pathFromBytes(globals), settings.contexts,
-                            settings.findStringsAndCalls)) {
-      ModuleSummary failed =
-          summariseModule(path, identity, false, analyzer.getError(), nullptr, ModuleFacts());
-      failed.error = platform::utf8ToUtf16(globals) + u": " + failed.error;
-      return failed;
-    }
+                            settings.findStringsAndCalls))
+      return failedAt(path, identity, globals, analyzer.getError());
     analyzer.addFunctionsToGlobal();
   }
   std::string converted;
@@ -46,6 +56,13 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
   if (settings.keepWarnings && model) {
     for (size_t i = 0; i < model->warnings.size(); ++i)
       summary.warnings.push_back({model->warnings[i], model->warningPositions[i]});
+  }
+  const bool logged = settings.debugLog.empty() || analyzer.closeDebugLog();
+  if (!logged && summary.parsed) {
+    // The module was analysed, but the run did not do what it was asked to.
+    summary.parsed = false;
+    summary.error = platform::utf8ToUtf16(settings.debugLog) + u": " + Text(analyzer.getError());
+    summary.errorPosition = {};
   }
   return summary;
 }

@@ -27,6 +27,10 @@ struct AnalysisSettings {
   bool keepWarnings = false;
   /// Module files (UTF-8) parsed first, their exported definitions taken as global ones.
   std::vector<std::string> globalsFrom;
+  /// The debug log (UTF-8 path) each module's analyzer appends to, the globals files' parses
+  /// first; empty for none. The caller starts it, and the modules are then analysed one after
+  /// another, so that the log holds them in their order.
+  std::string debugLog;
   /// Turns a module's bytes into the UTF-8 the analyzer reads (a file saved in another encoding);
   /// null to take them as they stand.
   std::function<void(std::string& bytes)> convertBytes;
@@ -38,7 +42,7 @@ struct AnalysisSettings {
 
 /// Analyses the module text `bytes` (the contents of a module file) at `path`, the module
 /// `identity`. A module the analyzer fails on is summarised with `parsed` false and its message;
-/// so is one whose globals file fails.
+/// so is one whose globals file fails, and one whose debug log cannot be written ("PATH: ...").
 ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& identity,
                                  std::string_view bytes, const AnalysisSettings& settings);
 

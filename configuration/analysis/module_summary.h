@@ -99,7 +99,7 @@ struct ModuleSummary {
   /// in the exported files names; empty where there is none.
   std::vector<Text> describedNames;
   /// The analyzer's warnings, kept only where the settings ask for them (the language server's
-  /// diagnostics); none otherwise and in saved lines read back.
+  /// diagnostics, --diagnostics); saved lines read back give those they hold.
   std::vector<WarningSummary> warnings;
   BlockSummary startBlock;
   BlockSummary endBlock;

@@ -64,7 +64,8 @@ class RecordReader {
       return false;
     module.parsed = flagAt(report_, "parsed");
     module.error = textAt(report_, "error");
-    module.errorPosition = {placeAt("errorLine"), placeAt("errorColumn")};
+    module.errorPosition = {placeAt(report_, "errorLine"), placeAt(report_, "errorColumn")};
+    readWarnings(module);
     module.moduleMD5 = textAt(report_, "moduleMD5");
     module.bodyMD5 = textAt(report_, "moduleBodyMD5");
     const json& functions = arrayAt(report_, "functions");
@@ -117,6 +118,21 @@ class RecordReader {
     return true;
   }
 
+  // The warnings' texts, each with its place where "warningPositions" gives one.
+  void readWarnings(ModuleSummary& module) const {
+    const json& positions = arrayAt(report_, "warningPositions");
+    const json& warnings = arrayAt(report_, "warnings");
+    for (size_t i = 0; i < warnings.size(); ++i) {
+      if (!warnings[i].is_string())
+        continue;
+      platform::TextPosition place;
+      if (i < positions.size() && positions[i].is_object())
+        place = {placeAt(positions[i], "line"), placeAt(positions[i], "column")};
+      module.warnings.push_back(
+          {platform::utf8ToUtf16(warnings[i].get_ref<const std::string&>()), place});
+    }
+  }
+
   // The integer at `key` from `low` to `high`; `fallback` when the key is missing, and a refusal
   // naming the key when it holds anything else.
   int32_t numberAt(const json& object, const char* key, const std::string& where, int64_t low,
@@ -142,11 +158,11 @@ class RecordReader {
                     0);
   }
 
-  // A line or column of the error; null, as the report writes an unknown place, or anything but
-  // a line number leaves it unknown, since it only places the message.
-  int32_t placeAt(const char* key) const {
-    const auto found = report_.find(key);
-    if (found == report_.end() || !found->is_number_integer())
+  // A line or column of the error or a warning; null, as the report writes an unknown place, or
+  // anything but a line number leaves it unknown, since it only places the message.
+  static int32_t placeAt(const json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer())
       return 0;
     const int64_t number = found->get<int64_t>();
     return number > 0 && number <= std::numeric_limits<int32_t>::max()

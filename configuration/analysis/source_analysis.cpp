@@ -39,7 +39,8 @@ bool readSavedLines(const std::vector<std::string>& files, unsigned threads,
 bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settings, unsigned jobs,
                     const ModuleDone& done, SourceAnalysis& analysis, std::string& error,
                     SummaryCache* cache) {
-  const unsigned threads = jobs ? jobs : platform::defaultJobs();
+  // Analyzers that share a debug log take turns in it, in the modules' order.
+  const unsigned threads = !settings.debugLog.empty() ? 1 : jobs ? jobs : platform::defaultJobs();
   if (sources.savedLines)
     return readSavedLines(sources.savedLineFiles, threads, analysis, error);
   AnalysisSettings withCommonModules = settings;

@@ -292,7 +292,8 @@ bool readRecords(PayloadReader& in, uint32_t count, std::vector<CacheRecord>& re
 }  // namespace
 
 std::string analysisStamp(const AnalysisSettings& settings) {
-  if (settings.convertBytes || settings.keepTexts)
+  // A debug log is written only by an analysis.
+  if (settings.convertBytes || settings.keepTexts || !settings.debugLog.empty())
     return {};
   Text described = u"contexts " + platform::utf8ToUtf16(std::to_string(settings.contexts));
   described += settings.is82 ? u"; 8.2" : u"";
