@@ -203,10 +203,13 @@ TEST(HostLoopTest, MembersReadBackWhatTheCommandReports) {
       args.insert(args.begin(), "--82");
     }
     const std::string expected = commandReport(args);
-    // What no member returns: each call's enclosing definition and the module's facts.
+    // What no member returns: each call's enclosing definition and column, and the module's
+    // facts.
     ASSERT_NE(analyzer.model(), nullptr);
-    for (size_t i = 0; i < readBack.calls.size() && i < analyzer.model()->calls.size(); ++i)
+    for (size_t i = 0; i < readBack.calls.size() && i < analyzer.model()->calls.size(); ++i) {
       readBack.calls[i].definition = analyzer.model()->calls[i].definition;
+      readBack.calls[i].column = analyzer.model()->calls[i].column;
+    }
     EXPECT_EQ(cli::jsonReport(path, parsed, analyzer, &readBack, analyzer.facts()) + "\n",
               expected);
     EXPECT_GE(readBack.calls.size(), 3u) << expected;

@@ -280,6 +280,7 @@ bool CallFinder::recordCall(int32_t type, Text name, int32_t first, int32_t last
   call.cycle = static_cast<int32_t>(loopDepth_);
   call.lexem = first;
   call.line = lexer_.lineOf(first);
+  call.column = lexer_.unitColumnOf(first);
   call.definition = definitionAt(first);
   if (open != kNoArguments) {
     call.asFunction = true;

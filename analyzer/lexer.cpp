@@ -334,6 +334,7 @@ bool Lexer::lex(const ModuleText& text) {
   definitionCandidates_.clear();
   contextMasks_.clear();
   column_ = ColumnCursor();
+  lineStart_ = LineStart();
   size_t requested = text_.size() / kUnitsPerLexemEstimate + 16;
   try {
     lexems_.reserve(requested);
@@ -414,6 +415,20 @@ platform::TextPosition Lexer::positionOf(const Lexem& lexem) const {
   column_.column = columnAfter(text_, column_.offset, lexem.begin, column_.column);
   column_.offset = lexem.begin;
   return {lexem.line, column_.column};
+}
+
+int32_t Lexer::unitColumnOf(int32_t i) const {
+  const Lexem* lexem = lexemAt(i);
+  if (!lexem)
+    return 0;
+  // Callers ask in text order: each line's start is looked for once however many lexems it has.
+  if (lexem->line != lineStart_.line || lexem->begin < lineStart_.offset) {
+    int32_t start = lexem->begin;
+    while (start > 0 && text_[start - 1] != u'\n')
+      --start;
+    lineStart_ = {lexem->line, start};
+  }
+  return lexem->begin - lineStart_.offset + 1;
 }
 
 void Lexer::dump(DebugLog& log) const {

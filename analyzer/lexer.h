@@ -130,6 +130,9 @@ class Lexer {
   /// The line and column of lexem i's first character; unknown outside the list.
   platform::TextPosition positionOf(int32_t i) const;
   platform::TextPosition positionOf(const Lexem& lexem) const;
+  /// The 1-based column of lexem i's first character in UTF-16 units, as editors and the
+  /// language server count; 0 outside the list.
+  int32_t unitColumnOf(int32_t i) const;
 
   TextView textOf(const Lexem& lexem) const {
     return text_.substr(lexem.begin, lexem.end - lexem.begin);
@@ -166,8 +169,15 @@ class Lexer {
     int32_t column = 1;
   };
 
+  /// The line unitColumnOf found last and where it starts, to count from.
+  struct LineStart {
+    int32_t line = 0;
+    int32_t offset = 0;
+  };
+
   platform::ErrorText errorText_;
   mutable ColumnCursor column_;
+  mutable LineStart lineStart_;
   std::vector<Lexem> lexems_;
   std::vector<int32_t> preprocessorLines_;
   std::vector<int32_t> stringLiterals_;

@@ -85,6 +85,17 @@ TEST(Lexer, RecordsLinesOfFirstCharacters) {
   EXPECT_EQ(lexed.lexer.lineOf(lexed.lexer.count()), 0);
 }
 
+// Editors count columns in UTF-16 units: a character beyond the first plane takes two.
+TEST(Lexer, CountsUnitColumnsFromTheLineStart) {
+  Lexed lexed("А = \"\xF0\x9F\x98\x80\" + Б;\r\n\tВ(Г);\r\n");
+  ASSERT_TRUE(lexed.ok);
+  std::string columns;
+  for (int32_t i = 0; i < lexed.lexer.count(); ++i)
+    columns += std::to_string(lexed.lexer.unitColumnOf(i)) + " ";
+  EXPECT_EQ(columns, "1 3 5 10 12 13 2 3 4 5 6 ");
+  EXPECT_EQ(lexed.lexer.unitColumnOf(lexed.lexer.count()), 0);
+}
+
 // Only a line feed ends a line, wherever it stands among the units the scan reads at once.
 TEST(Lexer, NumbersLinesByLineFeeds) {
   struct Case {

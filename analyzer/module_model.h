@@ -71,6 +71,8 @@ struct CallInfo {
   /// Index in `ModuleModel::functions` of the definition whose body holds the call; -1 for a
   /// call in the start or end block.
   int32_t definition = -1;
+  /// The column of the call's first character, 1-based, in UTF-16 units.
+  int32_t column = 0;
 };
 
 class ModuleModel {

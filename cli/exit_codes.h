@@ -19,6 +19,11 @@ constexpr int kAllAnalysed = 0;
 constexpr int kSomeNotAnalysed = 1;
 constexpr int kProblemsFound = 1;
 
+/// brenn check: no problem of the --fail-on level was found (one was: kProblemsFound); the
+/// arguments were wrong or an input could not be read, so nothing was checked.
+constexpr int kNoProblems = 0;
+constexpr int kCouldNotCheck = 2;
+
 /// brenn diff: the two versions are the same; they differ.
 constexpr int kSame = 0;
 constexpr int kDifferent = 1;

@@ -1,10 +1,11 @@
 // Generator of the README's option tables, one per program or subcommand, from the option tables
 // the programs read their arguments with.
-// Usage: readme_options brenn | xref | diff | lsp | tarvik | cfpack
+// Usage: readme_options brenn | xref | diff | lsp | check | tarvik | cfpack
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "cli/brenn/check_options.h"
 #include "cli/brenn/configuration_options.h"
 #include "cli/brenn/lsp_options.h"
 #include "cli/brenn/options.h"
@@ -26,6 +27,7 @@ const Table kTables[] = {
     {"xref", "brenn xref", brenn::cli::xrefOptionSpellings},
     {"diff", "brenn diff", brenn::cli::diffOptionSpellings},
     {"lsp", "brenn lsp", brenn::cli::lspOptionSpellings},
+    {"check", "brenn check", brenn::cli::checkOptionSpellings},
     {"tarvik", "tarvik", tarvik::cli::optionSpellings},
     {"cfpack", "cfpack", cfpack::optionSpellings},
 };
@@ -44,6 +46,6 @@ int main(int argc, char** argv) {
                  : 1;
     }
   }
-  std::fputs("usage: readme_options brenn | xref | diff | lsp | tarvik | cfpack\n", stderr);
+  std::fputs("usage: readme_options brenn | xref | diff | lsp | check | tarvik | cfpack\n", stderr);
   return 2;
 }

@@ -51,13 +51,16 @@ int runProcess(const std::wstring& commandLine);
 std::string runCapturing(const std::wstring& commandLine);
 
 /// The keys of the brenn command's JSON that no member returns: the calls' enclosing
-/// definitions, the digests, variables, calls by module name and described names that
-/// whole-configuration answers read back, and the places of the error and the warnings.
-constexpr const char* kCommandOnlyKeys[] = {
-    "definition",        "bodyMD5",          "locals",           "moduleBodyMD5",
-    "errorLine",         "errorColumn",      "warningPositions", "codeMD5",
-    "commentMD5",        "headerCommentMD5", "betweenCodeMD5",   "betweenCommentMD5",
-    "callsByModuleName", "describedNames"};
+/// definitions and columns, the digests, variables, calls by module name and described names
+/// that whole-configuration answers read back, and the places of the error and the warnings.
+constexpr const char* kCommandOnlyKeys[] = {"definition",        "column",
+                                            "bodyMD5",           "locals",
+                                            "moduleBodyMD5",     "errorLine",
+                                            "errorColumn",       "warningPositions",
+                                            "codeMD5",           "commentMD5",
+                                            "headerCommentMD5",  "betweenCodeMD5",
+                                            "betweenCommentMD5", "callsByModuleName",
+                                            "describedNames"};
 
 /// A path of the build machine as a Windows program under Wine sees it (drive Z: is the root).
 std::wstring windowsPath(const char* path);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/brenn/analysis_command.h"
+#include "cli/brenn/check_command.h"
 #include "cli/brenn/diff_command.h"
 #include "cli/brenn/lsp_command.h"
 #include "cli/brenn/xref_command.h"
@@ -25,8 +26,8 @@ struct Subcommand {
 };
 
 // One row per subcommand; any other first argument starts the analysis of module files.
-constexpr std::array<Subcommand, 3> kSubcommands{
-    {{"xref", runXref}, {"diff", runDiff}, {"lsp", runLsp}}};
+constexpr std::array<Subcommand, 4> kSubcommands{
+    {{"xref", runXref}, {"diff", runDiff}, {"lsp", runLsp}, {"check", runCheck}}};
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              bool errIsTerminal) {

@@ -14,14 +14,6 @@ namespace {
 
 using Row = platform::Option<ConfigurationOptions>;
 
-bool parseCount(std::string_view text, unsigned high, unsigned& number) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos ||
-      (text.size() > 1 && text[0] == '0'))
-    return false;
-  number = static_cast<unsigned>(std::stoul(std::string(text)));
-  return number >= 1 && number <= high;
-}
-
 constexpr Row kExt = {kExtSpelling, [](ConfigurationOptions& o, const std::string& v) {
                         o.extensions.push_back(v);
                         return true;
@@ -35,13 +27,12 @@ constexpr Row kCommonModulesFrom = {kCommonModulesFromSpelling,
                                       o.commonModulesFrom.push_back(v);
                                       return true;
                                     }};
-constexpr Row kCommonModule = {
-    {"common-module", 0, "NAME", "register a common module (repeatable)", nullptr},
-    [](ConfigurationOptions& o, const std::string& v) {
-      o.commonModules.push_back(v);
-      return true;
-    }};
-constexpr Row k82 = {{"82", 0, nullptr, "read the modules in 8.2 mode", nullptr},
+constexpr Row kCommonModule = {kCommonModuleSpelling,
+                               [](ConfigurationOptions& o, const std::string& v) {
+                                 o.commonModules.push_back(v);
+                                 return true;
+                               }};
+constexpr Row k82 = {k82Spelling,
                      [](ConfigurationOptions& o, const std::string&) { return o.is82 = true; }};
 constexpr Row kContexts = {kContextsSpelling, [](ConfigurationOptions& o, const std::string& v) {
                              o.contexts = v.size() == 1 ? v[0] - '0' : -1;
@@ -84,18 +75,14 @@ constexpr Row kWarnings = {{"warnings", 0, "WHICH",
                              o.warnings = lines;
                              return known;
                            }};
-constexpr Row kQuiet = {{"quiet", 'q', nullptr, "print no progress line", nullptr},
+constexpr Row kQuiet = {kQuietSpelling,
                         [](ConfigurationOptions& o, const std::string&) { return o.quiet = true; }};
-constexpr Row kJobs = {
-    {"jobs", 'j', "N", "analyse N files at once (default: one per processor)",
-     "a number of files from 1 to 4096"},
-    [](ConfigurationOptions& o, const std::string& v) { return parseCount(v, 4096, o.jobs); }};
-constexpr Row kFromJson = {
-    {"from-json", 0, nullptr,
-     "the operands are JSON Lines saved by brenn --json (also\nwhen their names end in .json or "
-     ".jsonl)",
-     nullptr},
-    [](ConfigurationOptions& o, const std::string&) { return o.fromJson = true; }};
+constexpr Row kJobs = {kJobsSpelling, [](ConfigurationOptions& o, const std::string& v) {
+                         return parseCount(v, 4096, o.jobs);
+                       }};
+constexpr Row kFromJson = {kFromJsonSpelling, [](ConfigurationOptions& o, const std::string&) {
+                             return o.fromJson = true;
+                           }};
 constexpr Row kJson = {{"json", 0, nullptr, "print JSON Lines instead of readable lines", nullptr},
                        [](ConfigurationOptions& o, const std::string&) { return o.json = true; }};
 constexpr Row kGraph = {
@@ -277,6 +264,14 @@ bool analysisOptionsFit(const ConfigurationOptions& options, std::string& error)
 }
 
 }  // namespace
+
+bool parseCount(std::string_view text, unsigned high, unsigned& number) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos ||
+      (text.size() > 1 && text[0] == '0'))
+    return false;
+  number = static_cast<unsigned>(std::stoul(std::string(text)));
+  return number >= 1 && number <= high;
+}
 
 bool parseXrefOptions(const std::vector<std::string>& args, ConfigurationOptions& options,
                       std::string& error) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/brenn/module_encoding.h"
@@ -49,6 +50,24 @@ inline constexpr platform::OptionSpelling kEncodingSpelling = {
     "utf-8, cp1251 or auto"};
 inline constexpr platform::OptionSpelling kDebugLogSpelling = {
     "debug-log", 0, "PATH", "write the analyzer's debug log to PATH", nullptr};
+
+inline constexpr platform::OptionSpelling kQuietSpelling = {"quiet", 'q', nullptr,
+                                                            "print no progress line", nullptr};
+inline constexpr platform::OptionSpelling kCommonModuleSpelling = {
+    "common-module", 0, "NAME", "register a common module (repeatable)", nullptr};
+inline constexpr platform::OptionSpelling k82Spelling = {"82", 0, nullptr,
+                                                         "read the modules in 8.2 mode", nullptr};
+inline constexpr platform::OptionSpelling kJobsSpelling = {
+    "jobs", 'j', "N", "analyse N files at once (default: one per processor)",
+    "a number of files from 1 to 4096"};
+inline constexpr platform::OptionSpelling kFromJsonSpelling = {
+    "from-json", 0, nullptr,
+    "the operands are JSON Lines saved by brenn --json (also\nwhen their names end in .json or "
+    ".jsonl)",
+    nullptr};
+
+/// A count from 1 to `high` written in decimal without leading zeros, at most 4 digits.
+bool parseCount(std::string_view text, unsigned high, unsigned& number);
 
 struct ConfigurationOptions {
   /// Module files, folders and, with fromJson or a .json/.jsonl name, saved JSON Lines.

@@ -1,10 +1,8 @@
 // Graph output: the format told by the file name's extension.
 #include "cli/brenn/graph_output.h"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "analyzer/name_hash.h"
+#include "cli/brenn/text_file.h"
 #include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/program.h"
@@ -25,26 +23,6 @@ std::string formatOf(const std::string& path) {
   return {};
 }
 
-bool writeText(const std::string& path, const std::string& dot, std::string& error) {
-  FILE* file = platform::openFile(platform::pathFromBytes(path), "wb");
-  if (!file) {
-    error = path + ": " + platform::utf16ToUtf8(platform::errorDescription(errno));
-    return false;
-  }
-  // The error of the step that failed: a full disk shows at the write or only at the close,
-  // when the buffered text goes out.
-  errno = 0;
-  const bool written = std::fwrite(dot.data(), 1, dot.size(), file) == dot.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  const int closeError = errno;
-  if (written && closed)
-    return true;
-  error = path + ": " +
-          platform::utf16ToUtf8(platform::errorDescription(written ? closeError : writeError));
-  return false;
-}
-
 }  // namespace
 
 bool writeGraph(const std::string& path, const std::string& dot,
@@ -55,7 +33,7 @@ bool writeGraph(const std::string& path, const std::string& dot,
     return false;
   }
   if (format == "dot")
-    return writeText(path, dot, error);
+    return writeTextFile(path, dot, error);
   platform::ErrorText failure;
   switch (platform::runProgram({"dot", "-T" + format, "-o", path}, dot, timeLimit, failure)) {
   case platform::ProgramOutcome::Succeeded:

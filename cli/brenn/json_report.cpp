@@ -116,6 +116,7 @@ void writeCall(JsonWriter& json, const CallInfo& call) {
   json.key("cycle").value(asInt16(call.cycle));
   json.key("lexem").value(call.lexem);
   json.key("line").value(call.line);
+  json.key("column").value(call.column);
   json.key("needResult").value(call.needResult);
   json.key("asFunction").value(call.asFunction);
   json.key("parameters").beginArray();

@@ -47,7 +47,8 @@ TEST(JsonReport, EveryRecord) {
   model.functions.push_back(function);
   model.startBlock = {true, 0, 1, 1, 2, u"s"};
   model.strings.push_back({7, 8, u"Справочник.Товары"});
-  model.calls.push_back({u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}, 0});
+  model.calls.push_back(
+      {u"Общий.Ф", 3, 0x18000, 9, 10, true, false, {u"а", u"", u"Б(1, 2)"}, 0, 3});
   ModuleFacts facts;
   facts.locals.push_back(u"Итог");
   facts.definitions.push_back({u"b", 0, 1, {u"c", u"k"}});
@@ -76,7 +77,8 @@ TEST(JsonReport, EveryRecord) {
             "\"lineFinish\":0,\"md5\":\"\",\"bodyMD5\":\"\",\"codeMD5\":\"\",\"commentMD5\":\"\"},"
             "\"strings\":[{\"value\":\"Справочник.Товары\",\"lexem\":7,\"line\":8}],"
             "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
-            "\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б(1, 2)\"],"
+            "\"column\":3,\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б("
+            "1, 2)\"],"
             "\"definition\":0}],\"moduleBodyMD5\":\"mb\",\"headerCommentMD5\":\"h\","
             "\"betweenCodeMD5\":\"bc\",\"betweenCommentMD5\":\"bk\","
             "\"callsByModuleName\":[{\"module\":\"Склад\",\"procedure\":\"Списать\","

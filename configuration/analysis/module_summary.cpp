@@ -54,8 +54,12 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     }
     summary.definitions.push_back(std::move(definition));
   }
-  for (const CallInfo& call : model->calls)
-    summary.calls.push_back({call.name, call.type, call.line, call.definition, {}});
+  for (const CallInfo& call : model->calls) {
+    CallSummary summarised{call.name, call.type, call.line, call.definition, {}};
+    summarised.column = call.column;
+    summarised.arguments = call.asFunction ? static_cast<int32_t>(call.parameters.size()) : -1;
+    summary.calls.push_back(std::move(summarised));
+  }
   for (const CallByModuleName& call : facts.callsByModuleName) {
     const TextView lookup =
         call.lookup >= 0 && call.lookup < static_cast<int32_t>(model->calls.size())
@@ -68,6 +72,8 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
   summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5, facts.endSplit);
   summary.headerCommentMD5 = facts.headerCommentMD5;
   summary.betweenSplit = facts.betweenSplit;
+  if (facts.text)
+    summary.ignores = ignoreMarksIn(*facts.text);
   if (keepText)
     summary.text = facts.text;
   return summary;

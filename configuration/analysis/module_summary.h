@@ -10,6 +10,7 @@
 
 #include "analyzer/digest.h"
 #include "analyzer/module_facts.h"
+#include "configuration/analysis/ignore_marks.h"
 #include "configuration/sources/module_identity.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
@@ -60,6 +61,10 @@ struct CallSummary {
   /// For a call by module name, the call as written: "Модуль.Списать" through a variable,
   /// `ОбщегоНазначения.ОбщийМодуль("Склад").Списать` directly; empty for the others.
   Text written;
+  /// 1-based, in UTF-16 units; 0 where saved lines older than the column are read back.
+  int32_t column = 0;
+  /// The number of arguments written; -1 when the call has no argument list.
+  int32_t arguments = -1;
 };
 
 /// The summary of a call by module name: `lookupName` is the name of the call that names the
@@ -87,6 +92,9 @@ struct ModuleSummary {
   std::string file;
   ModuleIdentity identity;
   bool parsed = false;
+  /// False when the module's text could not be had: its file unreadable, its container's entry
+  /// broken; `error` says why.
+  bool textRead = true;
   Text error;
   /// Where the analyzer stopped; line 0 when the place is unknown (a file that could not be read).
   platform::TextPosition errorPosition;
@@ -101,6 +109,8 @@ struct ModuleSummary {
   /// The analyzer's warnings, kept only where the settings ask for them (the language server's
   /// diagnostics, --diagnostics); saved lines read back give those they hold.
   std::vector<WarningSummary> warnings;
+  /// The comments' marks that silence a check's rule; none when read back from saved lines.
+  std::vector<IgnoreMark> ignores;
   BlockSummary startBlock;
   BlockSummary endBlock;
   DigestText headerCommentMD5;

@@ -201,11 +201,17 @@ class RecordReader {
     const std::string where = indexed("calls", index);
     const std::string range = "not the index of one of the line's " + std::to_string(definitions) +
                               " definitions, nor -1";
-    return {textAt(call, "name"),
-            numberAt(call, "type", where, 0, kCallTypes - 1, "no call type (0 to 5)", -1),
-            lineAt(call, "line", where),
-            numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
-                     range.c_str(), -1)};
+    CallSummary summary{
+        textAt(call, "name"),
+        numberAt(call, "type", where, 0, kCallTypes - 1, "no call type (0 to 5)", -1),
+        lineAt(call, "line", where),
+        numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
+                 range.c_str(), -1)};
+    summary.column = numberAt(call, "column", where, 0, std::numeric_limits<int32_t>::max(),
+                              "no column number", 0);
+    if (flagAt(call, "asFunction"))
+      summary.arguments = static_cast<int32_t>(arrayAt(call, "parameters").size());
+    return summary;
   }
 
   CallSummary callByModuleNameOf(const json& call, size_t index,

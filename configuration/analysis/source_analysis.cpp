@@ -63,6 +63,7 @@ bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settin
     if (!module.unreadReason.empty()) {
       summary = summariseModule(module.path, module.identity, false, module.unreadReason, nullptr,
                                 ModuleFacts());
+      summary.textRead = false;
       return false;
     }
     std::string read;
@@ -71,6 +72,7 @@ bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settin
       if (!platform::readFileContents(platform::pathFromBytes(module.path), read, failure)) {
         summary = summariseModule(module.path, module.identity, false, failure.text(), nullptr,
                                   ModuleFacts());
+        summary.textRead = false;
         return false;
       }
     }

@@ -1,0 +1,38 @@
+// Changed files: the lists as git prints them, matched against module paths of either separator.
+#include "configuration/answers/changed_files.h"
+
+#include <gtest/gtest.h>
+
+namespace brenn::configuration {
+namespace {
+
+TEST(ChangedFiles, KeepsTheProblemsOfTheModulesListed) {
+  std::vector<ModuleSummary> modules(4);
+  modules[0].file = "conf/CommonModules/Склад/Ext/Module.bsl";
+  modules[1].file = "conf\\CommonModules\\Заказы\\Ext\\Module.bsl";
+  modules[2].file = "releases/demo.cf/ОбщийМодуль.Выпечка.Модуль.txt";
+  modules[3].file = "conf/Documents/ExtModule.bsl";
+  std::vector<Problem> problems(4);
+  for (int32_t i = 0; i < 4; ++i)
+    problems[i].module = i;
+  const struct {
+    const char* list;
+    const char* kept;
+  } cases[] = {
+      {"conf/CommonModules/Склад/Ext/Module.bsl\n", "0"},
+      {"./CommonModules/Заказы/Ext/Module.bsl\r\n", "1"},
+      {"Ext/Module.bsl\n\nreleases/demo.cf\n", "012"},
+      // A name's end that is not a whole folder's names is no match.
+      {"Module.bsl\nModule.bsl.orig\n", "01"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string kept;
+    for (const Problem& problem : problemsInFiles(problems, modules, changedFilesIn(c.list)))
+      kept += std::to_string(problem.module);
+    EXPECT_EQ(kept, c.kept) << c.list;
+  }
+}
+
+}  // namespace
+}  // namespace brenn::configuration

@@ -1,0 +1,214 @@
+// Check problems: one pass over the resolved calls, the ordinals of the calls counted only in
+// modules that have a problem, then the modules' own problems.
+#include "configuration/answers/check_problems.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "configuration/answers/problem_fingerprint.h"
+#include "platform/format.h"
+#include "platform/letters.h"
+
+namespace brenn::configuration {
+namespace {
+
+// The rule an outcome of the cross-reference breaks for a call of `type`, if any. A module
+// reached by name that is missing is an optional part left out, no problem.
+bool ruleOfOutcome(CallOutcome outcome, int32_t type, Rule& rule) {
+  switch (outcome) {
+  case CallOutcome::NoModule:
+    rule = Rule::UnresolvedCall;
+    return type != kCallByModuleNameType;
+  case CallOutcome::NoProcedure:
+    rule = Rule::UnresolvedCall;
+    return true;
+  case CallOutcome::NotExported:
+    rule = Rule::NotExported;
+    return true;
+  case CallOutcome::ProbablyVariable:
+    rule = Rule::ProbableVariable;
+    return true;
+  case CallOutcome::ProbablyAttribute:
+    rule = Rule::PossibleAttribute;
+    return true;
+  default:
+    return false;
+  }
+}
+
+// How many of the definition's parameters a call must give: those without a default.
+int32_t requiredArguments(const DefinitionSummary& definition) {
+  int32_t required = 0;
+  for (const ParameterForm& form : definition.parameterForms) {
+    if (!form.defaultValue)
+      ++required;
+  }
+  return required;
+}
+
+Text outcomeMessage(const std::vector<ModuleSummary>& modules, const CallSummary& call,
+                    const ResolvedCall& resolved) {
+  switch (resolved.outcome) {
+  case CallOutcome::NoModule:
+    return call.name + u" reaches no procedure: no common module of that name";
+  case CallOutcome::NoProcedure:
+    return call.name + u" reaches no procedure: " +
+           modules[resolved.target.module].identity.name() + u" defines none of that name";
+  case CallOutcome::NotExported:
+    return call.name + u" reaches a procedure that is not exported";
+  case CallOutcome::ProbablyVariable:
+    return call.name + u": a parameter or variable has the module's name; a method of it?";
+  case CallOutcome::ProbablyAttribute:
+    return call.name + u" reaches no exported procedure: an attribute or tabular section?";
+  default:
+    return call.name;
+  }
+}
+
+// The problem of the argument count of a call that reaches `target`, if it has one.
+bool argumentProblem(const CallSummary& call, const DefinitionSummary& target, Text& message) {
+  if (call.arguments < 0)
+    return false;
+  const int32_t parameters = static_cast<int32_t>(target.parameters.size());
+  const int32_t required = requiredArguments(target);
+  if (call.arguments > parameters) {
+    message = platform::formatText(u"%s takes %d arguments at most, %d given",
+                                   {call.name, parameters, call.arguments});
+    return true;
+  }
+  if (call.arguments < required) {
+    message = platform::formatText(u"%s needs %d arguments at least, %d given",
+                                   {call.name, required, call.arguments});
+    return true;
+  }
+  return false;
+}
+
+class ProblemFinder {
+ public:
+  ProblemFinder(const std::vector<ModuleSummary>& modules, const CrossReference& xref,
+                const RuleSet& rules)
+      : modules_(modules), xref_(xref), rules_(rules) {}
+
+  std::vector<Problem> find() {
+    size_t next = 0;
+    for (size_t m = 0; m < modules_.size(); ++m) {
+      const size_t first = next;
+      next += modules_[m].calls.size();
+      checkModule(static_cast<int32_t>(m), first);
+    }
+    if (rules_.isOn(Rule::UnusedExport)) {
+      for (const DefinitionRef& ref : xref_.unusedExports) {
+        const DefinitionSummary& definition = modules_[ref.module].definitions[ref.definition];
+        add(Rule::UnusedExport, ref.module, definition.line, 0,
+            u"exported " + definition.name + u" is called by no module", definition.name,
+            definition.name, 0);
+      }
+    }
+    std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
+      if (a.module != b.module)
+        return a.module < b.module;
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return std::move(problems_);
+  }
+
+ private:
+  struct CallProblem {
+    int32_t call;
+    Rule rule;
+    Text message;
+  };
+
+  void checkModule(int32_t m, size_t firstCall) {
+    const ModuleSummary& module = modules_[m];
+    if (!module.parsed && rules_.isOn(Rule::ParseError))
+      add(Rule::ParseError, m, module.errorPosition.line, module.errorPosition.column, module.error,
+          {}, {}, 0);
+    std::vector<CallProblem> found;
+    for (size_t c = 0; c < module.calls.size(); ++c) {
+      const ResolvedCall& resolved = xref_.calls[firstCall + c];
+      Rule rule;
+      if (ruleOfOutcome(resolved.outcome, module.calls[c].type, rule) && rules_.isOn(rule))
+        found.push_back(
+            {static_cast<int32_t>(c), rule, outcomeMessage(modules_, module.calls[c], resolved)});
+      // An interface's calls are the commands the platform calls with arguments of its own,
+      // which its listing does not write.
+      if (!rules_.isOn(Rule::ArgumentCount) || module.identity.role() == ModuleRole::Interface ||
+          resolved.target.definition < 0 ||
+          (resolved.outcome != CallOutcome::Resolved &&
+           resolved.outcome != CallOutcome::NotExported))
+        continue;
+      const DefinitionSummary& target =
+          modules_[resolved.target.module].definitions[resolved.target.definition];
+      Text message;
+      if (argumentProblem(module.calls[c], target, message))
+        found.push_back({static_cast<int32_t>(c), Rule::ArgumentCount, std::move(message)});
+    }
+    if (found.empty())
+      return;
+    const std::vector<int32_t> ordinals = ordinalsOf(module);
+    for (CallProblem& problem : found) {
+      const CallSummary& call = module.calls[problem.call];
+      add(problem.rule, m, call.line, call.column, std::move(problem.message),
+          definitionName(module, call.definition), call.name, ordinals[problem.call]);
+    }
+  }
+
+  // For each call, how many calls of its name come before it in its definition.
+  static std::vector<int32_t> ordinalsOf(const ModuleSummary& module) {
+    std::unordered_map<Text, int32_t> seen;
+    std::vector<int32_t> ordinals;
+    ordinals.reserve(module.calls.size());
+    for (const CallSummary& call : module.calls) {
+      Text key = platform::utf8ToUtf16(std::to_string(call.definition)) + u':' +
+                 platform::upperText(call.name);
+      ordinals.push_back(seen[std::move(key)]++);
+    }
+    return ordinals;
+  }
+
+  static TextView definitionName(const ModuleSummary& module, int32_t definition) {
+    if (definition < 0 || definition >= static_cast<int32_t>(module.definitions.size()))
+      return {};
+    return module.definitions[definition].name;
+  }
+
+  void add(Rule rule, int32_t m, int32_t line, int32_t column, Text message, TextView definition,
+           TextView name, int32_t ordinal) {
+    if (silenced(modules_[m], rule, line))
+      return;
+    Problem problem;
+    problem.rule = rule;
+    problem.module = m;
+    problem.line = line;
+    problem.column = column;
+    problem.message = std::move(message);
+    problem.fingerprint =
+        problemFingerprint(rule, modules_[m].identity.name(), definition, name, ordinal);
+    problems_.push_back(std::move(problem));
+  }
+
+  static bool silenced(const ModuleSummary& module, Rule rule, int32_t line) {
+    const Text id = platform::utf8ToUtf16(ruleRow(rule).id);
+    for (const IgnoreMark& mark : module.ignores) {
+      if ((mark.line == line || mark.line + 1 == line) && mark.rule == id)
+        return true;
+    }
+    return false;
+  }
+
+  const std::vector<ModuleSummary>& modules_;
+  const CrossReference& xref_;
+  const RuleSet& rules_;
+  std::vector<Problem> problems_;
+};
+
+}  // namespace
+
+std::vector<Problem> findProblems(const std::vector<ModuleSummary>& modules,
+                                  const CrossReference& xref, const RuleSet& rules) {
+  return ProblemFinder(modules, xref, rules).find();
+}
+
+}  // namespace brenn::configuration
