@@ -1,6 +1,6 @@
 // Generator of the README's option tables, one per program or subcommand, from the option tables
 // the programs read their arguments with.
-// Usage: readme_options brenn | xref | diff | lsp | check | tarvik | cfpack
+// Usage: readme_options brenn | xref | diff | lsp | check | show | tarvik | cfpack
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +9,7 @@
 #include "cli/brenn/configuration_options.h"
 #include "cli/brenn/lsp_options.h"
 #include "cli/brenn/options.h"
+#include "cli/brenn/show_command.h"
 #include "cli/cfpack/cfpack_command.h"
 #include "cli/tarvik/tarvik_command.h"
 #include "platform/option_table.h"
@@ -28,6 +29,7 @@ const Table kTables[] = {
     {"diff", "brenn diff", brenn::cli::diffOptionSpellings},
     {"lsp", "brenn lsp", brenn::cli::lspOptionSpellings},
     {"check", "brenn check", brenn::cli::checkOptionSpellings},
+    {"show", "brenn show", brenn::cli::showOptionSpellings},
     {"tarvik", "tarvik", tarvik::cli::optionSpellings},
     {"cfpack", "cfpack", cfpack::optionSpellings},
 };
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
                  : 1;
     }
   }
-  std::fputs("usage: readme_options brenn | xref | diff | lsp | check | tarvik | cfpack\n", stderr);
+  std::fputs("usage: readme_options brenn | xref | diff | lsp | check | show | tarvik | cfpack\n",
+             stderr);
   return 2;
 }

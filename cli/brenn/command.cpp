@@ -10,6 +10,7 @@
 #include "cli/brenn/check_command.h"
 #include "cli/brenn/diff_command.h"
 #include "cli/brenn/lsp_command.h"
+#include "cli/brenn/show_command.h"
 #include "cli/brenn/xref_command.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
@@ -26,8 +27,11 @@ struct Subcommand {
 };
 
 // One row per subcommand; any other first argument starts the analysis of module files.
-constexpr std::array<Subcommand, 4> kSubcommands{
-    {{"xref", runXref}, {"diff", runDiff}, {"lsp", runLsp}, {"check", runCheck}}};
+constexpr std::array<Subcommand, 5> kSubcommands{{{"xref", runXref},
+                                                  {"diff", runDiff},
+                                                  {"lsp", runLsp},
+                                                  {"check", runCheck},
+                                                  {"show", runShow}}};
 
 int dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              bool errIsTerminal) {
