@@ -27,6 +27,8 @@ const Table kTables[] = {
     {"brenn", "brenn", brenn::cli::optionSpellings},
     {"xref", "brenn xref", brenn::cli::xrefOptionSpellings},
     {"diff", "brenn diff", brenn::cli::diffOptionSpellings},
+    {"check", "brenn check", brenn::cli::checkOptionSpellings},
+    {"show", "brenn show", brenn::cli::showOptionSpellings},
     {"lsp", "brenn lsp", brenn::cli::lspOptionSpellings},
     {"check", "brenn check", brenn::cli::checkOptionSpellings},
     {"show", "brenn show", brenn::cli::showOptionSpellings},
