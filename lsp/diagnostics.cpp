@@ -100,9 +100,9 @@ void addWarnings(const WorkspaceIndex& index, int32_t module, PositionEncoding e
     if (group.size() > 1) {
       Json related = Json::array();
       for (size_t i = 1; i < group.size(); ++i)
-        related.push_back({{"location", location(index, module, places.warnings[group[i]],
-                                                 encoding)},
-                           {"message", text}});
+        related.push_back(
+            {{"location", location(index, module, places.warnings[group[i]], encoding)},
+             {"message", text}});
       item["relatedInformation"] = std::move(related);
     }
     diagnostics.push_back(std::move(item));

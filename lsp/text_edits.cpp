@@ -24,11 +24,11 @@ size_t offsetOfPosition(std::string_view text, int32_t line, int32_t character,
   }
   int32_t units = 0;
   while (at < text.size() && units < character && text[at] != '\r' && text[at] != '\n') {
-    const size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[at])),
-                                   text.size() - at);
+    const size_t length =
+        std::min(sequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
     // Outside the basic plane a character is two UTF-16 units.
-    units += encoding == PositionEncoding::Utf8 ? static_cast<int32_t>(length)
-                                                : (length == 4 ? 2 : 1);
+    units +=
+        encoding == PositionEncoding::Utf8 ? static_cast<int32_t>(length) : (length == 4 ? 2 : 1);
     at += length;
   }
   return at;
