@@ -78,40 +78,42 @@ const char* callProblem(const WorkspaceIndex& index, const ResolvedCall& call,
   return nullptr;
 }
 
+/// How many of the other places of a warning text its message lists.
+constexpr size_t kListedLines = 10;
+
+// The lines of a group's other places, as the editor numbers them.
+std::string otherLines(const std::vector<lsp::TextSpan>& spans, const std::vector<size_t>& group) {
+  std::string lines;
+  for (size_t i = 1; i < group.size() && i <= kListedLines; ++i)
+    lines += (i > 1 ? ", " : "") + std::to_string(spans[group[i]].start.line + 1);
+  return group.size() > kListedLines + 1 ? lines + ", ..." : lines;
+}
+
 void addWarnings(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding,
                  Json& diagnostics) {
   const ModuleSummary& summary = index.modules[module];
-  const brenn::configuration::ModulePlaces& places = index.places[module];
-  // The first place of each text, in the order of the first places.
-  std::map<brenn::configuration::Text, size_t> firstOf;
+  const std::vector<lsp::TextSpan>& spans = index.places[module].warnings;
+  // The places of each text, the groups in the order of their first places.
+  std::map<brenn::configuration::Text, size_t> groupOf;
   std::vector<std::vector<size_t>> groups;
   for (size_t w = 0; w < summary.warnings.size(); ++w) {
-    const auto [found, added] = firstOf.try_emplace(summary.warnings[w].text, groups.size());
+    const auto [found, added] = groupOf.try_emplace(summary.warnings[w].text, groups.size());
     if (added)
       groups.emplace_back();
     groups[found->second].push_back(w);
   }
   for (const std::vector<size_t>& group : groups) {
-    const std::string text = utf8(summary.warnings[group.front()].text);
-    std::string message = text;
+    std::string message = utf8(summary.warnings[group.front()].text);
     if (group.size() > 1)
-      message += " (and " + std::to_string(group.size() - 1) + " more like it in this module)";
-    Json item = diagnostic(places.warnings[group.front()], encoding, kWarning, message);
-    if (group.size() > 1) {
-      Json related = Json::array();
-      for (size_t i = 1; i < group.size(); ++i)
-        related.push_back(
-            {{"location", location(index, module, places.warnings[group[i]], encoding)},
-             {"message", text}});
-      item["relatedInformation"] = std::move(related);
-    }
-    diagnostics.push_back(std::move(item));
+      message += " (and " + std::to_string(group.size() - 1) +
+                 " more like it in this module: lines " + otherLines(spans, group) + ")";
+    diagnostics.push_back(diagnostic(spans[group.front()], encoding, kWarning, message));
   }
 }
 
 }  // namespace
 
-Json moduleDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding) {
+Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding) {
   const ModuleSummary& summary = index.modules[module];
   Json diagnostics = Json::array();
   if (!summary.parsed) {
@@ -120,6 +122,12 @@ Json moduleDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEnco
     diagnostics.push_back(std::move(item));
   }
   addWarnings(index, module, encoding, diagnostics);
+  return diagnostics;
+}
+
+Json callDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding) {
+  const ModuleSummary& summary = index.modules[module];
+  Json diagnostics = Json::array();
   const int32_t first = index.firstCall[module];
   for (size_t c = 0; c < summary.calls.size(); ++c) {
     const ResolvedCall& call = index.xref.calls[first + c];

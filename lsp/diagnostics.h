@@ -8,12 +8,16 @@
 
 namespace lsp {
 
-/// The Diagnostic values of `module`: the error of a module that failed ("parse-error"); each
-/// warning text of the analyzer once, at its first place, with its other places as related
-/// information (a module that opens twenty regions gets one line about region lines, not twenty);
-/// and each call that fails or may fail, under the rule ids of brenn check: "unresolved-call",
-/// "not-exported", "probable-variable", "possible-attribute".
-Json moduleDiagnostics(const brenn::configuration::WorkspaceIndex& index, int32_t module,
-                       PositionEncoding encoding);
+/// The Diagnostic values of `module` that depend on its text alone: the error of a module that
+/// failed ("parse-error"), and each warning text of the analyzer once, at its first place, the
+/// lines of the others in its message (a module that opens twenty regions gets one line about
+/// region lines, not twenty).
+Json ownDiagnostics(const brenn::configuration::WorkspaceIndex& index, int32_t module,
+                    PositionEncoding encoding);
+
+/// Those of its calls that fail or may fail as the workspace resolves them, under the rule ids
+/// of brenn check: "unresolved-call", "not-exported", "probable-variable", "possible-attribute".
+Json callDiagnostics(const brenn::configuration::WorkspaceIndex& index, int32_t module,
+                     PositionEncoding encoding);
 
 }  // namespace lsp

@@ -33,6 +33,28 @@ std::string workspaceKey(const std::vector<std::string>& folders) {
   return key;
 }
 
+// The modules whose calls resolve otherwise in `after` than in `before` (the index's calls and
+// first calls before an edit), and `edited` itself, whose calls may be others altogether.
+std::vector<int32_t> changedModules(const brenn::configuration::WorkspaceIndex& after,
+                                    const std::vector<brenn::configuration::ResolvedCall>& before,
+                                    const std::vector<int32_t>& firstBefore, int32_t edited) {
+  std::vector<int32_t> changed;
+  for (size_t m = 0; m < after.modules.size(); ++m) {
+    const auto module = static_cast<int32_t>(m);
+    const size_t calls = after.modules[m].calls.size();
+    bool same = module != edited;
+    for (size_t c = 0; same && c < calls; ++c) {
+      const brenn::configuration::ResolvedCall& now = after.xref.calls[after.firstCall[m] + c];
+      const brenn::configuration::ResolvedCall& then = before[firstBefore[m] + c];
+      same = now.outcome == then.outcome && now.target.module == then.target.module &&
+             now.target.definition == then.target.definition;
+    }
+    if (!same)
+      changed.push_back(module);
+  }
+  return changed;
+}
+
 }  // namespace
 
 void Session::send(const Json& message) {
@@ -123,31 +145,51 @@ void Session::changeDocument(const std::string& path, const std::string* text) {
       return;
     text = &read;
   }
+  const std::vector<brenn::configuration::ResolvedCall> before = index_->xref.calls;
+  const std::vector<int32_t> firstBefore = index_->firstCall;
   brenn::configuration::replaceModuleText(*index_, module, *text);
-  publishDiagnostics();
+  own_[module] = ownDiagnostics(*index_, module, encoding);
+  publishDiagnosticsOf(changedModules(*index_, before, firstBefore, module));
 }
 
 void Session::publishDiagnostics() {
-  std::unordered_map<std::string, Json> current;
+  own_.clear();
+  std::vector<int32_t> all;
+  std::unordered_map<std::string, Json> stale = std::move(published_);
+  published_.clear();
   for (size_t m = 0; m < index_->modules.size(); ++m) {
-    Json diagnostics = moduleDiagnostics(*index_, static_cast<int32_t>(m), encoding);
-    if (!diagnostics.empty())
-      current.emplace(moduleUri(*index_, static_cast<int32_t>(m)), std::move(diagnostics));
+    own_.push_back(ownDiagnostics(*index_, static_cast<int32_t>(m), encoding));
+    all.push_back(static_cast<int32_t>(m));
+    // What was published for a module still held is compared with its diagnostics now.
+    const std::string uri = moduleUri(*index_, static_cast<int32_t>(m));
+    const auto kept = stale.find(uri);
+    if (kept != stale.end()) {
+      published_.insert(stale.extract(kept));
+    }
   }
-  static const Json kNone = Json::array();
-  for (const auto& [uri, diagnostics] : current) {
+  publishDiagnosticsOf(all);
+  // A document the index no longer holds is told it has none.
+  for (const auto& [uri, diagnostics] : stale)
+    send(notificationMessage("textDocument/publishDiagnostics",
+                             {{"uri", uri}, {"diagnostics", Json::array()}}));
+}
+
+void Session::publishDiagnosticsOf(const std::vector<int32_t>& modules) {
+  for (const int32_t m : modules) {
+    Json diagnostics = own_[m];
+    for (Json& item : callDiagnostics(*index_, m, encoding))
+      diagnostics.push_back(std::move(item));
+    const std::string uri = moduleUri(*index_, m);
     const auto before = published_.find(uri);
-    if (before == published_.end() || before->second != diagnostics)
-      send(notificationMessage("textDocument/publishDiagnostics",
-                               {{"uri", uri}, {"diagnostics", diagnostics}}));
+    if (before == published_.end() ? diagnostics.empty() : before->second == diagnostics)
+      continue;
+    send(notificationMessage("textDocument/publishDiagnostics",
+                             {{"uri", uri}, {"diagnostics", diagnostics}}));
+    if (diagnostics.empty())
+      published_.erase(uri);
+    else
+      published_[uri] = std::move(diagnostics);
   }
-  // A document whose problems went away is told so.
-  for (const auto& [uri, diagnostics] : published_) {
-    if (current.find(uri) == current.end())
-      send(notificationMessage("textDocument/publishDiagnostics",
-                               {{"uri", uri}, {"diagnostics", kNone}}));
-  }
-  published_ = std::move(current);
 }
 
 }  // namespace lsp

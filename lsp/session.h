@@ -46,7 +46,8 @@ class Session {
   /// Takes `text` as the module's text in the editor (the file's again when null) and publishes
   /// the diagnostics that changed, its own and those of its callers.
   void changeDocument(const std::string& path, const std::string* text);
-  /// The diagnostics of every module whose diagnostics differ from those published last.
+  /// The diagnostics of every module whose diagnostics differ from those published last, and
+  /// none for a document the index no longer holds.
   void publishDiagnostics();
 
   /// The texts of the documents the editor holds open, by path.
@@ -67,8 +68,13 @@ class Session {
   std::ostream& out_;
   std::ostream& log_;
   std::unique_ptr<brenn::configuration::WorkspaceIndex> index_;
+  /// Publishes the diagnostics of `modules` that differ from those published last.
+  void publishDiagnosticsOf(const std::vector<int32_t>& modules);
+
   /// The diagnostics last published, by document URI; a document with none is left out.
   std::unordered_map<std::string, Json> published_;
+  /// Each module's ownDiagnostics, made when its text was analysed.
+  std::vector<Json> own_;
   int32_t nextRequest_ = 1;
 };
 

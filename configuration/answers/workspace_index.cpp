@@ -26,22 +26,37 @@ void fitPlaces(const ModuleSummary& module, ModulePlaces& places) {
   places.warnings.resize(module.warnings.size());
 }
 
-// What the answers read across modules, made again from the modules' summaries.
-void resolveIndex(WorkspaceIndex& index) {
+// Every call resolved again, and where each module's calls start among them.
+void resolveCalls(WorkspaceIndex& index) {
   index.xref = crossReference(index.modules);
   index.firstCall.clear();
-  index.symbolNames.clear();
-  index.moduleOfFile.clear();
   int32_t calls = 0;
-  for (size_t m = 0; m < index.modules.size(); ++m) {
-    const ModuleSummary& module = index.modules[m];
+  for (const ModuleSummary& module : index.modules) {
     index.firstCall.push_back(calls);
     calls += static_cast<int32_t>(module.calls.size());
-    index.moduleOfFile.emplace(module.file, static_cast<int32_t>(m));
-    for (size_t d = 0; d < module.definitions.size(); ++d) {
-      index.symbolNames.push_back({platform::upperText(module.definitions[d].name),
-                                   {static_cast<int32_t>(m), static_cast<int32_t>(d)}});
-    }
+  }
+}
+
+// The symbol names of `module`, in definition order.
+std::vector<std::pair<Text, DefinitionRef>> symbolNamesOf(const WorkspaceIndex& index,
+                                                          int32_t module) {
+  std::vector<std::pair<Text, DefinitionRef>> names;
+  const ModuleSummary& summary = index.modules[module];
+  for (size_t d = 0; d < summary.definitions.size(); ++d)
+    names.push_back(
+        {platform::upperText(summary.definitions[d].name), {module, static_cast<int32_t>(d)}});
+  return names;
+}
+
+// What the answers read across modules, made from the modules' summaries.
+void resolveIndex(WorkspaceIndex& index) {
+  resolveCalls(index);
+  index.symbolNames.clear();
+  index.moduleOfFile.clear();
+  for (size_t m = 0; m < index.modules.size(); ++m) {
+    index.moduleOfFile.emplace(index.modules[m].file, static_cast<int32_t>(m));
+    for (auto& name : symbolNamesOf(index, static_cast<int32_t>(m)))
+      index.symbolNames.push_back(std::move(name));
   }
 }
 
@@ -86,7 +101,17 @@ void replaceModuleText(WorkspaceIndex& index, int32_t module, std::string_view b
   summary = std::move(analysed);
   index.places[module] = placesOf(bytes, summary);
   fitPlaces(summary, index.places[module]);
-  resolveIndex(index);
+  resolveCalls(index);
+  // The module's names in the place of its old ones, in module order; the others' stay.
+  std::vector<std::pair<Text, DefinitionRef>>& symbols = index.symbolNames;
+  symbols.erase(std::remove_if(symbols.begin(), symbols.end(),
+                               [module](const auto& name) { return name.second.module == module; }),
+                symbols.end());
+  const std::vector<std::pair<Text, DefinitionRef>> names = symbolNamesOf(index, module);
+  const auto first = std::find_if(symbols.begin(), symbols.end(), [module](const auto& name) {
+    return name.second.module > module;
+  });
+  symbols.insert(first, names.begin(), names.end());
 }
 
 int32_t moduleOfPath(const WorkspaceIndex& index, const std::string& path) {

@@ -233,7 +233,7 @@ async function cacheRestarts() {
 }
 
 // Diagnostics that follow the edits: an export removed in one module shows at its callers in the
-// others and putting it back clears them, typed in the editor or changed on disk; a region line
+// others and putting it back clears them, typed in the editor or changed on disk; region lines
 // warned about once per module, and a module that fails to parse.
 async function editsAndCallers() {
   const root = path.join(work, 'edited');
@@ -259,8 +259,8 @@ async function editsAndCallers() {
   assert.deepStrictEqual(codes(broken), ['parse-error']);
   const regions = seen[uriOf(store)];
   assert.strictEqual(regions.length, 1, JSON.stringify(regions));
-  assert.match(regions[0].message, /\(and 3 more like it in this module\)$/);
-  assert.strictEqual(regions[0].relatedInformation.length, 3);
+  assert.match(regions[0].message, /\(and 3 more like it in this module: lines 4, 5, 6\)$/);
+  assert.strictEqual(regions[0].range.start.line, 0);
   assert.deepStrictEqual([codes(order), codes(invoice)], [[], []]);
 
   const exportAt = {start: {line: 1, character: 22}, end: {line: 1, character: 30}};
