@@ -125,9 +125,10 @@ Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncodin
   return diagnostics;
 }
 
-Json callDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding) {
+std::string callDiagnosticsText(const WorkspaceIndex& index, int32_t module,
+                                PositionEncoding encoding) {
   const ModuleSummary& summary = index.modules[module];
-  Json diagnostics = Json::array();
+  std::string text;
   const int32_t first = index.firstCall[module];
   for (size_t c = 0; c < summary.calls.size(); ++c) {
     const ResolvedCall& call = index.xref.calls[first + c];
@@ -136,12 +137,18 @@ Json callDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncodi
     const Severity severity = brenn::configuration::severityOf(call.outcome, summary.calls[c].type);
     if (!rule || severity == Severity::None)
       continue;
-    Json item = diagnostic(index.places[module].calls[c], encoding,
-                           severity == Severity::Error ? kError : kWarning, message);
-    item["code"] = rule;
-    diagnostics.push_back(std::move(item));
+    const TextSpan& span = index.places[module].calls[c];
+    // The keys of `diagnostic`, and "code", in the order Json gives them.
+    text += (text.empty() ? "" : ",");
+    text += R"({"code":")" + std::string(rule) + R"(","message":)" + messageText(message) +
+            R"(,"range":{"end":{"character":)" + std::to_string(span.end.column(encoding)) +
+            R"(,"line":)" + std::to_string(span.end.line) + R"(},"start":{"character":)" +
+            std::to_string(span.start.column(encoding)) + R"(,"line":)" +
+            std::to_string(span.start.line) + R"(}},"severity":)" +
+            std::to_string(severity == Severity::Error ? kError : kWarning) +
+            R"(,"source":"brenn"})";
   }
-  return diagnostics;
+  return text;
 }
 
 }  // namespace lsp

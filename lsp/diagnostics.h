@@ -2,6 +2,8 @@
 // the analyzer's error and warnings, and the problems of its calls across the workspace.
 #pragma once
 
+#include <string>
+
 #include "configuration/answers/workspace_index.h"
 #include "lsp/json_rpc.h"
 #include "lsp/text_positions.h"
@@ -16,8 +18,10 @@ Json ownDiagnostics(const brenn::configuration::WorkspaceIndex& index, int32_t m
                     PositionEncoding encoding);
 
 /// Those of its calls that fail or may fail as the workspace resolves them, under the rule ids
-/// of brenn check: "unresolved-call", "not-exported", "probable-variable", "possible-attribute".
-Json callDiagnostics(const brenn::configuration::WorkspaceIndex& index, int32_t module,
-                     PositionEncoding encoding);
+/// of brenn check: "unresolved-call", "not-exported", "probable-variable", "possible-attribute";
+/// as the JSON text of the elements of their array, comma-separated, since a module called
+/// everywhere changes thousands of them at once.
+std::string callDiagnosticsText(const brenn::configuration::WorkspaceIndex& index, int32_t module,
+                                PositionEncoding encoding);
 
 }  // namespace lsp

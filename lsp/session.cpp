@@ -55,12 +55,25 @@ std::vector<int32_t> changedModules(const brenn::configuration::WorkspaceIndex& 
   return changed;
 }
 
+// The elements of a JSON array as text, comma-separated, without the brackets.
+std::string elementsText(const Json& array) {
+  const std::string text = messageText(array);
+  return text.substr(1, text.size() - 2);
+}
+
+// The publishDiagnostics notification of `diagnostics`, a JSON array's text.
+std::string diagnosticsMessage(const std::string& uri, const std::string& diagnostics) {
+  return R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)" +
+         messageText(uri) + R"(,"diagnostics":)" + diagnostics + "}}";
+}
+
 }  // namespace
 
-void Session::send(const Json& message) {
-  const std::string text = messageText(message);
+void Session::send(const Json& message) { sendText(messageText(message)); }
+
+void Session::sendText(const std::string& content) {
   std::lock_guard<std::mutex> lock(writing_);
-  writeFrame(out_, text);
+  writeFrame(out_, content);
 }
 
 void Session::log(const std::string& line) {
@@ -148,44 +161,42 @@ void Session::changeDocument(const std::string& path, const std::string* text) {
   const std::vector<brenn::configuration::ResolvedCall> before = index_->xref.calls;
   const std::vector<int32_t> firstBefore = index_->firstCall;
   brenn::configuration::replaceModuleText(*index_, module, *text);
-  own_[module] = ownDiagnostics(*index_, module, encoding);
+  own_[module] = elementsText(ownDiagnostics(*index_, module, encoding));
   publishDiagnosticsOf(changedModules(*index_, before, firstBefore, module));
 }
 
 void Session::publishDiagnostics() {
   own_.clear();
   std::vector<int32_t> all;
-  std::unordered_map<std::string, Json> stale = std::move(published_);
+  std::unordered_map<std::string, std::string> stale = std::move(published_);
   published_.clear();
   for (size_t m = 0; m < index_->modules.size(); ++m) {
-    own_.push_back(ownDiagnostics(*index_, static_cast<int32_t>(m), encoding));
+    own_.push_back(elementsText(ownDiagnostics(*index_, static_cast<int32_t>(m), encoding)));
     all.push_back(static_cast<int32_t>(m));
     // What was published for a module still held is compared with its diagnostics now.
-    const std::string uri = moduleUri(*index_, static_cast<int32_t>(m));
-    const auto kept = stale.find(uri);
-    if (kept != stale.end()) {
+    const auto kept = stale.find(moduleUri(*index_, static_cast<int32_t>(m)));
+    if (kept != stale.end())
       published_.insert(stale.extract(kept));
-    }
   }
   publishDiagnosticsOf(all);
   // A document the index no longer holds is told it has none.
   for (const auto& [uri, diagnostics] : stale)
-    send(notificationMessage("textDocument/publishDiagnostics",
-                             {{"uri", uri}, {"diagnostics", Json::array()}}));
+    sendText(diagnosticsMessage(uri, "[]"));
 }
 
 void Session::publishDiagnosticsOf(const std::vector<int32_t>& modules) {
   for (const int32_t m : modules) {
-    Json diagnostics = own_[m];
-    for (Json& item : callDiagnostics(*index_, m, encoding))
-      diagnostics.push_back(std::move(item));
+    const std::string calls = callDiagnosticsText(*index_, m, encoding);
+    std::string diagnostics = "[" + own_[m];
+    if (!own_[m].empty() && !calls.empty())
+      diagnostics += ",";
+    diagnostics += calls + "]";
     const std::string uri = moduleUri(*index_, m);
     const auto before = published_.find(uri);
-    if (before == published_.end() ? diagnostics.empty() : before->second == diagnostics)
+    if (before == published_.end() ? diagnostics == "[]" : before->second == diagnostics)
       continue;
-    send(notificationMessage("textDocument/publishDiagnostics",
-                             {{"uri", uri}, {"diagnostics", diagnostics}}));
-    if (diagnostics.empty())
+    sendText(diagnosticsMessage(uri, diagnostics));
+    if (diagnostics == "[]")
       published_.erase(uri);
     else
       published_[uri] = std::move(diagnostics);

@@ -34,6 +34,8 @@ class Session {
 
   /// Writes one message to the client; safe from any thread.
   void send(const Json& message);
+  /// The same for a message already made JSON text.
+  void sendText(const std::string& content);
   /// Writes a line to the log, never to the client's stream.
   void log(const std::string& line);
 
@@ -71,10 +73,13 @@ class Session {
   /// Publishes the diagnostics of `modules` that differ from those published last.
   void publishDiagnosticsOf(const std::vector<int32_t>& modules);
 
-  /// The diagnostics last published, by document URI; a document with none is left out.
-  std::unordered_map<std::string, Json> published_;
-  /// Each module's ownDiagnostics, made when its text was analysed.
-  std::vector<Json> own_;
+  /// The diagnostics last published as JSON text, by document URI; a document with none is left
+  /// out.
+  std::unordered_map<std::string, std::string> published_;
+  /// Each module's ownDiagnostics as the JSON text of its elements, made when its text was
+  /// analysed: a module called everywhere changes the diagnostics of thousands of modules at
+  /// once, which then differ only in their calls.
+  std::vector<std::string> own_;
   int32_t nextRequest_ = 1;
 };
 
