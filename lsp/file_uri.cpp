@@ -1,14 +1,27 @@
 // File URIs: RFC 3986's percent-encoding over the path's bytes.
 #include "lsp/file_uri.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace lsp {
 namespace {
 
 constexpr std::string_view kScheme = "file://";
+// The system's own separator: a URI's "/" becomes it, and it becomes "/" in a URI.
+constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
-bool isUnreserved(unsigned char c) {
+// "C:..." names a drive: its URI path is "/C:...".
+bool startsWithDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+}
+
+// The bytes a URI's path keeps as they are: RFC 3986's unreserved ones, "/" and the ":" of a
+// drive, which paths may hold.
+bool keptAsIs(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~' || c == '/';
+         c == '.' || c == '_' || c == '~' || c == '/' || c == ':';
 }
 
 int hexValue(char c) {
@@ -26,9 +39,13 @@ int hexValue(char c) {
 std::string fileUri(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri(kScheme);
-  for (const char c : path) {
+  if (startsWithDrive(path))
+    uri += '/';
+  for (char c : path) {
+    if (c == kSeparator)
+      c = '/';
     const auto byte = static_cast<unsigned char>(c);
-    if (isUnreserved(byte)) {
+    if (keptAsIs(byte)) {
       uri += c;
     } else {
       uri += '%';
@@ -61,6 +78,9 @@ bool pathOfUri(std::string_view uri, std::string& path) {
     path += static_cast<char>(high * 16 + low);
     i += 2;
   }
+  if (path.size() > 1 && startsWithDrive(std::string_view(path).substr(1)))
+    path.erase(0, 1);
+  std::replace(path.begin(), path.end(), '/', kSeparator);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,8 @@ class ServerTest : public ::testing::Test {
     for (const Json& location : locations) {
       std::string path;
       EXPECT_TRUE(pathOfUri(location["uri"].get<std::string>(), path));
+      // The path has the system's separators; the names here hold no backslash.
+      std::replace(path.begin(), path.end(), '\\', '/');
       const size_t ext = path.rfind("/Ext/");
       const size_t object = path.rfind('/', ext - 1) + 1;
       text += path.substr(object, ext - object) + "@" +
