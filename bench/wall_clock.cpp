@@ -1,11 +1,13 @@
 // Runs a program and writes its wall-clock time in microseconds, from just before it is started
-// to the end of the wait for it, into a file:
-//   wall_clock TIME_FILE PROGRAM [ARG...]
+// to the end of the wait for it, into a file, and with --peak its peak resident memory in KiB
+// into another:
+//   wall_clock [--peak=PEAK_FILE] TIME_FILE PROGRAM [ARG...]
 // A shell that times a command itself counts the building of the command's arguments too: for
 // the 3 000 file names bench/run gives brenn, bash took about 6 ms to start a program that does
 // nothing with them, against 2 ms for the same program started from another process. That would
 // be counted in brenn's serial and parallel times alike and tilt their ratio.
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -26,8 +28,14 @@ long long microseconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* peakName = nullptr;
+  if (argc > 1 && std::strncmp(argv[1], "--peak=", 7) == 0) {
+    peakName = argv[1] + 7;
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: wall_clock TIME_FILE PROGRAM [ARG...]\n");
+    std::fprintf(stderr, "usage: wall_clock [--peak=PEAK_FILE] TIME_FILE PROGRAM [ARG...]\n");
     return 2;
   }
   FILE* const timeFile = std::fopen(argv[1], "w");
@@ -43,11 +51,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   const long long took = microseconds() - start;
   std::fprintf(timeFile, "%lld\n", took);
   if (std::fclose(timeFile) != 0)
     return 2;
+  if (peakName) {
+    FILE* const peakFile = std::fopen(peakName, "w");
+    if (!peakFile || std::fprintf(peakFile, "%ld\n", usage.ru_maxrss) < 0 ||
+        std::fclose(peakFile) != 0)
+      return 2;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }

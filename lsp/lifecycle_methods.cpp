@@ -49,7 +49,7 @@ PositionEncoding agreedEncoding(const Json& params) {
 
 }  // namespace
 
-bool initialize(Session& session, const Json& params, Json& result, RpcError& error) {
+bool initialize(Session& session, const Json& params, Reply& reply, RpcError& error) {
   if (!params.is_object()) {
     error = {ErrorCode::InvalidParams, "initialize takes an object of parameters"};
     return false;
@@ -58,25 +58,26 @@ bool initialize(Session& session, const Json& params, Json& result, RpcError& er
   session.encoding = agreedEncoding(params);
   session.clientProgress =
       params.value("/capabilities/window/workDoneProgress"_json_pointer, Json()) == true;
-  result = {{"capabilities",
-             {{"positionEncoding", session.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
-              {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
-              {"documentSymbolProvider", true},
-              {"workspaceSymbolProvider", true},
-              {"definitionProvider", true},
-              {"referencesProvider", true},
-              {"callHierarchyProvider", true},
-              {"hoverProvider", true}}},
-            {"serverInfo", {{"name", "brenn"}}}};
+  reply.result = {
+      {"capabilities",
+       {{"positionEncoding", session.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16"},
+        {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
+        {"documentSymbolProvider", true},
+        {"workspaceSymbolProvider", true},
+        {"definitionProvider", true},
+        {"referencesProvider", true},
+        {"callHierarchyProvider", true},
+        {"hoverProvider", true}}},
+      {"serverInfo", {{"name", "brenn"}}}};
   session.initializeAnswered = true;
   return true;
 }
 
 void initialized(Session& session, const Json&) { session.buildIndex(); }
 
-bool shutdown(Session& session, const Json&, Json& result, RpcError&) {
+bool shutdown(Session& session, const Json&, Reply& reply, RpcError&) {
   session.shutdownAsked = true;
-  result = nullptr;
+  reply.result = nullptr;
   return true;
 }
 

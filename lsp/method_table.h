@@ -2,6 +2,7 @@
 // it is a request, whether it may come before initialize, and its handler.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "lsp/json_rpc.h"
@@ -10,8 +11,15 @@ namespace lsp {
 
 class Session;
 
+/// A request's result: the library's value, or its JSON text where the handler wrote it itself.
+struct Reply {
+  Json result;
+  /// Written in place of `result` when not empty.
+  std::string resultText;
+};
+
 /// Answers a request with its result, or false with the error to send instead.
-using RequestHandler = bool (*)(Session& session, const Json& params, Json& result,
+using RequestHandler = bool (*)(Session& session, const Json& params, Reply& reply,
                                 RpcError& error);
 /// Takes a notification, which gets no answer.
 using NotificationHandler = void (*)(Session& session, const Json& params);

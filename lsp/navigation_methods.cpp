@@ -7,6 +7,7 @@
 
 #include "configuration/answers/definition_hover.h"
 #include "lsp/file_uri.h"
+#include "lsp/json_text.h"
 #include "lsp/protocol_values.h"
 #include "lsp/session.h"
 #include "platform/file_contents.h"
@@ -24,6 +25,10 @@ constexpr int kNamespaceKind = 3;
 constexpr int kMethodKind = 6;
 constexpr int kFunctionKind = 12;
 constexpr int kModuleKind = 2;
+
+Json location(Session& session, int32_t module, const TextSpan& span) {
+  return {{"uri", session.moduleUri(module)}, {"range", range(span, session.encoding)}};
+}
 
 std::string parameterList(const DefinitionSummary& definition) {
   std::string list = "(";
@@ -64,7 +69,7 @@ bool documentPosition(Session& session, const Json& params, int32_t& module, int
   return true;
 }
 
-/// The definition named at the request's position; a null result where none is.
+/// The definition named at the request's position; a null reply.result where none is.
 bool namedDefinition(Session& session, const Json& params, DefinitionRef& named, bool& found,
                      RpcError& error) {
   int32_t module = 0, line = 0, column = 0;
@@ -77,27 +82,65 @@ bool namedDefinition(Session& session, const Json& params, DefinitionRef& named,
   return true;
 }
 
-Json callItem(const WorkspaceIndex& index, DefinitionRef ref, PositionEncoding encoding) {
+/// Appends the call hierarchy item of the definition; one of a module's start and end blocks
+/// (definition -1) is the module itself.
+void appendCallItem(std::string& out, Session& session, DefinitionRef ref) {
+  const WorkspaceIndex& index = session.index();
   const auto& module = index.modules[ref.module];
-  const auto& places = index.places[ref.module];
-  if (ref.definition < 0) {
-    // Calls in the module's start and end blocks come from the module itself.
-    const TextSpan start{};
-    return {{"name", platform::utf16ToUtf8(module.identity.name())},
-            {"kind", kModuleKind},
-            {"uri", moduleUri(index, ref.module)},
-            {"range", range(start, encoding)},
-            {"selectionRange", range(start, encoding)},
-            {"data", {ref.module, ref.definition}}};
+  const std::string& moduleName = session.moduleName(ref.module);
+  const bool whole = ref.definition < 0;
+  const TextSpan start{};
+  const DefinitionSummary* definition = whole ? nullptr : &module.definitions[ref.definition];
+  out += "{\"name\":";
+  appendJsonString(out, whole ? moduleName : platform::utf16ToUtf8(definition->name));
+  out += ",\"kind\":";
+  out += std::to_string(whole ? kModuleKind : definition->isFunction ? kFunctionKind : kMethodKind);
+  if (!whole) {
+    out += ",\"detail\":";
+    appendJsonString(out, moduleName + parameterList(*definition));
   }
-  const DefinitionSummary& definition = module.definitions[ref.definition];
-  return {{"name", platform::utf16ToUtf8(definition.name)},
-          {"kind", definition.isFunction ? kFunctionKind : kMethodKind},
-          {"detail", platform::utf16ToUtf8(module.identity.name()) + parameterList(definition)},
-          {"uri", moduleUri(index, ref.module)},
-          {"range", range(places.definitionExtents[ref.definition], encoding)},
-          {"selectionRange", range(places.definitionNames[ref.definition], encoding)},
-          {"data", {ref.module, ref.definition}}};
+  out += ",\"uri\":\"" + session.moduleUri(ref.module) + "\",\"range\":";
+  appendRange(out, whole ? start : index.places[ref.module].definitionExtents[ref.definition],
+              session.encoding);
+  out += ",\"selectionRange\":";
+  appendRange(out, whole ? start : index.places[ref.module].definitionNames[ref.definition],
+              session.encoding);
+  out += ",\"data\":[" + std::to_string(ref.module) + "," + std::to_string(ref.definition) + "]}";
+}
+
+/// Appends the calls `calls` (indexes in xref.calls) grouped by `groupOf`, in the order each
+/// group is first met, as the hierarchy's calls with `side` ("from" or "to") naming each group.
+template <class GroupOf>
+void appendCallGroups(std::string& out, Session& session, const std::vector<int32_t>& calls,
+                      const char* side, GroupOf groupOf) {
+  const WorkspaceIndex& index = session.index();
+  std::map<std::pair<int32_t, int32_t>, size_t> groups;
+  std::vector<std::pair<DefinitionRef, std::vector<int32_t>>> grouped;
+  for (const int32_t at : calls) {
+    const DefinitionRef group = groupOf(index.xref.calls[at]);
+    const auto [slot, added] = groups.try_emplace({group.module, group.definition}, grouped.size());
+    if (added)
+      grouped.push_back({group, {}});
+    grouped[slot->second].second.push_back(at);
+  }
+  // About what an item and a range take, so that a hub's answer grows its text a few times only.
+  out.reserve(grouped.size() * 400 + calls.size() * 80);
+  out += '[';
+  for (size_t g = 0; g < grouped.size(); ++g) {
+    out += g ? ",{\"" : "{\"";
+    out += side;
+    out += "\":";
+    appendCallItem(out, session, grouped[g].first);
+    out += ",\"fromRanges\":[";
+    for (size_t r = 0; r < grouped[g].second.size(); ++r) {
+      const auto& call = index.xref.calls[grouped[g].second[r]];
+      if (r)
+        out += ',';
+      appendRange(out, index.places[call.module].calls[call.call], session.encoding);
+    }
+    out += "]}";
+  }
+  out += ']';
 }
 
 /// The definition an item of the call hierarchy stands for, from the data its answer gave it.
@@ -128,7 +171,7 @@ Json symbolOfDefinition(const WorkspaceIndex& index, int32_t module, int32_t def
 
 }  // namespace
 
-bool documentSymbol(Session& session, const Json& params, Json& result, RpcError& error) {
+bool documentSymbol(Session& session, const Json& params, Reply& reply, RpcError& error) {
   int32_t module = 0;
   if (!documentModule(session, params, module, error))
     return false;
@@ -144,7 +187,7 @@ bool documentSymbol(Session& session, const Json& params, Json& result, RpcError
                              {"selectionRange", range(region.nameSpan, session.encoding)},
                              {"children", Json::array()}});
   }
-  result = Json::array();
+  reply.result = Json::array();
   const auto& extents = index.places[module].definitionExtents;
   for (size_t d = 0; d < extents.size(); ++d) {
     Json symbol = symbolOfDefinition(index, module, static_cast<int32_t>(d), session.encoding);
@@ -154,14 +197,16 @@ bool documentSymbol(Session& session, const Json& params, Json& result, RpcError
           extents[d].start.line <= regions[r].extent.end.line)
         innermost = static_cast<int32_t>(r);
     }
-    (innermost < 0 ? result : regionSymbols[innermost]["children"]).push_back(std::move(symbol));
+    (innermost < 0 ? reply.result : regionSymbols[innermost]["children"])
+        .push_back(std::move(symbol));
   }
   for (size_t r = regions.size(); r-- > 0;) {
-    Json& parent = regions[r].parent < 0 ? result : regionSymbols[regions[r].parent]["children"];
+    Json& parent =
+        regions[r].parent < 0 ? reply.result : regionSymbols[regions[r].parent]["children"];
     parent.push_back(std::move(regionSymbols[r]));
   }
   // Children joined innermost first; the editor's outline reads them in the text's order.
-  std::vector<Json*> lists{&result};
+  std::vector<Json*> lists{&reply.result};
   while (!lists.empty()) {
     Json* list = lists.back();
     lists.pop_back();
@@ -177,62 +222,63 @@ bool documentSymbol(Session& session, const Json& params, Json& result, RpcError
   return true;
 }
 
-bool workspaceSymbol(Session& session, const Json& params, Json& result, RpcError&) {
+bool workspaceSymbol(Session& session, const Json& params, Reply& reply, RpcError&) {
   const Json query = params.value("query", Json(""));
   const WorkspaceIndex& index = session.index();
-  result = Json::array();
+  reply.result = Json::array();
   const auto found = brenn::configuration::matchingDefinitions(
       index, platform::utf8ToUtf16(query.is_string() ? query.get<std::string>() : ""),
       kWorkspaceSymbolLimit);
   for (const DefinitionRef ref : found) {
     const DefinitionSummary& summary = index.modules[ref.module].definitions[ref.definition];
-    result.push_back(
+    reply.result.push_back(
         {{"name", platform::utf16ToUtf8(summary.name)},
          {"kind", summary.isFunction ? kFunctionKind : kMethodKind},
          {"containerName", platform::utf16ToUtf8(index.modules[ref.module].identity.name())},
-         {"location",
-          location(index, ref.module, index.places[ref.module].definitionNames[ref.definition],
-                   session.encoding)}});
+         {"location", location(session, ref.module,
+                               index.places[ref.module].definitionNames[ref.definition])}});
   }
   return true;
 }
 
-bool definition(Session& session, const Json& params, Json& result, RpcError& error) {
+bool definition(Session& session, const Json& params, Reply& reply, RpcError& error) {
   DefinitionRef named;
   bool found = false;
   if (!namedDefinition(session, params, named, found, error))
     return false;
   const WorkspaceIndex& index = session.index();
-  result = found ? location(index, named.module,
-                            index.places[named.module].definitionNames[named.definition],
-                            session.encoding)
-                 : Json();
+  reply.result = found ? location(session, named.module,
+                                  index.places[named.module].definitionNames[named.definition])
+                       : Json();
   return true;
 }
 
-bool references(Session& session, const Json& params, Json& result, RpcError& error) {
+bool references(Session& session, const Json& params, Reply& reply, RpcError& error) {
   DefinitionRef named;
   bool found = false;
   if (!namedDefinition(session, params, named, found, error))
     return false;
   const WorkspaceIndex& index = session.index();
-  result = Json::array();
-  if (!found)
-    return true;
-  if (params.value("/context/includeDeclaration"_json_pointer, Json()) == true) {
-    result.push_back(location(index, named.module,
-                              index.places[named.module].definitionNames[named.definition],
-                              session.encoding));
+  std::string& out = reply.resultText;
+  out.reserve(found ? index.xref.callers[named.module][named.definition].size() * 200 : 2);
+  out = "[";
+  if (found && params.value("/context/includeDeclaration"_json_pointer, Json()) == true) {
+    appendLocation(out, session.moduleUri(named.module),
+                   index.places[named.module].definitionNames[named.definition], session.encoding);
   }
-  for (const int32_t at : index.xref.callers[named.module][named.definition]) {
+  const std::vector<int32_t> none;
+  for (const int32_t at : found ? index.xref.callers[named.module][named.definition] : none) {
     const auto& call = index.xref.calls[at];
-    result.push_back(
-        location(index, call.module, index.places[call.module].calls[call.call], session.encoding));
+    if (out.size() > 1)
+      out += ',';
+    appendLocation(out, session.moduleUri(call.module), index.places[call.module].calls[call.call],
+                   session.encoding);
   }
+  out += ']';
   return true;
 }
 
-bool prepareCallHierarchy(Session& session, const Json& params, Json& result, RpcError& error) {
+bool prepareCallHierarchy(Session& session, const Json& params, Reply& reply, RpcError& error) {
   int32_t module = 0, line = 0, column = 0;
   if (!documentPosition(session, params, module, line, column, error))
     return false;
@@ -243,63 +289,48 @@ bool prepareCallHierarchy(Session& session, const Json& params, Json& result, Rp
     // Anywhere else in a definition's lines stands for the definition itself.
     named.definition = {module, brenn::configuration::definitionHolding(index, module, line)};
     if (named.definition.definition < 0) {
-      result = Json();
+      reply.result = Json();
       return true;
     }
   }
-  result = Json::array({callItem(index, named.definition, session.encoding)});
+  reply.resultText = "[";
+  appendCallItem(reply.resultText, session, named.definition);
+  reply.resultText += ']';
   return true;
 }
 
-bool incomingCalls(Session& session, const Json& params, Json& result, RpcError& error) {
+bool incomingCalls(Session& session, const Json& params, Reply& reply, RpcError& error) {
   DefinitionRef target;
   if (!itemDefinition(session, params, target, error))
     return false;
   const WorkspaceIndex& index = session.index();
-  result = Json::array();
-  if (target.definition < 0)
-    return true;
-  // The callers grouped by the definition they are written in, in the order first met.
-  std::map<std::pair<int32_t, int32_t>, size_t> groups;
-  for (const int32_t at : index.xref.callers[target.module][target.definition]) {
-    const auto& call = index.xref.calls[at];
-    const DefinitionRef from{call.module, index.modules[call.module].calls[call.call].definition};
-    const auto [group, added] = groups.try_emplace({from.module, from.definition}, result.size());
-    if (added)
-      result.push_back(
-          {{"from", callItem(index, from, session.encoding)}, {"fromRanges", Json::array()}});
-    result[group->second]["fromRanges"].push_back(
-        range(index.places[call.module].calls[call.call], session.encoding));
-  }
+  const std::vector<int32_t> none;
+  // The callers grouped by the definition they are written in.
+  appendCallGroups(
+      reply.resultText, session,
+      target.definition < 0 ? none : index.xref.callers[target.module][target.definition], "from",
+      [&](const brenn::configuration::ResolvedCall& call) {
+        return DefinitionRef{call.module, index.modules[call.module].calls[call.call].definition};
+      });
   return true;
 }
 
-bool outgoingCalls(Session& session, const Json& params, Json& result, RpcError& error) {
+bool outgoingCalls(Session& session, const Json& params, Reply& reply, RpcError& error) {
   DefinitionRef source;
   if (!itemDefinition(session, params, source, error))
     return false;
-  const WorkspaceIndex& index = session.index();
-  result = Json::array();
-  std::map<std::pair<int32_t, int32_t>, size_t> groups;
-  for (const int32_t at : brenn::configuration::callsReachingOut(index, source)) {
-    const auto& call = index.xref.calls[at];
-    const auto [group, added] =
-        groups.try_emplace({call.target.module, call.target.definition}, result.size());
-    if (added)
-      result.push_back(
-          {{"to", callItem(index, call.target, session.encoding)}, {"fromRanges", Json::array()}});
-    result[group->second]["fromRanges"].push_back(
-        range(index.places[call.module].calls[call.call], session.encoding));
-  }
+  appendCallGroups(reply.resultText, session,
+                   brenn::configuration::callsReachingOut(session.index(), source), "to",
+                   [](const brenn::configuration::ResolvedCall& call) { return call.target; });
   return true;
 }
 
-bool hover(Session& session, const Json& params, Json& result, RpcError& error) {
+bool hover(Session& session, const Json& params, Reply& reply, RpcError& error) {
   DefinitionRef named;
   bool found = false;
   if (!namedDefinition(session, params, named, found, error))
     return false;
-  result = Json();
+  reply.result = Json();
   if (!found)
     return true;
   const auto& module = session.index().modules[named.module];
@@ -309,9 +340,10 @@ bool hover(Session& session, const Json& params, Json& result, RpcError& error) 
     error = {ErrorCode::InternalError, module.file + ": " + platform::utf16ToUtf8(failure.text())};
     return false;
   }
-  result = {{"contents",
-             {{"kind", "markdown"},
-              {"value", brenn::configuration::definitionHover(module, named.definition, bytes)}}}};
+  reply.result = {
+      {"contents",
+       {{"kind", "markdown"},
+        {"value", brenn::configuration::definitionHover(module, named.definition, bytes)}}}};
   return true;
 }
 

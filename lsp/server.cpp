@@ -2,6 +2,7 @@
 // so that a request still waiting behind the indexing can be cancelled; the main thread answers.
 #include "lsp/server.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -110,12 +111,23 @@ void answerRequest(Session& session, const Method* method, const Json& id, const
              session.shutdownAsked ? "the server is shutting down" : "initialize was answered"}));
     return;
   }
-  Json result;
+  const auto started = std::chrono::steady_clock::now();
+  Reply reply;
   RpcError error;
-  if (method->request(session, params, result, error))
-    session.send(responseMessage(id, std::move(result)));
+  std::string text;
+  if (!method->request(session, params, reply, error))
+    text = messageText(errorMessage(id, error));
+  else if (!reply.resultText.empty())
+    text = responseText(id, reply.resultText);
   else
-    session.send(errorMessage(id, error));
+    text = messageText(responseMessage(id, std::move(reply.result)));
+  // The time to make the answer; writing it waits on the client's reading.
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+  session.sendText(text);
+  if (session.settings.verbose) {
+    session.log(name + ": " + std::to_string(text.size()) + " bytes in " +
+                std::to_string(took.count()) + " ms");
+  }
 }
 
 }  // namespace

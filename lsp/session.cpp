@@ -7,6 +7,7 @@
 #include "configuration/analysis/summary_cache.h"
 #include "configuration/analysis/summary_cache_folder.h"
 #include "lsp/diagnostics.h"
+#include "lsp/file_uri.h"
 #include "lsp/message_framing.h"
 #include "lsp/protocol_values.h"
 #include "platform/file_contents.h"
@@ -133,6 +134,12 @@ void Session::buildIndex() {
   if (cache)
     log("index cache " + cache->path() + ": " + std::to_string(index_->cachedModules) + " of " +
         std::to_string(index_->modules.size()) + " modules read back");
+  uris_.clear();
+  names_.clear();
+  for (const brenn::configuration::ModuleSummary& module : index_->modules) {
+    uris_.push_back(fileUri(module.file));
+    names_.push_back(platform::utf16ToUtf8(module.identity.name()));
+  }
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
   const std::string summary = std::to_string(index_->modules.size()) + " modules indexed in " +
@@ -174,7 +181,7 @@ void Session::publishDiagnostics() {
     own_.push_back(elementsText(ownDiagnostics(*index_, static_cast<int32_t>(m), encoding)));
     all.push_back(static_cast<int32_t>(m));
     // What was published for a module still held is compared with its diagnostics now.
-    const auto kept = stale.find(moduleUri(*index_, static_cast<int32_t>(m)));
+    const auto kept = stale.find(moduleUri(static_cast<int32_t>(m)));
     if (kept != stale.end())
       published_.insert(stale.extract(kept));
   }
@@ -191,7 +198,7 @@ void Session::publishDiagnosticsOf(const std::vector<int32_t>& modules) {
     if (!own_[m].empty() && !calls.empty())
       diagnostics += ",";
     diagnostics += calls + "]";
-    const std::string uri = moduleUri(*index_, m);
+    const std::string uri = moduleUri(m);
     const auto before = published_.find(uri);
     if (before == published_.end() ? diagnostics == "[]" : before->second == diagnostics)
       continue;

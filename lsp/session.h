@@ -25,6 +25,8 @@ struct ServerSettings {
   std::string cacheFolder;
   /// Whether the index goes through its cache; brenn lsp does unless told not to.
   bool useCache = false;
+  /// Each request's method, answer size and time in the log.
+  bool verbose = false;
 };
 
 class Session {
@@ -54,6 +56,10 @@ class Session {
 
   /// The texts of the documents the editor holds open, by path.
   std::unordered_map<std::string, std::string> openTexts;
+  /// The file: URI of the index's module `module`, made once for every answer that names it.
+  const std::string& moduleUri(int32_t module) const { return uris_[module]; }
+  /// The module's identity (ModuleIdentity::name) in UTF-8, made once as its URI is.
+  const std::string& moduleName(int32_t module) const { return names_[module]; }
 
   const ServerSettings settings;
   bool initializeAnswered = false;
@@ -80,6 +86,8 @@ class Session {
   /// analysed: a module called everywhere changes the diagnostics of thousands of modules at
   /// once, which then differ only in their calls.
   std::vector<std::string> own_;
+  std::vector<std::string> uris_;
+  std::vector<std::string> names_;
   int32_t nextRequest_ = 1;
 };
 

@@ -37,6 +37,7 @@ int runLsp(const std::vector<std::string>& args, std::ostream& out, std::ostream
   settings.jobs = options.jobs;
   settings.cacheFolder = options.cache;
   settings.useCache = !options.noCache;
+  settings.verbose = options.verbose;
   return lsp::serve(std::cin, out, options.log.empty() ? err : logFile, settings);
 }
 

@@ -37,6 +37,8 @@ constexpr Row kLspOptions[] = {
      }},
     {{"no-cache", 0, nullptr, "keep no index cache: analyse every module at every start", nullptr},
      [](LspOptions& o, const std::string&) { return o.noCache = true; }},
+    {{"verbose", 0, nullptr, "log each request's method, answer size and time", nullptr},
+     [](LspOptions& o, const std::string&) { return o.verbose = true; }},
     {{"help", 0, nullptr, "print this help and exit", nullptr},
      [](LspOptions& o, const std::string&) { return o.help = true; }},
 };

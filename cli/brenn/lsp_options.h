@@ -19,6 +19,7 @@ struct LspOptions {
   std::string cache;
   /// No index cache: every start analyses every module.
   bool noCache = false;
+  bool verbose = false;
   bool help = false;
 };
 
