@@ -1,20 +1,17 @@
-// Diagnostics: the analyzer's warnings grouped by text within the module, the calls' outcomes as
-// the cross-reference resolved them, with brenn check's rule ids and xref's words.
+// Diagnostics: the analyzer's warnings grouped by text within the module, and the problems brenn
+// check finds in the calls as the cross-reference resolved them, under its rules and marks.
 #include "lsp/diagnostics.h"
 
 #include <map>
 #include <string>
 
+#include "configuration/answers/check_problems.h"
 #include "lsp/protocol_values.h"
 
 namespace lsp {
 namespace {
 
-using brenn::configuration::CallOutcome;
-using brenn::configuration::CallSummary;
 using brenn::configuration::ModuleSummary;
-using brenn::configuration::ResolvedCall;
-using brenn::configuration::Severity;
 using brenn::configuration::WorkspaceIndex;
 
 /// The protocol's DiagnosticSeverity values.
@@ -23,59 +20,12 @@ constexpr int kWarning = 2;
 
 std::string utf8(const brenn::configuration::Text& text) { return platform::utf16ToUtf8(text); }
 
-std::string moduleName(const ModuleSummary& module) { return utf8(module.identity.name()); }
-
 Json diagnostic(const TextSpan& span, PositionEncoding encoding, int severity,
                 const std::string& message) {
   return {{"range", range(span, encoding)},
           {"severity", severity},
           {"source", "brenn"},
           {"message", message}};
-}
-
-// The call as the module writes it and, reached by module name, what it resolves as.
-std::string callText(const CallSummary& call) {
-  return call.type == brenn::configuration::kCallByModuleNameType
-             ? utf8(call.written) + " (" + utf8(call.name) + " by module name)"
-             : utf8(call.name);
-}
-
-// The rule and the message of a call's outcome; no rule for one that needs no word.
-const char* callProblem(const WorkspaceIndex& index, const ResolvedCall& call,
-                        std::string& message) {
-  const CallSummary& summary = index.modules[call.module].calls[call.call];
-  const std::string name = callText(summary);
-  const std::string first = utf8(summary.name.substr(0, summary.name.find(u'.')));
-  switch (call.outcome) {
-  case CallOutcome::NoModule:
-    message = name + ": no common module " + first + " among the modules";
-    return "unresolved-call";
-  case CallOutcome::NoProcedure:
-    message = name + ": " + moduleName(index.modules[call.target.module]) +
-              " has no procedure or function of this name";
-    return "unresolved-call";
-  case CallOutcome::NotExported: {
-    const ModuleSummary& target = index.modules[call.target.module];
-    message = name + ": " + moduleName(target) + "." +
-              utf8(target.definitions[call.target.definition].name) + " is not exported";
-    return "not-exported";
-  }
-  case CallOutcome::ProbablyVariable:
-    message = name + ": probably a method of a variable, not a call into the common module";
-    return "probable-variable";
-  case CallOutcome::ProbablyAttribute:
-    message = name + ": " + first +
-              " may be a form attribute or a tabular section; the common module of this name has "
-              "no exported procedure of this name";
-    return "possible-attribute";
-  case CallOutcome::NotAnalysed:
-  case CallOutcome::Resolved:
-  case CallOutcome::Attribute:
-  case CallOutcome::Outside:
-  case CallOutcome::Count:
-    break;
-  }
-  return nullptr;
 }
 
 /// How many of the other places of a warning text its message lists.
@@ -127,25 +77,29 @@ Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncodin
 
 std::string callDiagnosticsText(const WorkspaceIndex& index, int32_t module,
                                 PositionEncoding encoding) {
+  static const brenn::configuration::RuleSet kRules;
   const ModuleSummary& summary = index.modules[module];
-  std::string text;
+  std::vector<brenn::configuration::CallProblem> found;
   const int32_t first = index.firstCall[module];
-  for (size_t c = 0; c < summary.calls.size(); ++c) {
-    const ResolvedCall& call = index.xref.calls[first + c];
-    std::string message;
-    const char* rule = callProblem(index, call, message);
-    const Severity severity = brenn::configuration::severityOf(call.outcome, summary.calls[c].type);
-    if (!rule || severity == Severity::None)
+  for (size_t c = 0; c < summary.calls.size(); ++c)
+    brenn::configuration::findCallProblems(index.modules, summary, static_cast<int32_t>(c),
+                                           index.xref.calls[first + c], kRules, found);
+  std::string text;
+  for (const brenn::configuration::CallProblem& problem : found) {
+    if (brenn::configuration::silencedByMark(summary, problem.rule,
+                                             summary.calls[problem.call].line))
       continue;
-    const TextSpan& span = index.places[module].calls[c];
+    const brenn::configuration::RuleRow& rule = brenn::configuration::ruleRow(problem.rule);
+    const TextSpan& span = index.places[module].calls[problem.call];
     // The keys of `diagnostic`, and "code", in the order Json gives them.
     text += (text.empty() ? "" : ",");
-    text += R"({"code":")" + std::string(rule) + R"(","message":)" + messageText(message) +
-            R"(,"range":{"end":{"character":)" + std::to_string(span.end.column(encoding)) +
-            R"(,"line":)" + std::to_string(span.end.line) + R"(},"start":{"character":)" +
+    text += R"({"code":")" + std::string(rule.id) + R"(","message":)" +
+            messageText(utf8(problem.message)) + R"(,"range":{"end":{"character":)" +
+            std::to_string(span.end.column(encoding)) + R"(,"line":)" +
+            std::to_string(span.end.line) + R"(},"start":{"character":)" +
             std::to_string(span.start.column(encoding)) + R"(,"line":)" +
             std::to_string(span.start.line) + R"(}},"severity":)" +
-            std::to_string(severity == Severity::Error ? kError : kWarning) +
+            std::to_string(rule.level == brenn::configuration::Level::Error ? kError : kWarning) +
             R"(,"source":"brenn"})";
   }
   return text;

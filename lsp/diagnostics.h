@@ -17,8 +17,9 @@ namespace lsp {
 Json ownDiagnostics(const brenn::configuration::WorkspaceIndex& index, int32_t module,
                     PositionEncoding encoding);
 
-/// Those of its calls that fail or may fail as the workspace resolves them, under the rule ids
-/// of brenn check: "unresolved-call", "not-exported", "probable-variable", "possible-attribute";
+/// Those of its calls that fail or may fail as the workspace resolves them, as brenn check finds
+/// them with its default rules ("unresolved-call", "not-exported", "argument-count",
+/// "probable-variable", "possible-attribute") and its "// brenn: ignore RULE" marks;
 /// as the JSON text of the elements of their array, comma-separated, since a module called
 /// everywhere changes thousands of them at once.
 std::string callDiagnosticsText(const brenn::configuration::WorkspaceIndex& index, int32_t module,

@@ -19,14 +19,15 @@ namespace {
 
 constexpr std::string_view kMagic = "BRENNIDX";
 /// Changes whenever the encoding of a summary or of the file does, or what a summary holds.
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 /// A stamp is a version and a digest; anything far longer is not one.
 constexpr uint32_t kLongestStamp = 4096;
 /// The least a definition, call, warning and text of an encoded summary take, for the counts.
 constexpr size_t kLeastDefinitionBytes = 26;
-constexpr size_t kLeastCallBytes = 20;
+constexpr size_t kLeastCallBytes = 28;
 constexpr size_t kLeastWarningBytes = 12;
 constexpr size_t kLeastTextBytes = 4;
+constexpr size_t kLeastIgnoreBytes = 8;
 
 /// Where the two digits of each of the 16 bytes stand in the 8-4-4-4-12 form.
 constexpr std::array<uint8_t, 16> kDigitPlaces = {0,  2,  4,  6,  9,  11, 14, 16,
@@ -332,12 +333,19 @@ std::string encodeSummary(const ModuleSummary& summary) {
     out.signedNumber(call.line);
     out.signedNumber(call.definition);
     out.text(call.written);
+    out.signedNumber(call.column);
+    out.signedNumber(call.arguments);
   }
   out.number(static_cast<uint32_t>(summary.warnings.size()));
   for (const WarningSummary& warning : summary.warnings) {
     out.text(warning.text);
     out.signedNumber(warning.where.line);
     out.signedNumber(warning.where.column);
+  }
+  out.number(static_cast<uint32_t>(summary.ignores.size()));
+  for (const IgnoreMark& mark : summary.ignores) {
+    out.signedNumber(mark.line);
+    out.text(mark.rule);
   }
   writeBlock(out, summary.startBlock);
   writeBlock(out, summary.endBlock);
@@ -365,9 +373,11 @@ bool decodeSummary(std::string_view payload, ModuleSummary& summary) {
     call.line = in.place();
     call.definition = in.signedNumber();
     call.written = in.text();
+    call.column = in.place();
+    call.arguments = in.signedNumber();
     // The answers index the definitions by it.
     if (call.definition < -1 || call.definition >= definitions || call.type < 0 ||
-        call.type > kCallByModuleNameType)
+        call.type > kCallByModuleNameType || call.arguments < -1)
       return false;
   }
   summary.warnings.resize(in.count(kLeastWarningBytes));
@@ -375,6 +385,11 @@ bool decodeSummary(std::string_view payload, ModuleSummary& summary) {
     warning.text = in.text();
     warning.where.line = in.place();
     warning.where.column = in.place();
+  }
+  summary.ignores.resize(in.count(kLeastIgnoreBytes));
+  for (IgnoreMark& mark : summary.ignores) {
+    mark.line = in.place();
+    mark.rule = in.text();
   }
   summary.startBlock = readBlock(in);
   summary.endBlock = readBlock(in);

@@ -22,7 +22,7 @@ const char kFullModule[] =
     "Функция Провести(Знач Документ, Режим = \"Быстро\") Экспорт\n"
     "  Перем Итог;\n"
     "  Сумма = 0;\n"
-    "  Склад.Списать(Документ);\n"
+    "  Склад.Списать(Документ); // brenn: ignore argument-count\n"
     "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Касса\");\n"
     "  Модуль.Открыть();\n"
     "  Возврат Сумма;\n"
@@ -52,7 +52,9 @@ TEST(SummaryCacheFormat, AnalysedSummariesComeBackWhole) {
   EXPECT_FALSE(full.warnings.empty());
   EXPECT_TRUE(full.startBlock.exists && full.endBlock.exists);
   EXPECT_NE(dumpOf(full).find("type 6"), std::string::npos) << dumpOf(full);
-  EXPECT_NE(dumpOf(full).find("'Склад.Списать' type 3"), std::string::npos) << dumpOf(full);
+  EXPECT_NE(dumpOf(full).find("'Склад.Списать' type 3 line 8:3"), std::string::npos)
+      << dumpOf(full);
+  EXPECT_NE(dumpOf(full).find("ignore 'argument-count' at 8"), std::string::npos) << dumpOf(full);
 }
 
 TEST(SummaryCacheFormat, EveryShortenedOrLengthenedPayloadIsRefused) {
@@ -112,7 +114,7 @@ TEST(SummaryCacheFormat, DamagedForeignAndOtherFilesAreRefusedWithTheirReason) {
   const std::string file =
       cacheFileBytes("stamp 1", recordsOf({encodeSummary(analysedWithWarnings(kFullModule))}));
   std::string otherFormat = file;
-  otherFormat[8] = 2;
+  otherFormat[8] = 99;
   const struct {
     std::string bytes;
     std::string stamp;

@@ -69,8 +69,11 @@ inline std::string dumpOf(const ModuleSummary& summary) {
     out << "\n";
   }
   for (const CallSummary& c : summary.calls)
-    out << "call " << text(c.name) << " type " << c.type << " line " << c.line << " in "
-        << c.definition << " written " << text(c.written) << "\n";
+    out << "call " << text(c.name) << " type " << c.type << " line " << c.line << ":" << c.column
+        << " in " << c.definition << " written " << text(c.written) << " arguments " << c.arguments
+        << "\n";
+  for (const IgnoreMark& mark : summary.ignores)
+    out << "ignore " << text(mark.rule) << " at " << mark.line << "\n";
   for (const WarningSummary& w : summary.warnings)
     out << "warning " << text(w.text) << " at " << w.where.line << ":" << w.where.column << "\n";
   for (const BlockSummary* b : {&summary.startBlock, &summary.endBlock})

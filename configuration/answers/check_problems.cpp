@@ -114,37 +114,15 @@ class ProblemFinder {
   }
 
  private:
-  struct CallProblem {
-    int32_t call;
-    Rule rule;
-    Text message;
-  };
-
   void checkModule(int32_t m, size_t firstCall) {
     const ModuleSummary& module = modules_[m];
     if (!module.parsed && rules_.isOn(Rule::ParseError))
       add(Rule::ParseError, m, module.errorPosition.line, module.errorPosition.column, module.error,
           {}, {}, 0);
     std::vector<CallProblem> found;
-    for (size_t c = 0; c < module.calls.size(); ++c) {
-      const ResolvedCall& resolved = xref_.calls[firstCall + c];
-      Rule rule;
-      if (ruleOfOutcome(resolved.outcome, module.calls[c].type, rule) && rules_.isOn(rule))
-        found.push_back(
-            {static_cast<int32_t>(c), rule, outcomeMessage(modules_, module.calls[c], resolved)});
-      // An interface's calls are the commands the platform calls with arguments of its own,
-      // which its listing does not write.
-      if (!rules_.isOn(Rule::ArgumentCount) || module.identity.role() == ModuleRole::Interface ||
-          resolved.target.definition < 0 ||
-          (resolved.outcome != CallOutcome::Resolved &&
-           resolved.outcome != CallOutcome::NotExported))
-        continue;
-      const DefinitionSummary& target =
-          modules_[resolved.target.module].definitions[resolved.target.definition];
-      Text message;
-      if (argumentProblem(module.calls[c], target, message))
-        found.push_back({static_cast<int32_t>(c), Rule::ArgumentCount, std::move(message)});
-    }
+    for (size_t c = 0; c < module.calls.size(); ++c)
+      findCallProblems(modules_, module, static_cast<int32_t>(c), xref_.calls[firstCall + c],
+                       rules_, found);
     if (found.empty())
       return;
     const std::vector<int32_t> ordinals = ordinalsOf(module);
@@ -176,7 +154,7 @@ class ProblemFinder {
 
   void add(Rule rule, int32_t m, int32_t line, int32_t column, Text message, TextView definition,
            TextView name, int32_t ordinal) {
-    if (silenced(modules_[m], rule, line))
+    if (silencedByMark(modules_[m], rule, line))
       return;
     Problem problem;
     problem.rule = rule;
@@ -189,15 +167,6 @@ class ProblemFinder {
     problems_.push_back(std::move(problem));
   }
 
-  static bool silenced(const ModuleSummary& module, Rule rule, int32_t line) {
-    const Text id = platform::utf8ToUtf16(ruleRow(rule).id);
-    for (const IgnoreMark& mark : module.ignores) {
-      if ((mark.line == line || mark.line + 1 == line) && mark.rule == id)
-        return true;
-    }
-    return false;
-  }
-
   const std::vector<ModuleSummary>& modules_;
   const CrossReference& xref_;
   const RuleSet& rules_;
@@ -205,6 +174,35 @@ class ProblemFinder {
 };
 
 }  // namespace
+
+void findCallProblems(const std::vector<ModuleSummary>& modules, const ModuleSummary& module,
+                      int32_t call, const ResolvedCall& resolved, const RuleSet& rules,
+                      std::vector<CallProblem>& found) {
+  const CallSummary& summary = module.calls[call];
+  Rule rule;
+  if (ruleOfOutcome(resolved.outcome, summary.type, rule) && rules.isOn(rule))
+    found.push_back({call, rule, outcomeMessage(modules, summary, resolved)});
+  // An interface's calls are the commands the platform calls with arguments of its own, which
+  // its listing does not write.
+  if (!rules.isOn(Rule::ArgumentCount) || module.identity.role() == ModuleRole::Interface ||
+      resolved.target.definition < 0 ||
+      (resolved.outcome != CallOutcome::Resolved && resolved.outcome != CallOutcome::NotExported))
+    return;
+  const DefinitionSummary& target =
+      modules[resolved.target.module].definitions[resolved.target.definition];
+  Text message;
+  if (argumentProblem(summary, target, message))
+    found.push_back({call, Rule::ArgumentCount, std::move(message)});
+}
+
+bool silencedByMark(const ModuleSummary& module, Rule rule, int32_t line) {
+  const Text id = platform::utf8ToUtf16(ruleRow(rule).id);
+  for (const IgnoreMark& mark : module.ignores) {
+    if ((mark.line == line || mark.line + 1 == line) && mark.rule == id)
+      return true;
+  }
+  return false;
+}
 
 std::vector<Problem> findProblems(const std::vector<ModuleSummary>& modules,
                                   const CrossReference& xref, const RuleSet& rules) {

@@ -26,6 +26,23 @@ struct Problem {
   std::string fingerprint;
 };
 
+/// A problem of one call: its rule and message.
+struct CallProblem {
+  int32_t call;
+  Rule rule;
+  Text message;
+};
+
+/// The problems of the rules `rules` has on of call `call` of `module`, one of `modules`, as the
+/// cross-reference resolved it (`resolved`), in the order findProblems gives them; the marks
+/// are not applied.
+void findCallProblems(const std::vector<ModuleSummary>& modules, const ModuleSummary& module,
+                      int32_t call, const ResolvedCall& resolved, const RuleSet& rules,
+                      std::vector<CallProblem>& found);
+
+/// True when a mark of `module` silences `rule` on `line`: on that line or the line before.
+bool silencedByMark(const ModuleSummary& module, Rule rule, int32_t line);
+
 /// The problems of the rules `rules` has on, module by module in their order, then by line and
 /// column; those a mark of the module silences on their line or the line before are left out.
 std::vector<Problem> findProblems(const std::vector<ModuleSummary>& modules,

@@ -245,7 +245,7 @@ async function editsAndCallers() {
   const order = write(root, 'CommonModules/Заказы/Ext/Module.bsl',
                       'Процедура Провести()\r\n\tСклад.Списать(1);\r\nКонецПроцедуры\r\n');
   const invoice = write(root, 'CommonModules/Счета/Ext/Module.bsl',
-                        'Процедура Провести()\r\n\tСклад.Списать(2);\r\nКонецПроцедуры\r\n');
+                        'Процедура Провести()\r\n\tСклад.Списать(2, 3);\r\nКонецПроцедуры\r\n');
   const broken = write(root, 'Catalogs/Битый/Ext/ManagerModule.bsl', 'Процедура Сломана(\r\n');
   const client = start(root, [`--cache=${path.join(work, 'edited-cache')}`]);
   await client.initialize();
@@ -261,7 +261,7 @@ async function editsAndCallers() {
   assert.strictEqual(regions.length, 1, JSON.stringify(regions));
   assert.match(regions[0].message, /\(and 3 more like it in this module: lines 4, 5, 6\)$/);
   assert.strictEqual(regions[0].range.start.line, 0);
-  assert.deepStrictEqual([codes(order), codes(invoice)], [[], []]);
+  assert.deepStrictEqual([codes(order), codes(invoice)], [[], ['argument-count']]);
 
   const exportAt = {start: {line: 1, character: 22}, end: {line: 1, character: 30}};
   await c.sendNotification(rpc.DidOpenTextDocumentNotification.type,
@@ -271,8 +271,10 @@ async function editsAndCallers() {
                            {textDocument: {uri: uriOf(store), version: 2},
                             contentChanges: [{range: exportAt, text: ''}]});
   await settled();
-  assert.deepStrictEqual([codes(order), codes(invoice)], [['not-exported'], ['not-exported']]);
-  assert.match(seen[uriOf(order)][0].message, /Склад\.Списать is not exported/);
+  assert.deepStrictEqual([codes(order), codes(invoice)],
+                         [['not-exported'], ['not-exported', 'argument-count']]);
+  assert.match(seen[uriOf(order)][0].message,
+               /^Склад\.Списать reaches a procedure that is not exported$/);
   assert.deepStrictEqual(seen[uriOf(order)][0].range,
                          {start: {line: 1, character: 7}, end: {line: 1, character: 14}});
   await c.sendNotification(rpc.DidChangeTextDocumentNotification.type,
@@ -280,7 +282,7 @@ async function editsAndCallers() {
                             contentChanges: [{range: {start: exportAt.start, end: exportAt.start},
                                               text: ' Экспорт'}]});
   await settled();
-  assert.deepStrictEqual([codes(order), codes(invoice)], [[], []]);
+  assert.deepStrictEqual([codes(order), codes(invoice)], [[], ['argument-count']]);
   await c.sendNotification(rpc.DidCloseTextDocumentNotification.type,
                            {textDocument: {uri: uriOf(store)}});
 
@@ -289,12 +291,13 @@ async function editsAndCallers() {
   await c.sendNotification(rpc.DidChangeWatchedFilesNotification.type,
                            {changes: [{uri: uriOf(store), type: 2}]});
   await settled();
-  assert.deepStrictEqual([codes(order), codes(invoice)], [['not-exported'], ['not-exported']]);
+  assert.deepStrictEqual([codes(order), codes(invoice)],
+                         [['not-exported'], ['not-exported', 'argument-count']]);
   fs.writeFileSync(store, storeText);
   await c.sendNotification(rpc.DidSaveTextDocumentNotification.type,
                            {textDocument: {uri: uriOf(store)}});
   await settled();
-  assert.deepStrictEqual([codes(order), codes(invoice)], [[], []]);
+  assert.deepStrictEqual([codes(order), codes(invoice)], [[], ['argument-count']]);
   assert.match(client.seen.log, /: 3 of 4 modules read back/);
   await stop(client);
 }
