@@ -56,8 +56,10 @@ class Finder {
                      [](const Found& a, const Found& b) { return a.lexem < b.lexem; });
     std::vector<CallByModuleName> calls;
     calls.reserve(found_.size());
-    for (const Found& found : found_)
+    for (const Found& found : found_) {
       calls.push_back(found.call);
+      calls.back().column = lexer_.unitColumnOf(found.lexem);
+    }
     return calls;
   }
 

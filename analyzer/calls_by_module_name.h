@@ -28,6 +28,8 @@ struct CallByModuleName {
   int32_t line = 0;
   /// As CallInfo::definition, of both calls.
   int32_t definition = -1;
+  /// As CallInfo::column, of the variable or, for a direct call, of the procedure's name.
+  int32_t column = 0;
 };
 
 /// The calls by module name of `model`, whose calls and definitions the lexems of `lexer` hold,

@@ -138,6 +138,7 @@ void writeCallByModuleName(JsonWriter& json, const CallByModuleName& call) {
     json.value(call.variable);
   json.key("lookup").value(call.lookup);
   json.key("line").value(call.line);
+  json.key("column").value(call.column);
   json.key("definition").value(call.definition);
   json.endObject();
 }

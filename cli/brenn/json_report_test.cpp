@@ -57,34 +57,35 @@ TEST(JsonReport, EveryRecord) {
   facts.startSplit = {u"sc", u"sk"};
   facts.headerCommentMD5 = u"h";
   facts.betweenSplit = {u"bc", u"bk"};
-  facts.callsByModuleName.push_back({u"Склад", u"Списать", u"Модуль", 0, 11, 0});
-  facts.callsByModuleName.push_back({u"Склад", u"Открыть", u"", 0, 12, -1});
-  EXPECT_EQ(jsonReport("m.txt", true, analyzer, &model, &facts, {u"Объект", u"Товары"}),
-            "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\",\"errorLine\":null,"
-            "\"errorColumn\":null,\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
-            "\"warnings\":[\"Строка 3: \\\"таб\\u0009и\\u0001\\\"\\\\\",\"Второе\"],"
-            "\"warningPositions\":[null,{\"line\":2,\"column\":5}],"
-            "\"functions\":[{\"name\":\"Сумма\",\"isFunction\":true,\"isExport\":true,\"flags\":31,"
-            "\"directive82\":-1,\"lexemStart\":1,\"lexemDeclarationFinish\":2,\"lexemFinish\":3,"
-            "\"lineStart\":4,\"lineDeclarationFinish\":5,\"lineFinish\":6,\"md5\":\"m\","
-            "\"parameters\":[{\"name\":\"А\",\"defaultValue\":\"\",\"byValue\":true},"
-            "{\"name\":\"Б\",\"defaultValue\":\"\\\"x\\\"\",\"byValue\":false}],"
-            "\"bodyMD5\":\"b\",\"locals\":[\"Итог\"],\"codeMD5\":\"c\",\"commentMD5\":\"k\"}],"
-            "\"startBlock\":{\"exists\":true,\"lexemStart\":0,\"lexemFinish\":1,\"lineStart\":1,"
-            "\"lineFinish\":2,\"md5\":\"s\",\"bodyMD5\":\"sb\",\"codeMD5\":\"sc\","
-            "\"commentMD5\":\"sk\"},"
-            "\"endBlock\":{\"exists\":false,\"lexemStart\":0,\"lexemFinish\":0,\"lineStart\":0,"
-            "\"lineFinish\":0,\"md5\":\"\",\"bodyMD5\":\"\",\"codeMD5\":\"\",\"commentMD5\":\"\"},"
-            "\"strings\":[{\"value\":\"Справочник.Товары\",\"lexem\":7,\"line\":8}],"
-            "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
-            "\"column\":3,\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б("
-            "1, 2)\"],"
-            "\"definition\":0}],\"moduleBodyMD5\":\"mb\",\"headerCommentMD5\":\"h\","
-            "\"betweenCodeMD5\":\"bc\",\"betweenCommentMD5\":\"bk\","
-            "\"callsByModuleName\":[{\"module\":\"Склад\",\"procedure\":\"Списать\","
-            "\"variable\":\"Модуль\",\"lookup\":0,\"line\":11,\"definition\":0},"
-            "{\"module\":\"Склад\",\"procedure\":\"Открыть\",\"variable\":null,\"lookup\":0,"
-            "\"line\":12,\"definition\":-1}],\"describedNames\":[\"Объект\",\"Товары\"]}");
+  facts.callsByModuleName.push_back({u"Склад", u"Списать", u"Модуль", 0, 11, 0, 3});
+  facts.callsByModuleName.push_back({u"Склад", u"Открыть", u"", 0, 12, -1, 40});
+  EXPECT_EQ(
+      jsonReport("m.txt", true, analyzer, &model, &facts, {u"Объект", u"Товары"}),
+      "{\"file\":\"m.txt\",\"parsed\":true,\"error\":\"\",\"errorLine\":null,"
+      "\"errorColumn\":null,\"moduleMD5\":\"d41d8cd9-8f00-b204-e980-0998ecf8427e\","
+      "\"warnings\":[\"Строка 3: \\\"таб\\u0009и\\u0001\\\"\\\\\",\"Второе\"],"
+      "\"warningPositions\":[null,{\"line\":2,\"column\":5}],"
+      "\"functions\":[{\"name\":\"Сумма\",\"isFunction\":true,\"isExport\":true,\"flags\":31,"
+      "\"directive82\":-1,\"lexemStart\":1,\"lexemDeclarationFinish\":2,\"lexemFinish\":3,"
+      "\"lineStart\":4,\"lineDeclarationFinish\":5,\"lineFinish\":6,\"md5\":\"m\","
+      "\"parameters\":[{\"name\":\"А\",\"defaultValue\":\"\",\"byValue\":true},"
+      "{\"name\":\"Б\",\"defaultValue\":\"\\\"x\\\"\",\"byValue\":false}],"
+      "\"bodyMD5\":\"b\",\"locals\":[\"Итог\"],\"codeMD5\":\"c\",\"commentMD5\":\"k\"}],"
+      "\"startBlock\":{\"exists\":true,\"lexemStart\":0,\"lexemFinish\":1,\"lineStart\":1,"
+      "\"lineFinish\":2,\"md5\":\"s\",\"bodyMD5\":\"sb\",\"codeMD5\":\"sc\","
+      "\"commentMD5\":\"sk\"},"
+      "\"endBlock\":{\"exists\":false,\"lexemStart\":0,\"lexemFinish\":0,\"lineStart\":0,"
+      "\"lineFinish\":0,\"md5\":\"\",\"bodyMD5\":\"\",\"codeMD5\":\"\",\"commentMD5\":\"\"},"
+      "\"strings\":[{\"value\":\"Справочник.Товары\",\"lexem\":7,\"line\":8}],"
+      "\"calls\":[{\"name\":\"Общий.Ф\",\"type\":3,\"cycle\":-32768,\"lexem\":9,\"line\":10,"
+      "\"column\":3,\"needResult\":true,\"asFunction\":false,\"parameters\":[\"а\",\"\",\"Б("
+      "1, 2)\"],"
+      "\"definition\":0}],\"moduleBodyMD5\":\"mb\",\"headerCommentMD5\":\"h\","
+      "\"betweenCodeMD5\":\"bc\",\"betweenCommentMD5\":\"bk\","
+      "\"callsByModuleName\":[{\"module\":\"Склад\",\"procedure\":\"Списать\","
+      "\"variable\":\"Модуль\",\"lookup\":0,\"line\":11,\"column\":3,\"definition\":0},"
+      "{\"module\":\"Склад\",\"procedure\":\"Открыть\",\"variable\":null,\"lookup\":0,"
+      "\"line\":12,\"column\":40,\"definition\":-1}],\"describedNames\":[\"Объект\",\"Товары\"]}");
 }
 
 }  // namespace

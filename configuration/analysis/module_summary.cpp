@@ -67,6 +67,7 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
             : TextView();
     summary.calls.push_back(callByModuleName(call.module, call.procedure, call.variable, lookup,
                                              call.line, call.definition));
+    summary.calls.back().column = call.column;
   }
   summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5, facts.startSplit);
   summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5, facts.endSplit);

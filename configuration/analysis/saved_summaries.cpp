@@ -153,6 +153,12 @@ class RecordReader {
     return fallback;
   }
 
+  // A call's column; 0 in lines saved before calls had one.
+  int32_t columnAt(const json& call, const std::string& where) {
+    return numberAt(call, "column", where, 0, std::numeric_limits<int32_t>::max(),
+                    "no column number", 0);
+  }
+
   int32_t lineAt(const json& object, const char* key, const std::string& where) {
     return numberAt(object, key, where, 0, std::numeric_limits<int32_t>::max(), "no line number",
                     0);
@@ -207,8 +213,7 @@ class RecordReader {
         lineAt(call, "line", where),
         numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
                  range.c_str(), -1)};
-    summary.column = numberAt(call, "column", where, 0, std::numeric_limits<int32_t>::max(),
-                              "no column number", 0);
+    summary.column = columnAt(call, where);
     if (flagAt(call, "asFunction"))
       summary.arguments = static_cast<int32_t>(arrayAt(call, "parameters").size());
     return summary;
@@ -224,11 +229,13 @@ class RecordReader {
                               " definitions, nor -1";
     const int32_t lookup =
         numberAt(call, "lookup", where, 0, static_cast<int64_t>(ownCalls) - 1, lookups.c_str(), -1);
-    return callByModuleName(
+    CallSummary summary = callByModuleName(
         textAt(call, "module"), textAt(call, "procedure"), textAt(call, "variable"),
         lookup >= 0 ? TextView(calls[lookup].name) : TextView(), lineAt(call, "line", where),
         numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
                  range.c_str(), -1));
+    summary.column = columnAt(call, where);
+    return summary;
   }
 
   BlockSummary blockOf(const char* key) {

@@ -46,22 +46,28 @@ int32_t requiredArguments(const DefinitionSummary& definition) {
   return required;
 }
 
+// The call as the module writes it: a call by module name through its variable or its lookup.
+Text writtenName(const CallSummary& call) {
+  return call.written.empty() ? call.name : call.written;
+}
+
 Text outcomeMessage(const std::vector<ModuleSummary>& modules, const CallSummary& call,
                     const ResolvedCall& resolved) {
+  const Text name = writtenName(call);
   switch (resolved.outcome) {
   case CallOutcome::NoModule:
-    return call.name + u" reaches no procedure: no common module of that name";
+    return name + u" reaches no procedure: no common module of that name";
   case CallOutcome::NoProcedure:
-    return call.name + u" reaches no procedure: " +
-           modules[resolved.target.module].identity.name() + u" defines none of that name";
+    return name + u" reaches no procedure: " + modules[resolved.target.module].identity.name() +
+           u" defines none of that name";
   case CallOutcome::NotExported:
-    return call.name + u" reaches a procedure that is not exported";
+    return name + u" reaches a procedure that is not exported";
   case CallOutcome::ProbablyVariable:
-    return call.name + u": a parameter or variable has the module's name; a method of it?";
+    return name + u": a parameter or variable has the module's name; a method of it?";
   case CallOutcome::ProbablyAttribute:
-    return call.name + u" reaches no exported procedure: an attribute or tabular section?";
+    return name + u" reaches no exported procedure: an attribute or tabular section?";
   default:
-    return call.name;
+    return name;
   }
 }
 
@@ -73,12 +79,12 @@ bool argumentProblem(const CallSummary& call, const DefinitionSummary& target, T
   const int32_t required = requiredArguments(target);
   if (call.arguments > parameters) {
     message = platform::formatText(u"%s takes %d arguments at most, %d given",
-                                   {call.name, parameters, call.arguments});
+                                   {writtenName(call), parameters, call.arguments});
     return true;
   }
   if (call.arguments < required) {
     message = platform::formatText(u"%s needs %d arguments at least, %d given",
-                                   {call.name, required, call.arguments});
+                                   {writtenName(call), required, call.arguments});
     return true;
   }
   return false;

@@ -45,7 +45,17 @@ std::vector<ModuleSummary> configuration(int blank = 0) {
                           {"cfg/CommonModules/Заказы/Ext/Module.bsl", orderModule(blank)},
                           // In an object module the name may be a tabular section's.
                           {"cfg/Documents/Заказ/Ext/ObjectModule.bsl",
-                           "Процедура П()\n  Склад.Очистить();\nКонецПроцедуры\n"}});
+                           "Процедура П()\n  Склад.Очистить();\nКонецПроцедуры\n"},
+                          // Modules named by a string: one that is missing is an optional part.
+                          {"cfg/CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+                           "Функция ОбщийМодуль(Имя) Экспорт\nКонецФункции\n"},
+                          {"cfg/CommonModules/Опции/Ext/Module.bsl",
+                           "Процедура Включить()\n"
+                           "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n"
+                           "  Модуль.Нет();\n"
+                           "  Другой = ОбщегоНазначения.ОбщийМодуль(\"Отсутствует\");\n"
+                           "  Другой.Что();\n"
+                           "КонецПроцедуры\n"}});
 }
 
 std::string dump(const std::vector<Problem>& problems, const std::vector<ModuleSummary>& modules) {
@@ -77,7 +87,9 @@ TEST(CheckProblems, EachRuleAtItsCallAndMarksSilenceThem) {
             "name; a method of it?\n"
             "Заказы:15:7 argument-count Склад.Остаток takes 2 arguments at most, 3 given\n"
             "Заказ:2:3 possible-attribute Склад.Очистить reaches no exported procedure: an "
-            "attribute or tabular section?\n");
+            "attribute or tabular section?\n"
+            "Опции:3:3 unresolved-call Модуль.Нет reaches no procedure: CommonModules.Склад "
+            "defines none of that name\n");
   EXPECT_EQ(dump(problemsOf(modules,
                             "-argument-count,-probable-variable,-possible-attribute,"
                             "+unused-export"),
@@ -86,6 +98,8 @@ TEST(CheckProblems, EachRuleAtItsCallAndMarksSilenceThem) {
             "Заказы:1:0 unused-export exported Провести is called by no module\n"
             "Заказы:5:3 not-exported Склад.Внутренняя reaches a procedure that is not exported\n"
             "Заказы:9:3 unresolved-call Склад.Пропала reaches no procedure: CommonModules.Склад "
+            "defines none of that name\n"
+            "Опции:3:3 unresolved-call Модуль.Нет reaches no procedure: CommonModules.Склад "
             "defines none of that name\n");
 }
 
