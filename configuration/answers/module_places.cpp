@@ -3,6 +3,7 @@
 #include "configuration/answers/module_places.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -86,15 +87,20 @@ void placeDefinitions(const ModuleSummary& summary, const lsp::LineTable& lines,
 }
 
 void placeCalls(const ModuleSummary& summary, UpperLines& upper, ModulePlaces& places) {
-  // Two calls of one name on one line are met in their order; a call by module name repeats a
-  // call the analyzer found, so it searches apart.
+  // The search starts where the call is written (its column, less one for a line that began
+  // with a byte-order mark, which the lines here leave out). Where the column is not known, two
+  // calls of one name on one line are met in their order; a call by module name repeats a call
+  // the analyzer found, so it searches apart.
   std::map<std::pair<int32_t, Text>, size_t> next[2];
   for (const CallSummary& call : summary.calls) {
     const Text name = platform::upperText(lastPart(call.name));
     size_t& from = next[call.type == kCallByModuleNameType][{call.line, name}];
+    const size_t written = call.column > 1 ? static_cast<size_t>(call.column - 2) : 0;
     lsp::TextSpan span;
     size_t at = 0;
-    if (upper.find(call.line, name, from, span, at)) {
+    if (call.column > 0 && upper.find(call.line, name, written, span, at)) {
+      from = std::max(from, at + name.size());
+    } else if (upper.find(call.line, name, from, span, at)) {
       from = at + name.size();
     } else {
       span = upper.lineStart(call.line);
