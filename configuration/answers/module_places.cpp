@@ -3,7 +3,6 @@
 #include "configuration/answers/module_places.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <map>
 #include <utility>
 
