@@ -2,7 +2,8 @@
 // lifecycle and its exit codes, progress and cancellation, broken messages, and the navigation
 // answers, on a small configuration written here and on a generated one checked against
 // brenn xref --json; the index cache across restarts; and diagnostics that follow the edits.
-// Usage: node scripted_client_test.js BRENN CONFIGURATION_WRITER WORK_FOLDER
+// Usage: node scripted_client_test.js BRENN CONFIGURATION_WRITER|- WORK_FOLDER
+// (with "-" for the writer, the generated configuration is left out).
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
@@ -175,9 +176,11 @@ async function generatedConfiguration() {
   const cancelled = c.sendRequest(rpc.WorkspaceSymbolRequest.type, {query: 'а'}, source.token);
   source.cancel();
   await assert.rejects(cancelled, {code: -32800});
-  const key = (file, line) => `${path.resolve(file)}:${line}`;
+  // Under Wine, brenn.exe names the files under the folder with Windows separators.
+  const unix = (file) => file.replace(/\\/g, '/');
+  const key = (file, line) => `${path.resolve(unix(file))}:${line}`;
   for (const record of records.filter((_, i) => i % 7 === 0)) {
-    const file = path.resolve(record.file);
+    const file = path.resolve(unix(record.file));
     const lines = fs.readFileSync(file, 'utf8').replace(/^\uFEFF/, '').split(/\r\n|\r|\n/);
     const column = Buffer.byteLength(lines[record.line - 1].split(record.name)[0]);
     const found = await c.sendRequest(rpc.ReferencesRequest.type,
@@ -306,7 +309,8 @@ async function editsAndCallers() {
   fs.mkdirSync(work, {recursive: true});
   await smallConfiguration();
   await brokenMessages();
-  await generatedConfiguration();
+  if (writer !== '-')
+    await generatedConfiguration();
   await cacheRestarts();
   await editsAndCallers();
   console.log('scripted client: all answers as expected');
