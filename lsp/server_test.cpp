@@ -36,6 +36,7 @@ const char kOrder[] =
     "\tСклад.Списать(1, 2);\r\n"
     "\tМодуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\r\n"
     "\tМодуль.Списать(3);\r\n"
+    "\tСправочники.Товары.Найти();\r\n"
     "КонецПроцедуры\r\n";
 
 class ServerTest : public ::testing::Test {
@@ -43,6 +44,7 @@ class ServerTest : public ::testing::Test {
   ServerTest() : session_(out_, log_, {}) {
     write("CommonModules/Склад/Ext/Module.bsl", kStore);
     write("Documents/Заказ/Ext/ObjectModule.bsl", kOrder);
+    write("Catalogs/Товары/Ext/ManagerModule.bsl", "Функция Найти() Экспорт\r\nКонецФункции\r\n");
     write("CommonModules/ОбщегоНазначения/Ext/Module.bsl",
           "Функция ОбщийМодуль(Имя) Экспорт\r\nКонецФункции\r\n");
   }
@@ -161,6 +163,9 @@ TEST_F(ServerTest, DefinitionsAndReferencesAcrossModules) {
             "Склад@4:8 ");
   EXPECT_EQ(places(Json::array({ask("textDocument/definition", at(order, 4, 9))["result"]})),
             "Склад@4:8 ");
+  // A manager module's export, through the object's manager.
+  EXPECT_EQ(places(Json::array({ask("textDocument/definition", at(order, 5, 22))["result"]})),
+            "Товары@0:8 ");
   EXPECT_EQ(ask("textDocument/definition", at(order, 1, 1))["result"], nullptr);
   EXPECT_EQ(places(ask("textDocument/references", at(order, 2, 8))["result"]),
             "Склад@4:8 Заказ@2:7 Заказ@4:8 ");
