@@ -1,14 +1,22 @@
 // JSON text: the few shapes the long answers are made of.
 #include "lsp/json_text.h"
 
+#include <charconv>
+
 namespace lsp {
 namespace {
 
+void appendNumber(std::string& out, int32_t number) {
+  char digits[12];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
+}
+
 void appendPosition(std::string& out, const TextPlace& place, PositionEncoding encoding) {
   out += "{\"line\":";
-  out += std::to_string(place.line);
+  appendNumber(out, place.line);
   out += ",\"character\":";
-  out += std::to_string(place.column(encoding));
+  appendNumber(out, place.column(encoding));
   out += '}';
 }
 
