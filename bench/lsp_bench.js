@@ -30,10 +30,11 @@ function peakKib(pid) {
   return Number(/VmHWM:\s+(\d+)/.exec(status)[1]);
 }
 
-// A server started and its index built: the time from the start to the end of the progress.
+// A server started and its index built: the time from the start to the end of the progress. The
+// index is built cold, every module analysed as xref analyses them, and no run leaves a cache.
 async function indexedServer(args = []) {
   const started = process.hrtime.bigint();
-  const server = childProcess.spawn(brenn, ['lsp', '-j', jobs, ...args],
+  const server = childProcess.spawn(brenn, ['lsp', '-j', jobs, '--no-cache', ...args],
                                     {stdio: ['pipe', 'pipe', 'ignore']});
   const connection = rpc.createProtocolConnection(new rpc.StreamMessageReader(server.stdout),
                                                   new rpc.StreamMessageWriter(server.stdin));
