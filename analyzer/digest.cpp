@@ -331,6 +331,7 @@ void DigestBatch::run() {
     *results_[i] = std::move(found[i]);
   stretches_.clear();
   results_.clear();
+  owners_.clear();
 }
 
 }  // namespace brenn

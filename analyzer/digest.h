@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analyzer/md5_lanes.h"
@@ -36,19 +38,23 @@ std::vector<DigestText> digests(const std::vector<platform::TextView>& stretches
 std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches,
                                 Md5Kernel kernel = chosenMd5Kernel());
 
-/// Stretches gathered from several places to be digested in one call of `digests`, so that all
-/// of them share the lanes; each digest goes where its stretch asked. The texts and the results
-/// must stay where they are until the batch runs.
+/// Stretches gathered from several places, even several modules, to be digested in one call of
+/// `digests`, so that all of them share the lanes; each digest goes where its stretch asked. The
+/// texts and the results must stay where they are until the batch runs: a text that would not
+/// can be handed to the batch to keep.
 class DigestBatch {
  public:
   void add(JoinedStretch stretch, DigestText& result);
   void add(platform::TextView stretch, DigestText& result) { add({stretch, {}}, result); }
-  /// Digests the stretches added since the last run, and forgets them.
+  /// Keeps `owner`, which holds the texts of stretches added, until the batch runs.
+  void keep(std::shared_ptr<const void> owner) { owners_.push_back(std::move(owner)); }
+  /// Digests the stretches added since the last run, and forgets them and their texts.
   void run();
 
  private:
   std::vector<JoinedStretch> stretches_;
   std::vector<DigestText*> results_;
+  std::vector<std::shared_ptr<const void>> owners_;
 };
 
 }  // namespace brenn

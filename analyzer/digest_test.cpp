@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,23 @@ TEST(Digest, BatchPutsEachDigestInItsPlace) {
   results[0].clear();
   batch.run();
   EXPECT_EQ(results[0], u"");
+}
+
+// A text handed to the batch lives until the batch has run, and no longer.
+TEST(Digest, BatchKeepsTheTextsItIsGiven) {
+  DigestText result;
+  DigestBatch batch;
+  std::weak_ptr<const platform::Text> kept;
+  {
+    auto text = std::make_shared<const platform::Text>(1000, u'ё');
+    kept = text;
+    batch.add(*text, result);
+    batch.keep(text);
+  }
+  EXPECT_FALSE(kept.expired());
+  batch.run();
+  EXPECT_TRUE(kept.expired());
+  EXPECT_EQ(result, digest(platform::Text(1000, u'ё')));
 }
 
 }  // namespace

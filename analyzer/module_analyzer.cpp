@@ -92,22 +92,25 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
   model_ = std::make_unique<ModuleModel>(is82_);
   ++modelsCreated_;
   // The passes ask for the model's digests, which are computed together at the end, with those
-  // of the facts pass, which runs them while its text exists.
-  DigestBatch digests;
+  // of the facts pass, or later with other modules' in the caller's batch, which keeps the texts
+  // they are read from.
+  DigestBatch ownDigests;
+  DigestBatch& digests = sharedDigests_ ? *sharedDigests_ : ownDigests;
+  digests.keep(lexer.sharedText());
   bool parsed = false;
   try {
     parsed = runPasses(lexer, contexts, findStringsAndCalls, digests);
   } catch (...) {
     // A model whose pass ran out of memory keeps the digests asked for before, as the host reads
-    // it afterwards; their stretches lie in the module text, which is still there.
-    digests.run();
+    // it afterwards.
+    ownDigests.run();
     throw;
   }
   if (findFacts_) {
     facts_ = std::make_unique<ModuleFacts>();
     findModuleFacts(lexer, *model_, digests, *facts_);
   }
-  digests.run();
+  ownDigests.run();
   return parsed;
 }
 

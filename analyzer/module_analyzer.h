@@ -68,6 +68,10 @@ class ModuleAnalyzer {
   /// Has every ParseFile from then on that creates a model also run the facts pass, whose
   /// digests share the lanes with the model's.
   void setFindFacts(bool find) { findFacts_ = find; }
+  /// Has every ParseFile from then on leave the digests of its model and facts to `batch` (null:
+  /// compute them itself), so that those of several modules share the lanes. They are empty
+  /// until the caller runs the batch, which it must do before the analyzer parses again or ends.
+  void setDigestBatch(DigestBatch* batch) { sharedDigests_ = batch; }
   /// The facts of the current model when the pass ran for it, or null.
   const ModuleFacts* facts() const { return facts_.get(); }
 
@@ -94,6 +98,7 @@ class ModuleAnalyzer {
   int32_t modelsCreated_ = 0;
   bool findFacts_ = false;
   std::unique_ptr<ModuleFacts> facts_;
+  DigestBatch* sharedDigests_ = nullptr;
 };
 
 }  // namespace brenn

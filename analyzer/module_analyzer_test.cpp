@@ -86,6 +86,38 @@ TEST(ModuleAnalyzer, FactsGoWithTheirModel) {
   EXPECT_EQ(analyzer.facts(), facts);
 }
 
+// Analyzers that leave their digests to one batch get, once it has run, the digests each
+// computes alone, though their module texts and layout-free texts are gone with their parses.
+TEST(ModuleAnalyzer, DigestsLeftToASharedBatch) {
+  const std::string modules[] = {
+      "// о П\r\nПроцедура П()\r\n\tА = 1;\r\nКонецПроцедуры\r\nП();",
+      "Функция Ф(Знач Б) Экспорт\r\n\tВозврат Б; // б\r\nКонецФункции\r\n"};
+  DigestBatch batch;
+  ModuleAnalyzer shared[2], alone[2];
+  for (size_t i = 0; i < 2; ++i) {
+    for (ModuleAnalyzer* analyzer : {&shared[i], &alone[i]}) {
+      analyzer->setFindFacts(true);
+      analyzer->setDigestBatch(analyzer == &shared[i] ? &batch : nullptr);
+      ASSERT_TRUE(analyzer->parseBytes(u"shared", modules[i], kAllContexts, true));
+    }
+    EXPECT_EQ(shared[i].moduleMD5(), u"");
+  }
+  batch.run();
+  for (size_t i = 0; i < 2; ++i) {
+    const ModuleFacts& facts = *shared[i].facts();
+    const ModuleFacts& expected = *alone[i].facts();
+    EXPECT_EQ(shared[i].moduleMD5(), alone[i].moduleMD5());
+    EXPECT_EQ(shared[i].model()->functions.at(0).md5, alone[i].model()->functions.at(0).md5);
+    EXPECT_EQ(facts.bodyMD5, expected.bodyMD5);
+    EXPECT_EQ(facts.definitions.at(0).bodyMD5, expected.definitions.at(0).bodyMD5);
+    EXPECT_EQ(facts.definitions.at(0).split.code, expected.definitions.at(0).split.code);
+    EXPECT_EQ(facts.definitions.at(0).split.comments, expected.definitions.at(0).split.comments);
+    EXPECT_EQ(facts.headerCommentMD5, expected.headerCommentMD5);
+    EXPECT_EQ(facts.betweenSplit.code, expected.betweenSplit.code);
+    EXPECT_NE(facts.bodyMD5, u"");
+  }
+}
+
 TEST(ModuleAnalyzer, WithoutStringsAndCallsFindsNeither) {
   ModuleAnalyzer analyzer;
   analyzer.addNameCommonModule(u"ОбщийМодуль");

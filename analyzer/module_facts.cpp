@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -355,8 +356,9 @@ void findModuleFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& 
     definition.localCount = LocalsWalk(lexer, model.functions[i], facts.locals).add();
   }
   facts.callsByModuleName = findCallsByModuleName(lexer, model, facts);
-  const LayoutFreeText text(lexer);
-  const std::vector<JoinedStretch> stretches = digestedStretches(text, lexer, model);
+  const auto text = std::make_shared<const LayoutFreeText>(lexer);
+  digests.keep(text);
+  const std::vector<JoinedStretch> stretches = digestedStretches(*text, lexer, model);
   auto next = stretches.begin();
   digests.add(*next++, facts.bodyMD5);
   for (auto [block, result] : {std::pair{&model.startBlock, &facts.startBodyMD5},
@@ -366,8 +368,7 @@ void findModuleFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& 
   }
   for (DefinitionFacts& definition : facts.definitions)
     digests.add(*next++, definition.bodyMD5);
-  const SplitParts parts(lexer, model, digests, facts);
-  digests.run();
+  digests.keep(std::make_shared<const SplitParts>(lexer, model, digests, facts));
 }
 
 }  // namespace brenn

@@ -83,7 +83,7 @@ std::vector<JoinedStretch> digestedStretches(const LayoutFreeText& text, const L
 
 /// Leaves in `facts` the facts of `model` from `lexer`, which holds the lexems the model was
 /// built from. The layout-free digests join `digests` (those of the model's own not computed
-/// yet, if any), which it runs while the text they are read from exists.
+/// yet, if any), which keeps the texts they are read from until it runs.
 void findModuleFacts(const Lexer& lexer, const ModuleModel& model, DigestBatch& digests,
                      ModuleFacts& facts);
 

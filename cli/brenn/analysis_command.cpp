@@ -85,13 +85,15 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
   std::optional<ProgressLine> progress;
   if (errIsTerminal && !options.quiet)
     progress.emplace(err, options.files.size());
-  ModuleRun run(options, progress ? &*progress : nullptr);
+  ModuleRun run(options, sizes, progress ? &*progress : nullptr);
   keepHeapForNextFiles();
-  const platform::FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream& fileErr) {
-    return run.analyse(index, fileOut, fileErr);
+  // The runner's tasks are the batches of files, which follow each other as the files do.
+  const platform::FileTask task = [&](size_t batch, std::ostream& fileOut, std::ostream& fileErr) {
+    return run.analyseBatch(batch, fileOut, fileErr);
   };
-  const bool allParsed = platform::runInOrder(
-      options.files.size(), jobs, task, out, progress ? progress->err() : err, sizes, handBackHeap);
+  const bool allParsed =
+      platform::runInOrder(run.batchCount(), jobs, task, out, progress ? progress->err() : err,
+                           run.batchSizes(), handBackHeap);
   progress.reset();
   err << run.groupedWarnings();
   if (!options.quiet)

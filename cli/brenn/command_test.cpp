@@ -268,5 +268,43 @@ TEST(BrennCommand, ParallelJobsGiveTheSerialOutput) {
   }
 }
 
+// The files of a run are analysed in batches whose digests are computed together: each file's
+// report and messages are those of a run over it alone, in the files' order, whether the
+// batch holds failures, globals files or a file too large to share one.
+TEST(BrennCommand, FilesInOneBatchReportAsEachAlone) {
+  const std::string globals =
+      writeModule("batch_globals.txt", "Процедура Общая() Экспорт\r\nКонецПроцедуры\r\n");
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    std::string text = "#Область О" + n + "\r\n// о П" + n + "\r\nПроцедура П" + n +
+                       "(А)\r\n\tОбщая();\r\nКонецПроцедуры\r\n#КонецОбласти\r\n";
+    // A large one ends a batch and makes one of its own.
+    while (i == 21 && text.size() < (2 << 20))
+      text += "// " + std::string(1000, 'x') + "\r\n";
+    files.push_back(i % 7 == 6 ? "/nonexistent/" + n + ".txt"
+                               : writeModule("batch" + n + ".txt", i % 9 ? text : text + "А = !;"));
+  }
+  for (const char* mode : {"--json", "--no-calls"}) {
+    const std::vector<std::string> options = {
+        mode,    "--diagnostics",  "--warnings=all",    "--quiet", "--globals-from",
+        globals, "--globals-from", "/nonexistent/g.txt"};
+    std::vector<std::string> args = options;
+    args.insert(args.end(), files.begin(), files.end());
+    const Outcome together = run(args);
+    std::string out, err;
+    for (const std::string& file : files) {
+      args = options;
+      args.push_back(file);
+      const Outcome alone = run(args);
+      out += alone.out;
+      err += alone.err;
+    }
+    EXPECT_EQ(together.status, kSomeFailed);
+    EXPECT_EQ(together.out, out) << mode;
+    EXPECT_EQ(together.err, err) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace brenn::cli

@@ -1,8 +1,11 @@
-// The analysis of one module file after another: set-up, parse, report, diagnostics.
+// The analysis of one batch of module files after another: set-up and parse of each file, the
+// digests of all of them, then the report and diagnostics of each.
 #include "cli/brenn/module_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <sstream>
 
 #include "cli/brenn/diagnostics.h"
 #include "cli/brenn/json_report.h"
@@ -24,6 +27,46 @@ std::vector<platform::Text> textsOf(const std::vector<std::string>& names) {
   return texts;
 }
 
+// A batch keeps the texts, lexems and models of its files until their digests have run: up to
+// kBatchFiles files, and beyond the first of them up to kBatchBytes. Two stretches of every
+// module are about as long as the module (its text and its layout-free text), so a batch of
+// sixteen fills the widest kernel's lanes with them, where a module alone runs them as a pair.
+constexpr size_t kBatchFiles = 16;
+constexpr int64_t kBatchBytes = 1 << 20;
+
+// Where each batch starts in `files`, then their count. Analyzers that share a debug log write to
+// it one file after the other, so each file is a batch of its own then.
+std::vector<size_t> batchStartsOf(const Options& options, const std::vector<int64_t>& sizes) {
+  const size_t most = options.debugLog.empty() ? kBatchFiles : 1;
+  std::vector<size_t> starts;
+  int64_t bytes = 0;
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    const int64_t size = i < sizes.size() ? std::max<int64_t>(sizes[i], 0) : 0;
+    if (starts.empty() || i - starts.back() == most || bytes + size > kBatchBytes) {
+      starts.push_back(i);
+      bytes = 0;
+    }
+    bytes += size;
+  }
+  starts.push_back(options.files.size());
+  return starts;
+}
+
+// The bytes of each batch, -1 where a file's size is unknown; none when no size is known.
+std::vector<int64_t> batchSizesOf(const std::vector<size_t>& starts,
+                                  const std::vector<int64_t>& sizes) {
+  if (sizes.size() != starts.back())
+    return {};
+  std::vector<int64_t> batchSizes;
+  for (size_t batch = 0; batch + 1 < starts.size(); ++batch) {
+    int64_t bytes = 0;
+    for (size_t i = starts[batch]; i < starts[batch + 1] && bytes >= 0; ++i)
+      bytes = sizes[i] < 0 ? -1 : bytes + sizes[i];
+    batchSizes.push_back(bytes);
+  }
+  return batchSizes;
+}
+
 // The names the description beside the module file gives; none for the standard input.
 std::vector<platform::Text> describedNamesOf(const std::string& file) {
   if (file == kStandardInput)
@@ -33,13 +76,31 @@ std::vector<platform::Text> describedNamesOf(const std::string& file) {
 
 }  // namespace
 
-ModuleRun::ModuleRun(const Options& options, ProgressLine* progress)
+// A module parsed, whose report waits for the digests of its batch.
+struct ModuleRun::ParsedModule {
+  size_t index = 0;
+  ModuleAnalyzer analyzer;
+  // Out of memory after the analyzer had asked for digests, which must find it still there.
+  bool outOfMemory = false;
+  bool ready = false;
+  bool parsed = false;
+  const ModuleModel* model = nullptr;
+  // What the set-up told, printed before the report, so that each file's messages keep their
+  // order.
+  std::string setUpMessages;
+  std::string encodingHint;
+};
+
+ModuleRun::ModuleRun(const Options& options, const std::vector<int64_t>& sizes,
+                     ProgressLine* progress)
     : options_(options),
       progress_(progress),
       commonModules_(textsOf(options.commonModules)),
       searchFunctions_(textsOf(options.searchFunctions)),
       warningLines_(options.warnings.value_or(options.files.size() > 1 ? WarningLines::kGrouped
-                                                                       : WarningLines::kAll)) {}
+                                                                       : WarningLines::kAll)),
+      batchStarts_(batchStartsOf(options, sizes)),
+      batchSizes_(batchSizesOf(batchStarts_, sizes)) {}
 
 bool ModuleRun::setUp(ModuleAnalyzer& analyzer, std::ostream& err) {
   if (options_.is82)
@@ -79,53 +140,106 @@ bool ModuleRun::parseModule(ModuleAnalyzer& analyzer, const std::string& file, s
   return analyzer.parseBytes(name, bytes, options_.contexts, options_.findStringsAndCalls);
 }
 
-bool ModuleRun::analyse(size_t index, std::ostream& out, std::ostream& err) {
-  const std::string& file = options_.files[index];
+bool ModuleRun::analyseBatch(size_t batch, std::ostream& out, std::ostream& err) {
+  const size_t first = batchStarts_[batch];
+  const size_t end = batchStarts_[batch + 1];
+  // Declared before the modules, whose results it points to, so that it outlives them.
+  DigestBatch digests;
+  std::vector<std::unique_ptr<ParsedModule>> modules;
+  modules.reserve(end - first);
+  for (size_t index = first; index < end; ++index)
+    modules.push_back(start(index, digests));
   try {
-    return analyseAndReport(index, out, err);
+    digests.run();
   } catch (const std::bad_alloc&) {
-    // The analyzer keeps its own running out of memory as its error; this is the report's or
-    // the set-up's, and the size asked for is unknown here.
-    platform::ErrorText error;
-    platform::failAllocation(error, 0);
-    return report(file, error.text(), err);
+    // No module of the batch has all its digests.
+    modules.clear();
+  }
+  bool all = true;
+  for (size_t index = first; index < end; ++index) {
+    ParsedModule* module = index - first < modules.size() ? modules[index - first].get() : nullptr;
+    all = (module && !module->outOfMemory ? finish(*module, out, err)
+                                          : reportOutOfMemory(index, err)) &&
+          all;
+    if (module)
+      modules[index - first].reset();
+  }
+  return all;
+}
+
+std::unique_ptr<ModuleRun::ParsedModule> ModuleRun::start(size_t index, DigestBatch& digests) {
+  std::unique_ptr<ParsedModule> module;
+  try {
+    module = std::make_unique<ParsedModule>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  module->index = index;
+  const std::string& file = options_.files[index];
+  ModuleAnalyzer& analyzer = module->analyzer;
+  try {
+    std::ostringstream setUpMessages;
+    module->ready = setUp(analyzer, setUpMessages);
+    module->setUpMessages = setUpMessages.str();
+    // Set after the globals files, so that the pass runs for the module's own model only, and its
+    // digests wait for the batch's.
+    analyzer.setFindFacts(options_.json);
+    analyzer.setDigestBatch(&digests);
+    const int32_t modelsBefore = analyzer.modelsCreated();
+    std::string bytes;
+    module->parsed = parseModule(analyzer, file, bytes);
+    // A model left over from a globals file does not describe this one.
+    module->model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
+    if (!module->parsed && options_.encoding == Encoding::kUtf8)
+      module->encodingHint = encodingHint(file, bytes);
+  } catch (const std::bad_alloc&) {
+    // The analyzer keeps its own running out of memory as its error; this is the set-up's or the
+    // hint's.
+    module->outOfMemory = true;
+  }
+  return module;
+}
+
+bool ModuleRun::finish(ParsedModule& module, std::ostream& out, std::ostream& err) {
+  const std::string& file = options_.files[module.index];
+  try {
+    ModuleAnalyzer& analyzer = module.analyzer;
+    const ModuleModel* model = module.model;
+    err << module.setUpMessages;
+    if (options_.json)
+      writeJsonReport(out, file, module.parsed, analyzer, model, model ? analyzer.facts() : nullptr,
+                      describedNamesOf(file));
+    else
+      writeTextReport(out, file, module.parsed, analyzer, model);
+    parsed_ += module.parsed ? 1 : 0;
+    warnings_ += model ? model->warnings.size() : 0;
+    if (progress_) {
+      // Counted as the total was, by the size the file tells.
+      const int64_t size = platform::pathKind(platform::pathFromBytes(file)).fileSize;
+      progress_->fileDone(size > 0 ? static_cast<uint64_t>(size) : 0);
+    }
+    // Without JSON the results are for people, so the diagnostics go to them too.
+    if (options_.diagnostics || !options_.json) {
+      err << diagnosticLines(file, module.parsed, analyzer, model,
+                             warningLines_ == WarningLines::kAll);
+      if (model && warningLines_ == WarningLines::kGrouped)
+        groups_.add(module.index, file, *model);
+    }
+    err << module.encodingHint;
+    const bool logged = options_.debugLog.empty() || analyzer.closeDebugLog() ||
+                        report(options_.debugLog, analyzer, err);
+    return module.ready && module.parsed && logged && out.good();
+  } catch (const std::bad_alloc&) {
+    // The report's running out of memory.
+    return reportOutOfMemory(module.index, err);
   }
 }
 
-bool ModuleRun::analyseAndReport(size_t index, std::ostream& out, std::ostream& err) {
-  const std::string& file = options_.files[index];
-  ModuleAnalyzer analyzer;
-  const bool ready = setUp(analyzer, err);
-  // Set after the globals files, so that the pass runs for the module's own model only.
-  analyzer.setFindFacts(options_.json);
-  const int32_t modelsBefore = analyzer.modelsCreated();
-  std::string bytes;
-  const bool parsed = parseModule(analyzer, file, bytes);
-  // A model left over from a globals file does not describe this one.
-  const ModuleModel* model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
-  if (options_.json)
-    writeJsonReport(out, file, parsed, analyzer, model, model ? analyzer.facts() : nullptr,
-                    describedNamesOf(file));
-  else
-    writeTextReport(out, file, parsed, analyzer, model);
-  parsed_ += parsed ? 1 : 0;
-  warnings_ += model ? model->warnings.size() : 0;
-  if (progress_) {
-    // Counted as the total was, by the size the file tells.
-    const int64_t size = platform::pathKind(platform::pathFromBytes(file)).fileSize;
-    progress_->fileDone(size > 0 ? static_cast<uint64_t>(size) : 0);
-  }
-  // Without JSON the results are for people, so the diagnostics go to them too.
-  if (options_.diagnostics || !options_.json) {
-    err << diagnosticLines(file, parsed, analyzer, model, warningLines_ == WarningLines::kAll);
-    if (model && warningLines_ == WarningLines::kGrouped)
-      groups_.add(index, file, *model);
-  }
-  if (!parsed && options_.encoding == Encoding::kUtf8)
-    err << encodingHint(file, bytes);
-  const bool logged = options_.debugLog.empty() || analyzer.closeDebugLog() ||
-                      report(options_.debugLog, analyzer, err);
-  return ready && parsed && logged && out.good();
+bool ModuleRun::reportOutOfMemory(size_t index, std::ostream& err) {
+  // The size asked for is unknown here.
+  platform::ErrorText error;
+  platform::failAllocation(error, 0);
+  return report(options_.files[index], error.text(), err);
 }
 
 std::string ModuleRun::summary() const {

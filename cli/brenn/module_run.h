@@ -1,9 +1,12 @@
 // One run of brenn's analysis over its module files: a fresh analyzer per file, set up from the
-// options, and the counts for the summary.
+// options, the files taken in batches whose digests are computed together, and the counts for
+// the summary.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,12 +21,18 @@ namespace brenn::cli {
 
 class ModuleRun {
  public:
-  /// `options` and `progress` (null for none) outlive the run.
-  ModuleRun(const Options& options, ProgressLine* progress);
+  /// `options` and `progress` (null for none) outlive the run; `sizes` holds the bytes of each
+  /// of the options' files (-1 where unknown), or nothing when none is known.
+  ModuleRun(const Options& options, const std::vector<int64_t>& sizes, ProgressLine* progress);
 
-  /// Analyses one file; false when it, or a file it takes globals from, was not parsed. Runs on
-  /// several threads at once unless a debug log is written.
-  bool analyse(size_t index, std::ostream& out, std::ostream& err);
+  /// How many batches the files make: consecutive files, whose reports follow each other.
+  size_t batchCount() const { return batchStarts_.size() - 1; }
+  /// The bytes of each batch's files, -1 where one is unknown.
+  const std::vector<int64_t>& batchSizes() const { return batchSizes_; }
+  /// Analyses the files of one batch and reports each in their order; false when one of them,
+  /// or a file it takes globals from, was not parsed. Runs on several threads at once unless a
+  /// debug log is written.
+  bool analyseBatch(size_t batch, std::ostream& out, std::ostream& err);
   /// The grouped warnings of the files analysed, one line per text; empty unless they are
   /// grouped.
   std::string groupedWarnings() const { return groups_.lines(); }
@@ -31,7 +40,14 @@ class ModuleRun {
   std::string summary() const;
 
  private:
-  bool analyseAndReport(size_t index, std::ostream& out, std::ostream& err);
+  struct ParsedModule;
+  /// Sets up an analyzer and parses file `index` with it, its digests left to `digests`; null
+  /// when the memory ran out before the analyzer was there.
+  std::unique_ptr<ParsedModule> start(size_t index, DigestBatch& digests);
+  /// Reports the module once its digests exist; false as analyseBatch.
+  bool finish(ParsedModule& module, std::ostream& out, std::ostream& err);
+  /// Tells that the memory ran out for file `index`; always false.
+  bool reportOutOfMemory(size_t index, std::ostream& err);
   bool setUp(ModuleAnalyzer& analyzer, std::ostream& err);
   /// Tells of a file that could not be used; always false.
   bool report(const std::string& path, const ModuleAnalyzer& analyzer, std::ostream& err) {
@@ -52,6 +68,9 @@ class ModuleRun {
   const std::vector<platform::Text> commonModules_;
   const std::vector<platform::Text> searchFunctions_;
   const WarningLines warningLines_;
+  // Where each batch starts in the options' files, and then their count.
+  const std::vector<size_t> batchStarts_;
+  const std::vector<int64_t> batchSizes_;
   WarningGroups groups_;
   std::atomic<size_t> parsed_{0};
   std::atomic<size_t> warnings_{0};
