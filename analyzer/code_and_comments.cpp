@@ -22,13 +22,16 @@ TextView trimmed(TextView text) {
   return text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1);
 }
 
-// A string with CR LF as LF and without the blanks that open a continuation line before its "|".
-void addString(TextView string, Text& out) {
+char16_t* append(TextView text, char16_t* out) { return std::copy(text.begin(), text.end(), out); }
+
+// A string with CR LF as LF and without the blanks that open a continuation line before its "|",
+// written at `out`; returns its end.
+char16_t* addString(TextView string, char16_t* out) {
   for (size_t i = 0; i < string.size(); ++i) {
     const char16_t unit = string[i];
     if (unit == u'\r' && i + 1 < string.size() && string[i + 1] == u'\n')
       continue;
-    out += unit;
+    *out++ = unit;
     if (unit != u'\n')
       continue;
     size_t next = i + 1;
@@ -37,6 +40,7 @@ void addString(TextView string, Text& out) {
     if (next < string.size() && string[next] == u'|')
       i = next - 1;
   }
+  return out;
 }
 
 // Each line of the comment run or region line `text` trimmed, followed by a line feed.
@@ -72,14 +76,18 @@ bool isRegionLine(TextView line) {
   return false;
 }
 
-CodeAndComments::CodeAndComments(const Lexer& lexer) : count_(lexer.count()) {
-  code_.reserve(lexer.moduleText().size() + count_);
+CodeAndComments::CodeAndComments(const Lexer& lexer)
+    : count_(lexer.count()),
+      // No lexem's code is longer than its text.
+      code_(new char16_t[lexer.moduleText().size() + count_]) {
   codeStarts_.reserve(count_ + 1);
   commentStarts_.reserve(count_ + 1);
   const TextView module = lexer.moduleText();
+  char16_t* const first = code_.get();
+  char16_t* code = first;
   size_t previousEnd = 0;
   for (const Lexem& lexem : lexer.lexems()) {
-    codeStarts_.push_back(static_cast<uint32_t>(code_.size()));
+    codeStarts_.push_back(static_cast<uint32_t>(code - first));
     commentStarts_.push_back(static_cast<uint32_t>(comments_.size()));
     // The lexer drops the comments right before a compilation directive line; they are read
     // from the text before it, and go with it.
@@ -97,41 +105,42 @@ CodeAndComments::CodeAndComments(const Lexer& lexer) : count_(lexer.count()) {
         addCommentLines(text, comments_);
         continue;
       }
-      code_ += trimmed(text);
+      code = append(trimmed(text), code);
       break;
     case LexemKind::Directive82Line:
-      code_ += trimmed(text);
+      code = append(trimmed(text), code);
       break;
     case LexemKind::StringLiteral:
-      addString(text, code_);
+      code = addString(text, code);
       break;
     case LexemKind::Delimiter:
-      code_ += static_cast<char16_t>(lexem.delimiter);
+      *code++ = static_cast<char16_t>(lexem.delimiter);
       break;
     case LexemKind::Word:
-      code_ += text;
+      code = append(text, code);
       break;
     }
-    code_ += u' ';
+    *code++ = u' ';
   }
-  codeStarts_.push_back(static_cast<uint32_t>(code_.size()));
+  codeSize_ = static_cast<size_t>(code - first);
+  codeStarts_.push_back(static_cast<uint32_t>(codeSize_));
   commentStarts_.push_back(static_cast<uint32_t>(comments_.size()));
 }
 
-TextView CodeAndComments::stretch(const Text& text, const std::vector<uint32_t>& starts,
-                                  int32_t first, int32_t last) {
+TextView CodeAndComments::stretch(TextView text, const std::vector<uint32_t>& starts, int32_t first,
+                                  int32_t last) {
   if (first > last)
     return {};
-  return TextView(text).substr(starts[first], starts[last + 1] - starts[first]);
+  return text.substr(starts[first], starts[last + 1] - starts[first]);
 }
 
 JoinedStretch CodeAndComments::code(int32_t first, int32_t last, int32_t skip) const {
   first = std::max(first, 0);
   last = std::min(last, count_ - 1);
+  const TextView code(code_.get(), codeSize_);
   if (skip < first || skip > last)
-    return {stretch(code_, codeStarts_, first, last), TextView()};
-  return {stretch(code_, codeStarts_, first, skip - 1),
-          stretch(code_, codeStarts_, skip + 1, last)};
+    return {stretch(code, codeStarts_, first, last), TextView()};
+  return {stretch(code, codeStarts_, first, skip - 1), stretch(code, codeStarts_, skip + 1, last)};
 }
 
 TextView CodeAndComments::comments(int32_t first, int32_t last) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analyzer/digest.h"
@@ -30,11 +31,14 @@ class CodeAndComments {
   platform::TextView comments(int32_t first, int32_t last) const;
 
  private:
-  static platform::TextView stretch(const platform::Text& text, const std::vector<uint32_t>& starts,
+  static platform::TextView stretch(platform::TextView text, const std::vector<uint32_t>& starts,
                                     int32_t first, int32_t last);
 
   int32_t count_;
-  platform::Text code_;
+  // Written unit by unit into room for the most it can hold, a unit for each of the module and
+  // one for each lexem; the room is not filled first.
+  std::unique_ptr<char16_t[]> code_;
+  size_t codeSize_ = 0;
   platform::Text comments_;
   /// Where each lexem's part of the texts starts, for every lexem and then the end.
   std::vector<uint32_t> codeStarts_;
