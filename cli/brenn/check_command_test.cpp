@@ -10,44 +10,12 @@
 #include <sstream>
 
 #include "cli/brenn/command.h"
+#include "cli/brenn/test_runs.h"
 #include "cli/exit_codes.h"
 #include "platform/test_files.h"
 
 namespace brenn::cli {
 namespace {
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// The walk joins paths by the system's separator; the answers are the same everywhere.
-std::string withSlashes(std::string text) {
-  std::replace(text.begin(), text.end(),
-               static_cast<char>(std::filesystem::path::preferred_separator), '/');
-  return text;
-}
-
-// Runs brenn and cuts the test folder out of what it printed.
-Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = runBrenn(args, out, err);
-  const std::string root = platform::testPath("");
-  auto relative = [&](std::string text) {
-    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
-      text.erase(at, root.size());
-    return withSlashes(text);
-  };
-  return {status, relative(out.str()), relative(err.str())};
-}
-
-std::string write(const std::string& name, const std::string& text) {
-  std::filesystem::create_directories(
-      std::filesystem::u8path(platform::testPath(name)).parent_path());
-  platform::writeTestFile(name, text);
-  return platform::testPath(name);
-}
 
 const char kStock[] =
     "Функция Остаток(Товар) Экспорт\r\n  Возврат 0;\r\nКонецФункции\r\n"

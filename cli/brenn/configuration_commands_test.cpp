@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/brenn/command.h"
+#include "cli/brenn/test_runs.h"
 #include "platform/file.h"
 #include "platform/file_system_path.h"
 #include "platform/test_files.h"
@@ -22,44 +23,11 @@
 namespace brenn::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// The walk joins paths by the system's separator; the answers are the same everywhere.
-std::string withSlashes(std::string text) {
-  std::replace(text.begin(), text.end(),
-               static_cast<char>(std::filesystem::path::preferred_separator), '/');
-  return text;
-}
-
-// Runs brenn and cuts the test folder out of what it printed.
-Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = runBrenn(args, out, err);
-  const std::string root = platform::testPath("");
-  auto relative = [&](std::string text) {
-    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
-      text.erase(at, root.size());
-    return withSlashes(text);
-  };
-  return {status, relative(out.str()), relative(err.str())};
-}
-
 // What `brenn --json ...` prints as it stands, to be saved as JSON Lines.
 std::string savedLines(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   EXPECT_EQ(runBrenn(args, out, err), kAllParsed) << err.str();
   return out.str();
-}
-
-std::string write(const std::string& name, const std::string& text) {
-  std::filesystem::create_directories(
-      std::filesystem::u8path(platform::testPath(name)).parent_path());
-  platform::writeTestFile(name, text);
-  return platform::testPath(name);
 }
 
 std::string readBack(const std::string& path) {
