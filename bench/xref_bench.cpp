@@ -94,7 +94,7 @@ void BM_XrefLookups(benchmark::State& state) {
   const std::string text = definitionOfLookups(state.range(0));
   brenn::configuration::AnalysisSettings settings;
   settings.commonModules.push_back(u"ОбщегоНазначения");
-  const char path[] = "CommonModules/Заказы/Ext/Module.bsl";
+  const char path[] = "CommonModules/Заказы/Ext/Module.brn";
   const brenn::configuration::ModuleIdentity identity =
       brenn::configuration::identifyModule(platform::utf8ToUtf16(path));
   for (auto _ : state)

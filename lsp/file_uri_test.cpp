@@ -17,9 +17,9 @@ std::string systemPath(std::string path) {
 }
 
 TEST(FileUri, EncodesAndDecodesPaths) {
-  const std::string path = "/a b/Общий#1/Module.bsl";
+  const std::string path = "/a b/Общий#1/Module.brn";
   const std::string uri = fileUri(path);
-  EXPECT_EQ(uri, "file:///a%20b/%D0%9E%D0%B1%D1%89%D0%B8%D0%B9%231/Module.bsl");
+  EXPECT_EQ(uri, "file:///a%20b/%D0%9E%D0%B1%D1%89%D0%B8%D0%B9%231/Module.brn");
   std::string back;
   ASSERT_TRUE(pathOfUri(uri, back));
   EXPECT_EQ(back, systemPath(path));

@@ -42,10 +42,10 @@ const char kOrder[] =
 class ServerTest : public ::testing::Test {
  protected:
   ServerTest() : session_(out_, log_, {}) {
-    write("CommonModules/Склад/Ext/Module.bsl", kStore);
-    write("Documents/Заказ/Ext/ObjectModule.bsl", kOrder);
-    write("Catalogs/Товары/Ext/ManagerModule.bsl", "Функция Найти() Экспорт\r\nКонецФункции\r\n");
-    write("CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+    write("CommonModules/Склад/Ext/Module.brn", kStore);
+    write("Documents/Заказ/Ext/ObjectModule.brn", kOrder);
+    write("Catalogs/Товары/Ext/ManagerModule.brn", "Функция Найти() Экспорт\r\nКонецФункции\r\n");
+    write("CommonModules/ОбщегоНазначения/Ext/Module.brn",
           "Функция ОбщийМодуль(Имя) Экспорт\r\nКонецФункции\r\n");
   }
 
@@ -134,9 +134,9 @@ TEST_F(ServerTest, BrokenMessagesGetTheProtocolsErrorsAndTheServerGoesOn) {
   start();
   EXPECT_EQ(ask("textDocument/unknown", Json::object())["error"]["code"], -32601);
   EXPECT_EQ(ask("initialize", Json::object())["error"]["code"], -32600);
-  EXPECT_EQ(ask("textDocument/definition", at("Nowhere/x.bsl", 0, 0))["error"]["code"], -32602);
+  EXPECT_EQ(ask("textDocument/definition", at("Nowhere/x.brn", 0, 0))["error"]["code"], -32602);
   EXPECT_EQ(ask("shutdown", nullptr)["result"], nullptr);
-  EXPECT_EQ(ask("textDocument/hover", at("Nowhere/x.bsl", 0, 0))["error"]["code"], -32600);
+  EXPECT_EQ(ask("textDocument/hover", at("Nowhere/x.brn", 0, 0))["error"]["code"], -32600);
 }
 
 TEST_F(ServerTest, InitializeAgreesTheEncodingTheClientOffersFirst) {
@@ -156,7 +156,7 @@ TEST_F(ServerTest, InitializeAgreesTheEncodingTheClientOffersFirst) {
 
 TEST_F(ServerTest, DefinitionsAndReferencesAcrossModules) {
   start();
-  const std::string order = "Documents/Заказ/Ext/ObjectModule.bsl";
+  const std::string order = "Documents/Заказ/Ext/ObjectModule.brn";
   // "Списать" on the caller's third protocol line, after the lone CR; then through the module
   // reached by name.
   EXPECT_EQ(places(Json::array({ask("textDocument/definition", at(order, 2, 8))["result"]})),
@@ -173,7 +173,7 @@ TEST_F(ServerTest, DefinitionsAndReferencesAcrossModules) {
 
 TEST_F(ServerTest, ColumnsInUtf8WhenAgreed) {
   start({{"general", {{"positionEncodings", {"utf-8"}}}}});
-  const std::string order = "Documents/Заказ/Ext/ObjectModule.bsl";
+  const std::string order = "Documents/Заказ/Ext/ObjectModule.brn";
   // "\tСклад." is 1 + 10 + 1 bytes before "Списать".
   const Json found = ask("textDocument/definition", at(order, 2, 13))["result"];
   EXPECT_EQ(found["range"]["start"]["character"], 15);
@@ -182,7 +182,7 @@ TEST_F(ServerTest, ColumnsInUtf8WhenAgreed) {
 
 TEST_F(ServerTest, CallHierarchyBothWays) {
   start();
-  const std::string store = "CommonModules/Склад/Ext/Module.bsl";
+  const std::string store = "CommonModules/Склад/Ext/Module.brn";
   const Json items = ask("textDocument/prepareCallHierarchy", at(store, 5, 2))["result"];
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]["name"], "Списать");
@@ -199,7 +199,7 @@ TEST_F(ServerTest, CallHierarchyBothWays) {
 
 TEST_F(ServerTest, SymbolsAndHover) {
   start();
-  const std::string store = "CommonModules/Склад/Ext/Module.bsl";
+  const std::string store = "CommonModules/Склад/Ext/Module.brn";
   const Json symbols =
       ask("textDocument/documentSymbol", {{"textDocument", {{"uri", uri(store)}}}})["result"];
   ASSERT_EQ(symbols.size(), 2u);

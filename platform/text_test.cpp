@@ -147,7 +147,7 @@ TEST(PrintableText, EscapesWhatWouldBreakALine) {
     std::string bytes;
     const char* printed;
   } cases[] = {
-      {"Склад/Ext/Module.bsl", "Склад/Ext/Module.bsl"},
+      {"Склад/Ext/Module.brn", "Склад/Ext/Module.brn"},
       {"C:\\Конфигурация\\a.txt", "C:\\Конфигурация\\a.txt"},
       {"a\nb.txt:1: error: forged", "a\\nb.txt:1: error: forged"},
       {"\r\t\x1b[31m\x7f", "\\r\\t\\x1b[31m\\x7f"},

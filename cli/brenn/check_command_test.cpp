@@ -23,8 +23,8 @@ const char kStock[] =
 
 // The configuration `name`: the common module Склад and another whose calls are `calls`.
 std::string configuration(const std::string& name, const std::string& calls) {
-  write(name + "/CommonModules/Склад/Ext/Module.bsl", kStock);
-  write(name + "/CommonModules/Заказы/Ext/Module.bsl",
+  write(name + "/CommonModules/Склад/Ext/Module.brn", kStock);
+  write(name + "/CommonModules/Заказы/Ext/Module.brn",
         "Процедура Провести()\r\n" + calls + "КонецПроцедуры\r\n");
   return platform::testPath(name);
 }
@@ -36,9 +36,9 @@ TEST(CheckCommand, TextLinesAndExitCodes) {
   const Outcome found = run({"check", folder});
   EXPECT_EQ(found.status, kProblemsFound) << found.err;
   EXPECT_EQ(found.out,
-            "check/text/CommonModules/Заказы/Ext/Module.bsl:2:3: error: Склад.Остаток takes 1 "
+            "check/text/CommonModules/Заказы/Ext/Module.brn:2:3: error: Склад.Остаток takes 1 "
             "arguments at most, 2 given [argument-count]\n"
-            "check/text/CommonModules/Заказы/Ext/Module.bsl:3:3: error: Склад.Резерв reaches a "
+            "check/text/CommonModules/Заказы/Ext/Module.brn:3:3: error: Склад.Резерв reaches a "
             "procedure that is not exported [not-exported]\n"
             "brenn check: 2 errors, 0 warnings in 2 modules\n");
   const Outcome clean = run({"check", "--rules=-argument-count,-not-exported", folder});
@@ -66,16 +66,16 @@ TEST(CheckCommand, BaselineSinceAndChangedFilesLeaveOut) {
   const std::string baseline = platform::testPath("check/baseline.txt");
   EXPECT_EQ(run({"check", "--write-baseline=" + baseline, old}).status, kProblemsFound);
   const char kNew[] =
-      "check/new/CommonModules/Заказы/Ext/Module.bsl:4:3: error: Склад.Нет reaches no "
+      "check/new/CommonModules/Заказы/Ext/Module.brn:4:3: error: Склад.Нет reaches no "
       "procedure: CommonModules.Склад defines none of that name [unresolved-call]\n"
       "brenn check: 1 error, 0 warnings in 2 modules\n";
   EXPECT_EQ(run({"check", "--baseline=" + baseline, folder}).out, kNew);
   EXPECT_EQ(run({"check", "--since=" + old, folder}).out, kNew);
   EXPECT_EQ(run({"check", "--baseline=" + baseline, old}).status, kNoProblems);
-  const std::string others = write("check/changed.txt", "CommonModules/Склад/Ext/Module.bsl\n");
+  const std::string others = write("check/changed.txt", "CommonModules/Склад/Ext/Module.brn\n");
   EXPECT_EQ(run({"check", "--changed-only=" + others, folder}).status, kNoProblems);
   const std::string order =
-      write("check/changed2.txt", "./CommonModules/Заказы/Ext/Module.bsl\r\n");
+      write("check/changed2.txt", "./CommonModules/Заказы/Ext/Module.brn\r\n");
   EXPECT_EQ(run({"check", "--changed-only=" + order, folder}).status, kProblemsFound);
   EXPECT_EQ(run({"check", "--baseline=" + platform::testPath("check/nothing"), folder}).status,
             kCouldNotCheck);
@@ -85,8 +85,8 @@ TEST(CheckCommand, JsonLinesAndSarifFromSavedLinesAlike) {
   const std::string folder = configuration("check/saved", kTwoProblems);
   std::ostringstream lines, ignored;
   ASSERT_EQ(runBrenn({"--json", "--common-module", "Склад",
-                      folder + "/CommonModules/Склад/Ext/Module.bsl",
-                      folder + "/CommonModules/Заказы/Ext/Module.bsl"},
+                      folder + "/CommonModules/Склад/Ext/Module.brn",
+                      folder + "/CommonModules/Заказы/Ext/Module.brn"},
                      lines, ignored),
             kAllParsed);
   const std::string saved = write("check/saved.jsonl", lines.str());

@@ -146,22 +146,22 @@ TEST(XrefCommand, AModuleGivenTwiceCountsOnce) {
 // configuration is still answered; diff does not compare what it could not read whole.
 TEST(XrefCommand, ModulesThatFailAreToldAndTheRestAnswered) {
   const Configuration c;
-  write("broken/CommonModules/Сломан/Ext/Module.bsl", "Процедура П()\r\n  КонецФункции\r\n");
-  write("broken/CommonModules/Чужой/Ext/Module.bsl",
+  write("broken/CommonModules/Сломан/Ext/Module.brn", "Процедура П()\r\n  КонецФункции\r\n");
+  write("broken/CommonModules/Чужой/Ext/Module.brn",
         platform::utf16ToCp1251(u"Процедура Чужая() Экспорт\r\nКонецПроцедуры\r\n"));
   const std::string broken = platform::testPath("broken");
-  const std::string list = write("lists/broken.txt", platform::testPath("broken/missing.bsl"));
+  const std::string list = write("lists/broken.txt", platform::testPath("broken/missing.brn"));
   const Outcome outcome = run({"xref", "-q", "--contexts=3", c.v1, broken, "--files-from", list});
   EXPECT_EQ(outcome.status, kSomeNotAnalysed);
   // The reason a file cannot be read is the system's.
-  const std::string unread = "broken/missing.bsl: error: ";
+  const std::string unread = "broken/missing.brn: error: ";
   EXPECT_EQ(outcome.err.substr(0, outcome.err.rfind(unread) + unread.size()),
-            "broken/CommonModules/Сломан/Ext/Module.bsl:2:3: error: В строке 2 непредвиденное "
+            "broken/CommonModules/Сломан/Ext/Module.brn:2:3: error: В строке 2 непредвиденное "
             "появление КонецФункции, ожидается закрытие определения функции (процедуры) П из "
             "строки 1\n"
-            "broken/CommonModules/Чужой/Ext/Module.bsl:1:1: error: В строке 1 непредусмотренный "
+            "broken/CommonModules/Чужой/Ext/Module.brn:1:1: error: В строке 1 непредусмотренный "
             "символ как разделитель: '\xEF\xBF\xBD' (65533)\n"
-            "broken/CommonModules/Чужой/Ext/Module.bsl: note: the file is not UTF-8 but reads "
+            "broken/CommonModules/Чужой/Ext/Module.brn: note: the file is not UTF-8 but reads "
             "as Windows-1251 (--encoding=cp1251 analyses it)\n" +
                 unread);
   EXPECT_NE(outcome.out.find("CommonModules.Склад.Остаток, exported, 1 caller\n"),
@@ -184,14 +184,14 @@ TEST(XrefCommand, DiagnosticsGroupTheWarningsOfTheRun) {
   const std::string regions =
       "#Область Основная\nПроцедура А() Экспорт\nКонецПроцедуры\n"
       "#КонецОбласти\n";
-  write("regions/CommonModules/Первый/Ext/Module.bsl", regions);
-  write("regions/CommonModules/Второй/Ext/Module.bsl", regions);
-  write("regions/CommonModules/Сломан/Ext/Module.bsl", "#Область О\nПроцедура П()\n");
+  write("regions/CommonModules/Первый/Ext/Module.brn", regions);
+  write("regions/CommonModules/Второй/Ext/Module.brn", regions);
+  write("regions/CommonModules/Сломан/Ext/Module.brn", "#Область О\nПроцедура П()\n");
   const std::string folder = platform::testPath("regions");
   const std::string grouped =
-      "regions/CommonModules/Сломан/Ext/Module.bsl:2:11: error: Не найдено завершение функции "
+      "regions/CommonModules/Сломан/Ext/Module.brn:2:11: error: Не найдено завершение функции "
       "(процедуры) П из строки 2\n"
-      "regions/CommonModules/Второй/Ext/Module.bsl:1:1: warning: Ошибка при разборе строки с "
+      "regions/CommonModules/Второй/Ext/Module.brn:1:1: warning: Ошибка при разборе строки с "
       "директивой (and 4 more like it; --warnings=all lists them)\n";
   const Outcome outcome = run({"xref", "-q", "--diagnostics", folder});
   EXPECT_EQ(outcome.status, kSomeNotAnalysed);
@@ -212,7 +212,7 @@ TEST(XrefCommand, DiagnosticsGroupTheWarningsOfTheRun) {
 
   const Outcome diff = run({"diff", "--diagnostics", "-q", c.v1, folder + "/CommonModules/Первый"});
   EXPECT_EQ(diff.err,
-            "regions/CommonModules/Первый/Ext/Module.bsl:1:1: warning: Ошибка при разборе строки "
+            "regions/CommonModules/Первый/Ext/Module.brn:1:1: warning: Ошибка при разборе строки "
             "с директивой (and 1 more like it; --warnings=all lists them)\n");
 }
 
@@ -384,15 +384,15 @@ TEST(XrefCommand, UnreadableModulesGiveTheAnalyzersMessages) {
 // module: the direct run and the reduce step over saved lines agree, and the report's parts
 // and modules are chosen by --only and --module, --fail-on making problems fail the run.
 TEST(XrefCommand, CallsByModuleNameFiltersAndFailOn) {
-  write("idiom/CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+  write("idiom/CommonModules/ОбщегоНазначения/Ext/Module.brn",
         "Функция ОбщийМодуль(Имя) Экспорт\nКонецФункции\n");
-  write("idiom/CommonModules/Common/Ext/Module.bsl",
+  write("idiom/CommonModules/Common/Ext/Module.brn",
         "Function CommonModule(Name) Export\nEndFunction\n");
-  write("idiom/CommonModules/Склад/Ext/Module.bsl",
+  write("idiom/CommonModules/Склад/Ext/Module.brn",
         "Процедура Списать() Экспорт\nКонецПроцедуры\nПроцедура Свернуть() Экспорт\n"
         "КонецПроцедуры\nПроцедура Закрыть()\n  Свернуть();\nКонецПроцедуры\n");
-  write("idiom/CommonModules/Stock/Ext/Module.bsl", "Procedure WriteOff() Export\nEndProcedure\n");
-  write("idiom/Documents/Заказ/Forms/Форма/Ext/Form/Module.bsl",
+  write("idiom/CommonModules/Stock/Ext/Module.brn", "Procedure WriteOff() Export\nEndProcedure\n");
+  write("idiom/Documents/Заказ/Forms/Форма/Ext/Form/Module.brn",
         "&НаКлиенте\nПроцедура Провести()\n"
         "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n  Модуль.Списать();\n"
         "  Common.CommonModule(\"Stock\").WriteOff();\n  Склад.Очистить();\n"
@@ -408,7 +408,7 @@ TEST(XrefCommand, CallsByModuleNameFiltersAndFailOn) {
     reduced.insert(reduced.end(), form.begin(), form.end());
     EXPECT_EQ(run(reduced).out, run(direct).out) << (form.empty() ? "" : form[0]);
   }
-  const std::string form = "idiom/Documents/Заказ/Forms/Форма/Ext/Form/Module.bsl:";
+  const std::string form = "idiom/Documents/Заказ/Forms/Форма/Ext/Form/Module.brn:";
   const Outcome problems = run({"xref", "--only=warnings,errors,unused", idiom});
   EXPECT_EQ(problems.status, kAllAnalysed);
   EXPECT_EQ(problems.out.substr(0, problems.out.find("xref: ")),
@@ -419,20 +419,20 @@ TEST(XrefCommand, CallsByModuleNameFiltersAndFailOn) {
                 "6: warning: Склад.Очистить: Склад may be a form attribute or a tabular "
                 "section; the common module of this name has no exported procedure of "
                 "this name\n"
-                "idiom/CommonModules/Склад/Ext/Module.bsl:3: note: CommonModules.Склад."
+                "idiom/CommonModules/Склад/Ext/Module.brn:3: note: CommonModules.Склад."
                 "Свернуть is exported but only its own module calls it; its export could "
                 "go\n");
   const Outcome callers = run({"xref", "--only=callers", "--module=склад", idiom});
   EXPECT_EQ(callers.out.substr(0, callers.out.find("xref: ")),
-            "idiom/CommonModules/Склад/Ext/Module.bsl:1: CommonModules.Склад.Списать, exported, "
+            "idiom/CommonModules/Склад/Ext/Module.brn:1: CommonModules.Склад.Списать, exported, "
             "1 caller\n" +
                 form +
                 "4:   called by Documents.Заказ.Forms.Форма.Провести through Модуль.Списать\n"
-                "idiom/CommonModules/Склад/Ext/Module.bsl:3: CommonModules.Склад.Свернуть, "
+                "idiom/CommonModules/Склад/Ext/Module.brn:3: CommonModules.Склад.Свернуть, "
                 "exported, 1 caller\n"
-                "idiom/CommonModules/Склад/Ext/Module.bsl:6:   called by "
+                "idiom/CommonModules/Склад/Ext/Module.brn:6:   called by "
                 "CommonModules.Склад.Закрыть\n"
-                "idiom/CommonModules/Склад/Ext/Module.bsl:5: CommonModules.Склад.Закрыть, "
+                "idiom/CommonModules/Склад/Ext/Module.brn:5: CommonModules.Склад.Закрыть, "
                 "0 callers\n");
   const std::string json = run({"xref", "--json", "--only=callers", idiom}).out;
   EXPECT_NE(json.find("{\"record\":\"call-by-module-name\",\"outcome\":\"resolved\",\"severity\":"
@@ -447,20 +447,20 @@ TEST(XrefCommand, CallsByModuleNameFiltersAndFailOn) {
 // Where the exported files hold the descriptions, an attribute or tabular section they name is
 // no problem; the saved lines carry the names, so the reduce step needs the files no more.
 TEST(XrefCommand, DescribedAttributesAndTabularSectionsAreNoProblem) {
-  write("described/CommonModules/Пользователи/Ext/Module.bsl",
+  write("described/CommonModules/Пользователи/Ext/Module.brn",
         "Функция Текущий() Экспорт\nКонецФункции\n");
-  write("described/CommonModules/Snapshots/Ext/Module.bsl",
+  write("described/CommonModules/Snapshots/Ext/Module.brn",
         "Procedure Make() Export\nEndProcedure\n");
   write("described/Catalogs/Группы.xml",
         "<MetaDataObject><Catalog><Properties><Name>Группы</Name></Properties><ChildObjects>"
         "<TabularSection uuid=\"1\"><Properties><Name>Пользователи</Name></Properties>"
         "</TabularSection></ChildObjects></Catalog></MetaDataObject>\n");
   write(
-      "described/Catalogs/Группы/Ext/ObjectModule.bsl",
+      "described/Catalogs/Группы/Ext/ObjectModule.brn",
       "Процедура ПередЗаписью(Отказ)\n  Отказ = Пользователи.Количество() = 0;\nКонецПроцедуры\n");
   write("described/CommonForms/Settings/Ext/Form.xml",
         "<Form><Attributes><Attribute name=\"Snapshots\" id=\"1\"/></Attributes></Form>\n");
-  write("described/CommonForms/Settings/Ext/Form/Module.bsl",
+  write("described/CommonForms/Settings/Ext/Form/Module.brn",
         "&AtClient\nProcedure Refresh()\n  Snapshots.Clear();\nEndProcedure\n");
   const std::string described = platform::testPath("described");
   const Outcome direct = run({"xref", "--fail-on=warning", "--only=errors,warnings", described});
@@ -602,14 +602,14 @@ TEST(DiffCommand, FoldersPairedByModuleAndExitStatusAsDiff) {
 TEST(DiffCommand, CodeChangesFirstWithPatchesAndTheCallersTheyBreak) {
   for (const char* version : {"update1", "update2"}) {
     const bool old = version[6] == '1';
-    write(std::string(version) + "/CommonModules/Склад/Ext/Module.bsl",
+    write(std::string(version) + "/CommonModules/Склад/Ext/Module.brn",
           old ? "// Copyright (c) 2024\nФункция Остаток(Товар) Экспорт\n  Возврат 1;\n"
                 "КонецФункции\n\nПроцедура Списать(Товар, Количество = 1) Экспорт\n"
                 "КонецПроцедуры\n\nПроцедура Старая() Экспорт\nКонецПроцедуры\n"
               : "// Copyright (c) 2025\nФункция Остаток(Товар) Экспорт\n  Возврат 2;\n"
                 "КонецФункции\n\nПроцедура Списать(Знач Товар, Количество) Экспорт\n"
                 "КонецПроцедуры\n");
-    write(std::string(version) + "/CommonModules/Цены/Ext/Module.bsl",
+    write(std::string(version) + "/CommonModules/Цены/Ext/Module.brn",
           std::string("// Copyright (c) ") + (old ? "2024" : "2025") +
               "\nФункция Цена(Товар) Экспорт\n  Склад.Списать(Товар);\n  Склад.Старая();\n"
               "  Возврат Склад.Остаток(Товар);\nКонецФункции\n");
@@ -621,29 +621,29 @@ TEST(DiffCommand, CodeChangesFirstWithPatchesAndTheCallersTheyBreak) {
   EXPECT_EQ(
       outcome.out,
       "1 module: comments only (--show=comments lists them)\n"
-      "update2/CommonModules/Склад/Ext/Module.bsl:1: module code changed: CommonModules.Склад "
+      "update2/CommonModules/Склад/Ext/Module.brn:1: module code changed: CommonModules.Склад "
       "(header comment: comments only; definitions: code changed)\n"
-      "update2/CommonModules/Склад/Ext/Module.bsl:2: code changed: "
+      "update2/CommonModules/Склад/Ext/Module.brn:2: code changed: "
       "CommonModules.Склад.Остаток [export]\n"
       "@@ -2,3 +2,3 @@\n Функция Остаток(Товар) Экспорт\n-  Возврат 1;\n+  Возврат 2;\n"
       " КонецФункции\n"
-      "update2/CommonModules/Склад/Ext/Module.bsl:6: code changed: CommonModules.Склад.Списать "
+      "update2/CommonModules/Склад/Ext/Module.brn:6: code changed: CommonModules.Склад.Списать "
       "[export] (signature: Знач added to Товар, default of Количество changed)\n"
       "@@ -6,2 +6,2 @@\n-Процедура Списать(Товар, Количество = 1) Экспорт\n"
       "+Процедура Списать(Знач Товар, Количество) Экспорт\n КонецПроцедуры\n"
-      "update1/CommonModules/Склад/Ext/Module.bsl:9: removed: CommonModules.Склад.Старая "
+      "update1/CommonModules/Склад/Ext/Module.brn:9: removed: CommonModules.Склад.Старая "
       "[export]\n"
-      "update1/CommonModules/Склад/Ext/Module.bsl:6: code changed: CommonModules.Склад.Списать "
+      "update1/CommonModules/Склад/Ext/Module.brn:6: code changed: CommonModules.Склад.Списать "
       "[export] (signature: Знач added to Товар, default of Количество changed), breaks 1 "
       "caller\n"
-      "update2/CommonModules/Цены/Ext/Module.bsl:3:   called by CommonModules.Цены.Цена\n"
-      "update1/CommonModules/Склад/Ext/Module.bsl:9: removed: CommonModules.Склад.Старая "
+      "update2/CommonModules/Цены/Ext/Module.brn:3:   called by CommonModules.Цены.Цена\n"
+      "update1/CommonModules/Склад/Ext/Module.brn:9: removed: CommonModules.Склад.Старая "
       "[export], breaks 1 caller\n"
-      "update2/CommonModules/Цены/Ext/Module.bsl:4:   called by CommonModules.Цены.Цена\n"
+      "update2/CommonModules/Цены/Ext/Module.brn:4:   called by CommonModules.Цены.Цена\n"
       "diff: modules: 1 comments only, 1 code changed; definitions: 1 unchanged, 2 code "
       "changed, 1 removed\n");
   const Outcome shown = run({"diff", "--show=comments,layout", v1, v2});
-  EXPECT_NE(shown.out.find("\nupdate2/CommonModules/Цены/Ext/Module.bsl:1: module comments only: "
+  EXPECT_NE(shown.out.find("\nupdate2/CommonModules/Цены/Ext/Module.brn:1: module comments only: "
                            "CommonModules.Цены (header comment: comments only)\n"),
             std::string::npos)
       << shown.out;

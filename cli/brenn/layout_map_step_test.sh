@@ -28,53 +28,53 @@ module() {
   identities+=("$2")
 }
 
-module CommonModules/Общий/Ext/Module.bsl CommonModules.Общий \
+module CommonModules/Общий/Ext/Module.brn CommonModules.Общий \
   $'Процедура Записать() Экспорт\nКонецПроцедуры\nФункция ДляСервиса() Экспорт\nКонецФункции\n'
-module CommonModules/Клиент/Ext/Module.bsl CommonModules.Клиент \
+module CommonModules/Клиент/Ext/Module.brn CommonModules.Клиент \
   $'Процедура ПриНачале() Экспорт\n\tОбщий.Записать();\nКонецПроцедуры\n'
-module Ext/ManagedApplicationModule.bsl Configuration.ManagedApplicationModule \
+module Ext/ManagedApplicationModule.brn Configuration.ManagedApplicationModule \
   $'Процедура ПриНачалеРаботыСистемы()\n\tКлиент.ПриНачале();\nКонецПроцедуры\n'
-module Ext/SessionModule.bsl Configuration.SessionModule
-module Ext/OrdinaryApplicationModule.bsl Configuration.OrdinaryApplicationModule
-module Ext/ExternalConnectionModule.bsl Configuration.ExternalConnectionModule
-module WebServices/Обмен/Ext/Module.bsl WebServices.Обмен \
+module Ext/SessionModule.brn Configuration.SessionModule
+module Ext/OrdinaryApplicationModule.brn Configuration.OrdinaryApplicationModule
+module Ext/ExternalConnectionModule.brn Configuration.ExternalConnectionModule
+module WebServices/Обмен/Ext/Module.brn WebServices.Обмен \
   $'Функция Получить()\n\tВозврат Общий.ДляСервиса();\nКонецФункции\n'
-module HTTPServices/Api/Ext/Module.bsl HTTPServices.Api
-module Catalogs/Товары/Ext/ObjectModule.bsl Catalogs.Товары.ObjectModule
-module Catalogs/Товары/Ext/ManagerModule.bsl Catalogs.Товары.ManagerModule \
+module HTTPServices/Api/Ext/Module.brn HTTPServices.Api
+module Catalogs/Товары/Ext/ObjectModule.brn Catalogs.Товары.ObjectModule
+module Catalogs/Товары/Ext/ManagerModule.brn Catalogs.Товары.ManagerModule \
   $'Функция Найти() Экспорт\n\tОбщий.Записать();\nКонецФункции\n'
-module Catalogs/Товары/Forms/ФормаЭлемента/Ext/Form/Module.bsl Catalogs.Товары.Forms.ФормаЭлемента \
+module Catalogs/Товары/Forms/ФормаЭлемента/Ext/Form/Module.brn Catalogs.Товары.Forms.ФормаЭлемента \
   $'&НаКлиенте\nПроцедура П()\n\tСправочники.Товары.Найти();\n\tОбщий.Записать();\nКонецПроцедуры\n'
-module Catalogs/Товары/Commands/Печать/Ext/CommandModule.bsl Catalogs.Товары.Commands.Печать
-module Documents/Заказ/Ext/ObjectModule.bsl Documents.Заказ.ObjectModule
-module Documents/Заказ/Ext/ManagerModule.bsl Documents.Заказ.ManagerModule
-module Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.bsl Documents.Заказ.Forms.ФормаДокумента
-module Documents/Заказ/Commands/Провести/Ext/CommandModule.bsl Documents.Заказ.Commands.Провести
-module AccumulationRegisters/Остатки/Ext/RecordSetModule.bsl AccumulationRegisters.Остатки.RecordSetModule
-module AccumulationRegisters/Остатки/Ext/ManagerModule.bsl AccumulationRegisters.Остатки.ManagerModule
-module AccountingRegisters/Хозрасчетный/Ext/RecordSetModule.bsl AccountingRegisters.Хозрасчетный.RecordSetModule
-module CalculationRegisters/Начисления/Ext/RecordSetModule.bsl CalculationRegisters.Начисления.RecordSetModule
-module ChartsOfAccounts/Хозрасчетный/Ext/ObjectModule.bsl ChartsOfAccounts.Хозрасчетный.ObjectModule
-module ChartsOfCalculationTypes/Начисления/Ext/ObjectModule.bsl ChartsOfCalculationTypes.Начисления.ObjectModule
-module ChartsOfCharacteristicTypes/Свойства/Ext/ObjectModule.bsl ChartsOfCharacteristicTypes.Свойства.ObjectModule
-module BusinessProcesses/Согласование/Ext/ObjectModule.bsl BusinessProcesses.Согласование.ObjectModule
-module Tasks/Задача/Ext/ManagerModule.bsl Tasks.Задача.ManagerModule
-module ExchangePlans/Полный/Ext/ObjectModule.bsl ExchangePlans.Полный.ObjectModule
-module DocumentJournals/Журнал/Ext/ManagerModule.bsl DocumentJournals.Журнал.ManagerModule
-module FilterCriteria/ПоТовару/Ext/ManagerModule.bsl FilterCriteria.ПоТовару.ManagerModule
-module Sequences/Движения/Ext/RecordSetModule.bsl Sequences.Движения.RecordSetModule
-module Constants/Валюта/Ext/ValueManagerModule.bsl Constants.Валюта.ValueManagerModule
-module Constants/Валюта/Ext/ManagerModule.bsl Constants.Валюта.ManagerModule
-module Enums/Статусы/Ext/ManagerModule.bsl Enums.Статусы.ManagerModule
-module Reports/Продажи/Ext/ObjectModule.bsl Reports.Продажи.ObjectModule
-module Reports/Продажи/Forms/ФормаОтчета/Ext/Form/Module.bsl Reports.Продажи.Forms.ФормаОтчета
-module DataProcessors/Загрузка/Ext/ObjectModule.bsl DataProcessors.Загрузка.ObjectModule
-module DataProcessors/Загрузка/Forms/Форма/Ext/Form/Module.bsl DataProcessors.Загрузка.Forms.Форма
-module InformationRegisters/Цены/Ext/RecordSetModule.bsl InformationRegisters.Цены.RecordSetModule
-module CommonForms/Настройки/Ext/Form/Module.bsl CommonForms.Настройки
-module CommonCommands/Обновить/Ext/CommandModule.bsl CommonCommands.Обновить
-module SettingsStorages/Варианты/Ext/ManagerModule.bsl SettingsStorages.Варианты.ManagerModule
-module SettingsStorages/Варианты/Forms/Выбор/Ext/Form/Module.bsl SettingsStorages.Варианты.Forms.Выбор
+module Catalogs/Товары/Commands/Печать/Ext/CommandModule.brn Catalogs.Товары.Commands.Печать
+module Documents/Заказ/Ext/ObjectModule.brn Documents.Заказ.ObjectModule
+module Documents/Заказ/Ext/ManagerModule.brn Documents.Заказ.ManagerModule
+module Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.brn Documents.Заказ.Forms.ФормаДокумента
+module Documents/Заказ/Commands/Провести/Ext/CommandModule.brn Documents.Заказ.Commands.Провести
+module AccumulationRegisters/Остатки/Ext/RecordSetModule.brn AccumulationRegisters.Остатки.RecordSetModule
+module AccumulationRegisters/Остатки/Ext/ManagerModule.brn AccumulationRegisters.Остатки.ManagerModule
+module AccountingRegisters/Хозрасчетный/Ext/RecordSetModule.brn AccountingRegisters.Хозрасчетный.RecordSetModule
+module CalculationRegisters/Начисления/Ext/RecordSetModule.brn CalculationRegisters.Начисления.RecordSetModule
+module ChartsOfAccounts/Хозрасчетный/Ext/ObjectModule.brn ChartsOfAccounts.Хозрасчетный.ObjectModule
+module ChartsOfCalculationTypes/Начисления/Ext/ObjectModule.brn ChartsOfCalculationTypes.Начисления.ObjectModule
+module ChartsOfCharacteristicTypes/Свойства/Ext/ObjectModule.brn ChartsOfCharacteristicTypes.Свойства.ObjectModule
+module BusinessProcesses/Согласование/Ext/ObjectModule.brn BusinessProcesses.Согласование.ObjectModule
+module Tasks/Задача/Ext/ManagerModule.brn Tasks.Задача.ManagerModule
+module ExchangePlans/Полный/Ext/ObjectModule.brn ExchangePlans.Полный.ObjectModule
+module DocumentJournals/Журнал/Ext/ManagerModule.brn DocumentJournals.Журнал.ManagerModule
+module FilterCriteria/ПоТовару/Ext/ManagerModule.brn FilterCriteria.ПоТовару.ManagerModule
+module Sequences/Движения/Ext/RecordSetModule.brn Sequences.Движения.RecordSetModule
+module Constants/Валюта/Ext/ValueManagerModule.brn Constants.Валюта.ValueManagerModule
+module Constants/Валюта/Ext/ManagerModule.brn Constants.Валюта.ManagerModule
+module Enums/Статусы/Ext/ManagerModule.brn Enums.Статусы.ManagerModule
+module Reports/Продажи/Ext/ObjectModule.brn Reports.Продажи.ObjectModule
+module Reports/Продажи/Forms/ФормаОтчета/Ext/Form/Module.brn Reports.Продажи.Forms.ФормаОтчета
+module DataProcessors/Загрузка/Ext/ObjectModule.brn DataProcessors.Загрузка.ObjectModule
+module DataProcessors/Загрузка/Forms/Форма/Ext/Form/Module.brn DataProcessors.Загрузка.Forms.Форма
+module InformationRegisters/Цены/Ext/RecordSetModule.brn InformationRegisters.Цены.RecordSetModule
+module CommonForms/Настройки/Ext/Form/Module.brn CommonForms.Настройки
+module CommonCommands/Обновить/Ext/CommandModule.brn CommonCommands.Обновить
+module SettingsStorages/Варианты/Ext/ManagerModule.brn SettingsStorages.Варианты.ManagerModule
+module SettingsStorages/Варианты/Forms/Выбор/Ext/Form/Module.brn SettingsStorages.Варианты.Forms.Выбор
 # Descriptions, help and pictures are no modules, and are passed over without a word.
 for other in Configuration.xml Catalogs/Товары.xml Catalogs/Товары/Ext/Help/ru.html \
   Catalogs/Товары/Forms/ФормаЭлемента/Ext/Form.xml CommonPictures/Лого/Ext/Picture/Picture.png; do

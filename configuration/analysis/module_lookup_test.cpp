@@ -9,8 +9,8 @@ namespace {
 TEST(ModuleLookup, FullIdentitiesOrUniqueShortNames) {
   std::vector<ModuleSummary> modules;
   for (const char16_t* path :
-       {u"CommonModules/Склад/Ext/Module.bsl", u"Catalogs/Склад/Ext/ObjectModule.bsl",
-        u"Catalogs/Склад/Ext/ManagerModule.bsl", u"Ext/SessionModule.bsl"}) {
+       {u"CommonModules/Склад/Ext/Module.brn", u"Catalogs/Склад/Ext/ObjectModule.brn",
+        u"Catalogs/Склад/Ext/ManagerModule.brn", u"Ext/SessionModule.brn"}) {
     modules.emplace_back();
     modules.back().identity = identifyModule(path);
   }

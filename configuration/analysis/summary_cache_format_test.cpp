@@ -34,7 +34,7 @@ ModuleSummary analysedWithWarnings(const std::string& text) {
   AnalysisSettings settings;
   settings.keepWarnings = true;
   settings.commonModules = {u"Склад", u"ОбщегоНазначения"};
-  const std::string path = "Documents/Заказ/Ext/ObjectModule.bsl";
+  const std::string path = "Documents/Заказ/Ext/ObjectModule.brn";
   return analyseModuleBytes(path, identifyModule(platform::utf8ToUtf16(path)), text, settings);
 }
 
@@ -121,7 +121,7 @@ TEST(SummaryCacheFormat, DamagedForeignAndOtherFilesAreRefusedWithTheirReason) {
     std::string reason;
   } cases[] = {
       {"", "stamp 1", "not an index cache"},
-      {"{\"file\":\"Module.bsl\"}\n", "stamp 1", "not an index cache"},
+      {"{\"file\":\"Module.brn\"}\n", "stamp 1", "not an index cache"},
       {otherFormat, "stamp 1", "an index cache of another format"},
       {file, "stamp 2", "an index cache of another analyzer or other settings"},
       {file.substr(0, 20), "stamp 1", "a damaged index cache"},

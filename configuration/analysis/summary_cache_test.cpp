@@ -47,11 +47,11 @@ ModuleSources sourcesOf(const std::vector<ModuleSource>& modules) {
 }
 
 const std::vector<ModuleSource> kModules = {
-    {"CommonModules/Склад/Ext/Module.bsl",
+    {"CommonModules/Склад/Ext/Module.brn",
      "#Область Программный\nПроцедура Списать(Документ) Экспорт\nКонецПроцедуры\n#КонецОбласти\n"},
-    {"Documents/Заказ/Ext/ObjectModule.bsl",
+    {"Documents/Заказ/Ext/ObjectModule.brn",
      "Процедура Провести()\n  Склад.Списать(ЭтотОбъект);\nКонецПроцедуры\n"},
-    {"Documents/Счёт/Ext/ObjectModule.bsl", "Процедура Провести()\n  Склад.Списать();\n"},
+    {"Documents/Счёт/Ext/ObjectModule.brn", "Процедура Провести()\n  Склад.Списать();\n"},
 };
 
 std::string dumpsOf(const SourceAnalysis& analysis) {
@@ -114,7 +114,7 @@ TEST(SummaryCache, AFileNotToBeTrustedIsMadeAnew) {
       {good.substr(0, good.size() / 2), 0, "a damaged index cache"},
       // The last record fails its checksum: its module is analysed again, the others are not.
       {flipped, 2, ""},
-      {"{\"file\": \"Module.bsl\"}\n", 0, "not an index cache"},
+      {"{\"file\": \"Module.brn\"}\n", 0, "not an index cache"},
   };
   for (const auto& c : cases) {
     writeFile(path, c.bytes);

@@ -58,12 +58,12 @@ TEST(BrokenCallers, RemovedRenamedAndChangedHeadingsOnly) {
        "Списать: 2\nТихая: 4\n"},
   };
   const std::vector<ModuleSummary> before =
-      configurationOf({{"CommonModules/Склад/Ext/Module.bsl", stock},
-                       {"CommonModules/Цены/Ext/Module.bsl", caller}});
+      configurationOf({{"CommonModules/Склад/Ext/Module.brn", stock},
+                       {"CommonModules/Цены/Ext/Module.brn", caller}});
   for (const Case& c : cases) {
     const std::vector<ModuleSummary> after =
-        configurationOf({{"CommonModules/Склад/Ext/Module.bsl", c.stock},
-                         {"CommonModules/Цены/Ext/Module.bsl", caller}});
+        configurationOf({{"CommonModules/Склад/Ext/Module.brn", c.stock},
+                         {"CommonModules/Цены/Ext/Module.brn", caller}});
     const VersionDiff diff = diffVersions(before, after);
     EXPECT_EQ(dump(before, after, diff, crossReference(after)), c.broken) << c.stock;
   }

@@ -8,10 +8,10 @@ namespace {
 
 TEST(ChangedFiles, KeepsTheProblemsOfTheModulesListed) {
   std::vector<ModuleSummary> modules(4);
-  modules[0].file = "conf/CommonModules/Склад/Ext/Module.bsl";
-  modules[1].file = "conf\\CommonModules\\Заказы\\Ext\\Module.bsl";
+  modules[0].file = "conf/CommonModules/Склад/Ext/Module.brn";
+  modules[1].file = "conf\\CommonModules\\Заказы\\Ext\\Module.brn";
   modules[2].file = "releases/demo.cf/ОбщийМодуль.Выпечка.Модуль.txt";
-  modules[3].file = "conf/Documents/ExtModule.bsl";
+  modules[3].file = "conf/Documents/ExtModule.brn";
   std::vector<Problem> problems(4);
   for (int32_t i = 0; i < 4; ++i)
     problems[i].module = i;
@@ -19,11 +19,11 @@ TEST(ChangedFiles, KeepsTheProblemsOfTheModulesListed) {
     const char* list;
     const char* kept;
   } cases[] = {
-      {"conf/CommonModules/Склад/Ext/Module.bsl\n", "0"},
-      {"./CommonModules/Заказы/Ext/Module.bsl\r\n", "1"},
-      {"Ext/Module.bsl\n\nreleases/demo.cf\n", "012"},
+      {"conf/CommonModules/Склад/Ext/Module.brn\n", "0"},
+      {"./CommonModules/Заказы/Ext/Module.brn\r\n", "1"},
+      {"Ext/Module.brn\n\nreleases/demo.cf\n", "012"},
       // A name's end that is not a whole folder's names is no match.
-      {"Module.bsl\nModule.bsl.orig\n", "01"},
+      {"Module.brn\nModule.brn.orig\n", "01"},
       {"", ""},
   };
   for (const auto& c : cases) {

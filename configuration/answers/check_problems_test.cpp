@@ -41,15 +41,15 @@ std::string orderModule(int blank = 0) {
 }
 
 std::vector<ModuleSummary> configuration(int blank = 0) {
-  return configurationOf({{"cfg/CommonModules/Склад/Ext/Module.bsl", kStock},
-                          {"cfg/CommonModules/Заказы/Ext/Module.bsl", orderModule(blank)},
+  return configurationOf({{"cfg/CommonModules/Склад/Ext/Module.brn", kStock},
+                          {"cfg/CommonModules/Заказы/Ext/Module.brn", orderModule(blank)},
                           // In an object module the name may be a tabular section's.
-                          {"cfg/Documents/Заказ/Ext/ObjectModule.bsl",
+                          {"cfg/Documents/Заказ/Ext/ObjectModule.brn",
                            "Процедура П()\n  Склад.Очистить();\nКонецПроцедуры\n"},
                           // Modules named by a string: one that is missing is an optional part.
-                          {"cfg/CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+                          {"cfg/CommonModules/ОбщегоНазначения/Ext/Module.brn",
                            "Функция ОбщийМодуль(Имя) Экспорт\nКонецФункции\n"},
-                          {"cfg/CommonModules/Опции/Ext/Module.bsl",
+                          {"cfg/CommonModules/Опции/Ext/Module.brn",
                            "Процедура Включить()\n"
                            "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n"
                            "  Модуль.Нет();\n"
@@ -106,7 +106,7 @@ TEST(CheckProblems, EachRuleAtItsCallAndMarksSilenceThem) {
 TEST(CheckProblems, ParseErrorAtTheAnalyzersPlace) {
   AnalysisSettings settings;
   const std::vector<ModuleSummary> modules = {
-      analyseModuleBytes("cfg/Broken.bsl", identifyModule(u"cfg/Broken.bsl"),
+      analyseModuleBytes("cfg/Broken.brn", identifyModule(u"cfg/Broken.brn"),
                          "Процедура А()\n  Б = \"abc\n", settings)};
   const std::vector<Problem> problems = problemsOf(modules);
   ASSERT_EQ(problems.size(), 1u);

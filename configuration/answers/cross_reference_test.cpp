@@ -31,7 +31,7 @@ const std::vector<ModuleSource> kConfiguration = {
      "\xEF\xBB\xBFСклад.Остаток();\r\nСклад.Внутренняя();\r\nСклад.Нет();\r\n"
      "Касса.Открыть();\r\n"},
     // Called through a collection whose calls are not filed: its export is not taken as unused.
-    {"cfg/SettingsStorages/Варианты/Ext/ManagerModule.bsl",
+    {"cfg/SettingsStorages/Варианты/Ext/ManagerModule.brn",
      "Процедура Сохранить() Экспорт\nКонецПроцедуры\n"},
 };
 
@@ -121,20 +121,20 @@ std::string dumpDefinitions(const std::vector<ModuleSummary>& modules,
 
 // The modules the Russian and the English library reach by name, and the callers of both.
 const std::vector<ModuleSource> kReachedByName = {
-    {"CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+    {"CommonModules/ОбщегоНазначения/Ext/Module.brn",
      "Функция ОбщийМодуль(Имя) Экспорт\n  Возврат Вычислить(Имя);\nКонецФункции\n"},
-    {"CommonModules/Common/Ext/Module.bsl",
+    {"CommonModules/Common/Ext/Module.brn",
      "Function CommonModule(Name) Export\n  Return Eval(Name);\nEndFunction\n"},
-    {"CommonModules/Склад/Ext/Module.bsl",
+    {"CommonModules/Склад/Ext/Module.brn",
      "Процедура Списать() Экспорт\nКонецПроцедуры\nПроцедура Скрытая()\nКонецПроцедуры\n"},
-    {"CommonModules/Stock/Ext/Module.bsl",
+    {"CommonModules/Stock/Ext/Module.brn",
      "Procedure WriteOff() Export\nEndProcedure\nProcedure Balance() Export\nEndProcedure\n"
      "Procedure Report()\n  Balance();\nEndProcedure\nProcedure Unused() Export\nEndProcedure\n"},
-    {"Documents/Заказ/Ext/ObjectModule.bsl",
+    {"Documents/Заказ/Ext/ObjectModule.brn",
      "Процедура Провести()\n  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n"
      "  Модуль.Списать();\n  Модуль.Скрытая();\n"
      "  ОбщегоНазначения.ОбщийМодуль(\"Касса\").Открыть();\nКонецПроцедуры\n"},
-    {"Documents/Order/Ext/ObjectModule.bsl",
+    {"Documents/Order/Ext/ObjectModule.brn",
      "Procedure Post()\n  Module = Common.CommonModule(\"Stock\");\n  Module.WriteOff();\n"
      "  Common.CommonModule(\"Stock\").Missing();\nEndProcedure\n"},
 };
@@ -171,18 +171,18 @@ TEST(CrossReference, CallsByModuleNameResolveAsCallsOfThatModule) {
 // object's tabular section; where the description names it, it is one.
 TEST(CrossReference, NamesLikeCommonModulesInFormsAndObjectsMayBeAttributes) {
   std::vector<ModuleSummary> modules = configurationOf({
-      {"CommonModules/Пользователи/Ext/Module.bsl",
+      {"CommonModules/Пользователи/Ext/Module.brn",
        "Функция Текущий() Экспорт\nКонецФункции\nФункция Внутренний()\nКонецФункции\n"},
-      {"CommonModules/Users/Ext/Module.bsl", "Function Current() Export\nEndFunction\n"},
-      {"Catalogs/Группы/Ext/ObjectModule.bsl",
+      {"CommonModules/Users/Ext/Module.brn", "Function Current() Export\nEndFunction\n"},
+      {"Catalogs/Группы/Ext/ObjectModule.brn",
        "Процедура ПередЗаписью(Отказ)\n  Отказ = Пользователи.Количество() = 0;\n"
        "  Пользователи.Текущий();\n  Пользователи.Внутренний();\nКонецПроцедуры\n"},
-      {"Catalogs/Группы/Forms/ФормаЭлемента/Ext/Form/Module.bsl",
+      {"Catalogs/Группы/Forms/ФормаЭлемента/Ext/Form/Module.brn",
        "&НаКлиенте\nПроцедура Обновить()\n  Пользователи.Очистить();\n"
        "  Пользователи.Текущий();\nКонецПроцедуры\n"},
-      {"CommonForms/Settings/Ext/Form/Module.bsl",
+      {"CommonForms/Settings/Ext/Form/Module.brn",
        "&AtClient\nProcedure Refresh()\n  Users.Clear();\nEndProcedure\n"},
-      {"CommonModules/Отчеты/Ext/Module.bsl",
+      {"CommonModules/Отчеты/Ext/Module.brn",
        "Процедура Сформировать() Экспорт\n"
        "  Пользователи.Количество();\nКонецПроцедуры\n"},
   });
@@ -208,14 +208,14 @@ TEST(CrossReference, NamesLikeCommonModulesInFormsAndObjectsMayBeAttributes) {
 // whose callers are unknown, are never reported unused.
 TEST(CrossReference, CallsIntoAModuleThatCouldNotBeAnalysedAreNotChecked) {
   std::vector<ModuleSummary> modules = configurationOf({
-      {"CommonModules/Склад/Ext/Module.bsl", "Процедура Списать() Экспорт\nКонецПроцедуры\n"},
-      {"CommonModules/Цены/Ext/Module.bsl",
+      {"CommonModules/Склад/Ext/Module.brn", "Процедура Списать() Экспорт\nКонецПроцедуры\n"},
+      {"CommonModules/Цены/Ext/Module.brn",
        "Процедура Обновить() Экспорт\n  Склад.Списать();\n  Склад.Нет();\n"
        "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Склад\");\n  Модуль.Списать();\n"
        "КонецПроцедуры\n"},
-      {"Catalogs/Товары/Forms/Форма/Ext/Form/Module.bsl",
+      {"Catalogs/Товары/Forms/Форма/Ext/Form/Module.brn",
        "&НаКлиенте\nПроцедура Открыть()\n  Склад.Списать();\nКонецПроцедуры\n"},
-      {"CommonModules/ОбщегоНазначения/Ext/Module.bsl",
+      {"CommonModules/ОбщегоНазначения/Ext/Module.brn",
        "Функция ОбщийМодуль(Имя) Экспорт\nКонецФункции\n"},
   });
   // As saved lines of a module that failed may still list its definitions.

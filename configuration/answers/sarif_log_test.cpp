@@ -18,8 +18,8 @@ ModuleSummary moduleAt(const std::string& path) {
 
 TEST(SarifLog, PlacesResultsInFilesAndContainers) {
   const std::vector<ModuleSummary> modules = {
-      moduleAt("src/CommonModules/Склад/Ext/Module.bsl"),
-      moduleAt("/abs/Common Modules/X/Ext/Module.bsl"),
+      moduleAt("src/CommonModules/Склад/Ext/Module.brn"),
+      moduleAt("/abs/Common Modules/X/Ext/Module.brn"),
       moduleAt("releases/demo.cf/ОбщийМодуль.Выпечка.Модуль.txt")};
   std::vector<Problem> problems(3);
   for (int32_t i = 0; i < 3; ++i) {
@@ -33,11 +33,11 @@ TEST(SarifLog, PlacesResultsInFilesAndContainers) {
   EXPECT_EQ(run["tool"]["driver"]["rules"][1]["id"], "not-exported");
   const auto place = [&](int i) { return run["results"][i]["locations"][0]; };
   EXPECT_EQ(place(0)["physicalLocation"]["artifactLocation"].dump(),
-            R"({"uri":"src/CommonModules/%D0%A1%D0%BA%D0%BB%D0%B0%D0%B4/Ext/Module.bsl",)"
+            R"({"uri":"src/CommonModules/%D0%A1%D0%BA%D0%BB%D0%B0%D0%B4/Ext/Module.brn",)"
             R"("uriBaseId":"SRCROOT"})");
   EXPECT_EQ(place(0)["physicalLocation"]["region"].dump(), R"({"startColumn":7,"startLine":4})");
   EXPECT_EQ(place(1)["physicalLocation"]["artifactLocation"].dump(),
-            R"({"uri":"file:///abs/Common%20Modules/X/Ext/Module.bsl"})");
+            R"({"uri":"file:///abs/Common%20Modules/X/Ext/Module.brn"})");
   EXPECT_EQ(place(2)["physicalLocation"]["artifactLocation"]["uri"], "releases/demo.cf");
   EXPECT_EQ(place(2)["physicalLocation"]["region"].dump(), R"({"startLine":4})");
   EXPECT_EQ(place(2)["logicalLocations"][0]["fullyQualifiedName"], "CommonModules.Выпечка");

@@ -20,18 +20,18 @@ TEST(DataDescriptions, EachFormAndObjectModuleHasItsDescriptionBesideIt) {
     DescriptionKind kind;
     const char* description;
   } cases[] = {
-      {"cfg/Catalogs/Товары/Forms/ФормаЭлемента/Ext/Form/Module.bsl", DescriptionKind::Form,
+      {"cfg/Catalogs/Товары/Forms/ФормаЭлемента/Ext/Form/Module.brn", DescriptionKind::Form,
        "cfg/Catalogs/Товары/Forms/ФормаЭлемента/Ext/Form.xml"},
-      {"cfg\\CommonForms\\Настройки\\Ext\\Form\\Module.bsl", DescriptionKind::Form,
+      {"cfg\\CommonForms\\Настройки\\Ext\\Form\\Module.brn", DescriptionKind::Form,
        "cfg\\CommonForms\\Настройки\\Ext\\Form.xml"},
-      {"cfg/Documents/Order/Ext/ObjectModule.bsl", DescriptionKind::Object,
+      {"cfg/Documents/Order/Ext/ObjectModule.brn", DescriptionKind::Object,
        "cfg/Documents/Order.xml"},
-      {"Справочники/Товары/Ext/МодульОбъекта.bsl", DescriptionKind::Object,
+      {"Справочники/Товары/Ext/МодульОбъекта.brn", DescriptionKind::Object,
        "Справочники/Товары.xml"},
       // The reader's files and the other modules have none.
       {"out/Справочник.Товары.МодульОбъекта.txt", DescriptionKind::None, ""},
-      {"cfg/Catalogs/Товары/Ext/ManagerModule.bsl", DescriptionKind::None, ""},
-      {"cfg/CommonModules/Склад/Ext/Module.bsl", DescriptionKind::None, ""},
+      {"cfg/Catalogs/Товары/Ext/ManagerModule.brn", DescriptionKind::None, ""},
+      {"cfg/CommonModules/Склад/Ext/Module.brn", DescriptionKind::None, ""},
   };
   for (const auto& c : cases) {
     std::string description;

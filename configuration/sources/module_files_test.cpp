@@ -26,8 +26,8 @@ TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
         "walk/Catalogs/Б/Ext/Predefined.xml", "walk/b.txt", "walk/a/ОбщийМодуль.Цены.Модуль.txt",
         "walk/c.dat", "walk/Documents/Заказ/Forms/Ф/Ext/Form/Module.src",
         "walk/Documents/Заказ/Forms/Ф/Ext/Form.xml", "walk/Catalogs/Б/Ext/Help/ru.html",
-        "walk/Bots/Бот/Ext/Module.bsl", "walk/Catalogs/Б/Ext/OtherModule.dat",
-        "walk/Catalogs/Б/Ext/NewModule.bsl"}) {
+        "walk/Bots/Бот/Ext/Module.brn", "walk/Catalogs/Б/Ext/OtherModule.dat",
+        "walk/Catalogs/Б/Ext/NewModule.brn"}) {
     std::filesystem::create_directories(
         std::filesystem::u8path(platform::testPath(file)).parent_path());
     platform::writeTestFile(file, "");
@@ -55,15 +55,15 @@ TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
                        "c.dat c\n"));
   // Module files of layouts not known are told, not taken; the rest is passed over.
   EXPECT_EQ(walk.unrecognised,
-            (std::vector<std::string>{native(root + "/Bots/Бот/Ext/Module.bsl"),
-                                      native(root + "/Catalogs/Б/Ext/NewModule.bsl")}));
+            (std::vector<std::string>{native(root + "/Bots/Бот/Ext/Module.brn"),
+                                      native(root + "/Catalogs/Б/Ext/NewModule.brn")}));
   EXPECT_EQ(commonModuleNames(walk.files), (std::vector<platform::Text>{u"Склад", u"Цены"}));
 }
 
 // A report names a file as the system writes paths, one kind of separator throughout.
 TEST(ModuleFiles, PathsAreJoinedBySystemSeparators) {
-  EXPECT_EQ(joinPath("Z:/cfg", "Tasks/Задача/Ext/ManagerModule.bsl"),
-            native("Z:/cfg/Tasks/Задача/Ext/ManagerModule.bsl"));
+  EXPECT_EQ(joinPath("Z:/cfg", "Tasks/Задача/Ext/ManagerModule.brn"),
+            native("Z:/cfg/Tasks/Задача/Ext/ManagerModule.brn"));
   EXPECT_EQ(joinPath("cfg/", "a.txt"), native("cfg/a.txt"));
   EXPECT_EQ(joinPath("demo.cf", "ОбщийМодуль.Склад.Модуль.txt"),
             native("demo.cf/ОбщийМодуль.Склад.Модуль.txt"));

@@ -15,7 +15,7 @@ module() {
   mkdir -p "$(dirname "$root/$1")"
   printf '%s\n' "${@:2}" >"$root/$1"
 }
-module CommonModules/Склад/Ext/Module.bsl \
+module CommonModules/Склад/Ext/Module.brn \
   '#Область ПрограммныйИнтерфейс' '' \
   '// Списывает товар со склада заказа и возвращает остаток.' '//' \
   '// Параметры:' '//  Заказ      - ДокументСсылка.Заказ - заказ, по которому списывается товар.' \
@@ -23,17 +23,17 @@ module CommonModules/Склад/Ext/Module.bsl \
   '&НаСервере' 'Функция Списать(Знач Заказ, Количество = 0) Экспорт' \
   '	Остаток = ОстатокНаСкладе(Заказ.Склад);' '	Возврат Остаток - Количество;' 'КонецФункции' '' \
   '#КонецОбласти' '' 'Функция ОстатокНаСкладе(Склад)' '	Возврат 0;' 'КонецФункции'
-module CommonModules/ОбщегоНазначения/Ext/Module.bsl \
+module CommonModules/ОбщегоНазначения/Ext/Module.brn \
   'Функция ОбщийМодуль(Имя) Экспорт' '	Возврат Вычислить(Имя);' 'КонецФункции'
-module Documents/Заказ/Ext/ObjectModule.bsl \
+module Documents/Заказ/Ext/ObjectModule.brn \
   '#Область ОбработчикиСобытий' '' 'Процедура ОбработкаПроведения(Отказ, Режим)' \
   '	Для Каждого Строка Из Товары Цикл' '		Остаток = Склад.Списать(ЭтотОбъект, Строка.Количество);' \
   '		Если Остаток < 0 Тогда' '			Отказ = Истина;' '		КонецЕсли;' '	КонецЦикла;' \
   'КонецПроцедуры' '' '#КонецОбласти'
-module Documents/Возврат/Ext/ObjectModule.bsl \
+module Documents/Возврат/Ext/ObjectModule.brn \
   'Процедура ОбработкаПроведения(Отказ, Режим)' '	Склад.Списать(Основание, -Количество);' \
   'КонецПроцедуры'
-module Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.bsl \
+module Documents/Заказ/Forms/ФормаДокумента/Ext/Form/Module.brn \
   '&НаСервере' 'Процедура СписатьНаСервере()' \
   '	МодульСклад = ОбщегоНазначения.ОбщийМодуль("Склад");' \
   '	МодульСклад.Списать(Объект.Ссылка);' 'КонецПроцедуры'
@@ -45,7 +45,7 @@ vim.lsp.buf_attach_client(0, vim.lsp.start_client({
   name = 'brenn', cmd = {'$brenn', 'lsp'}, root_dir = '$root'}))
 LUA
 tmux new-session -d -s "$session" -x 100 -y 30 \
-  "cd '$root' && XDG_CONFIG_HOME='$root' XDG_DATA_HOME='$root' XDG_STATE_HOME='$root' nvim -u NONE -i NONE -n -c 'luafile $root/init.lua' Documents/Заказ/Ext/ObjectModule.bsl"
+  "cd '$root' && XDG_CONFIG_HOME='$root' XDG_DATA_HOME='$root' XDG_STATE_HOME='$root' nvim -u NONE -i NONE -n -c 'luafile $root/init.lua' Documents/Заказ/Ext/ObjectModule.brn"
 keys() { tmux send-keys -t "$session" "$@"; sleep 1; }
 sleep 2
 keys ':call cursor(5, 1) | call search("Списать")' Enter

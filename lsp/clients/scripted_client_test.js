@@ -61,19 +61,19 @@ const place = (location) => `${path.basename(path.dirname(path.dirname(url.fileU
 async function smallConfiguration() {
   const root = path.join(work, 'small');
   fs.rmSync(root, {recursive: true, force: true});
-  const store = write(root, 'CommonModules/Склад/Ext/Module.bsl', [
+  const store = write(root, 'CommonModules/Склад/Ext/Module.brn', [
     '#Область ПрограммныйИнтерфейс', '// Списывает товар со склада.', '&НаСервере',
     'Функция Списать(Знач Товар, Количество = 1) Экспорт', '\tВозврат Остаток(Товар);',
     'КонецФункции', '#КонецОбласти', 'Функция Остаток(Товар)', 'КонецФункции', ''
   ].join('\r\n'));
-  write(root, 'CommonModules/ОбщегоНазначения/Ext/Module.bsl',
+  write(root, 'CommonModules/ОбщегоНазначения/Ext/Module.brn',
         'Функция ОбщийМодуль(Имя) Экспорт\r\nКонецФункции\r\n');
   // A lone CR before the calls: the protocol counts a line the analyzer does not.
-  const order = write(root, 'Documents/Заказ/Ext/ObjectModule.bsl',
+  const order = write(root, 'Documents/Заказ/Ext/ObjectModule.brn',
                       'Процедура Провести()\r\n\tА = 1;\r\tСклад.Списать(1);\r\n' +
                           '\tМодуль = ОбщегоНазначения.ОбщийМодуль("Склад");\r\n' +
                           '\tМодуль.Списать(2);\r\nКонецПроцедуры\r\n');
-  write(root, 'Catalogs/Битый/Ext/ManagerModule.bsl', 'Процедура Сломана(\r\n');
+  write(root, 'Catalogs/Битый/Ext/ManagerModule.brn', 'Процедура Сломана(\r\n');
 
   const client = start(root);
   const init = await client.initialize({window: {workDoneProgress: true}});
@@ -112,7 +112,7 @@ async function smallConfiguration() {
   const found = await c.sendRequest(rpc.WorkspaceSymbolRequest.type, {query: 'сПиС'});
   assert.deepStrictEqual(found.map((s) => s.name), ['Списать']);
   // The module that failed to parse is in the workspace, with nothing in it.
-  const broken = path.join(root, 'Catalogs/Битый/Ext/ManagerModule.bsl');
+  const broken = path.join(root, 'Catalogs/Битый/Ext/ManagerModule.brn');
   assert.deepStrictEqual(
       await c.sendRequest(rpc.DocumentSymbolRequest.type, {textDocument: {uri: uriOf(broken)}}), []);
 
@@ -205,9 +205,9 @@ async function cacheRestarts() {
   const cache = path.join(work, 'cache-folder');
   fs.rmSync(root, {recursive: true, force: true});
   fs.rmSync(cache, {recursive: true, force: true});
-  write(root, 'CommonModules/Склад/Ext/Module.bsl',
+  write(root, 'CommonModules/Склад/Ext/Module.brn',
         'Функция Списать(Товар) Экспорт\r\nКонецФункции\r\n');
-  const order = write(root, 'Documents/Заказ/Ext/ObjectModule.bsl',
+  const order = write(root, 'Documents/Заказ/Ext/ObjectModule.brn',
                       'Процедура Провести()\r\n\tСклад.Списать(1);\r\nКонецПроцедуры\r\n');
   const run = async () => {
     const client = start(root, [`--cache=${cache}`]);
@@ -243,13 +243,13 @@ async function editsAndCallers() {
   fs.rmSync(root, {recursive: true, force: true});
   const storeText = ['#Область Интерфейс', 'Функция Списать(Товар) Экспорт', 'КонецФункции',
                      '#КонецОбласти', '#Область Служебные', '#КонецОбласти', ''].join('\r\n');
-  const store = write(root, 'CommonModules/Склад/Ext/Module.bsl', storeText);
+  const store = write(root, 'CommonModules/Склад/Ext/Module.brn', storeText);
   // Callers in common modules: in an object module the name might be a tabular section's.
-  const order = write(root, 'CommonModules/Заказы/Ext/Module.bsl',
+  const order = write(root, 'CommonModules/Заказы/Ext/Module.brn',
                       'Процедура Провести()\r\n\tСклад.Списать(1);\r\nКонецПроцедуры\r\n');
-  const invoice = write(root, 'CommonModules/Счета/Ext/Module.bsl',
+  const invoice = write(root, 'CommonModules/Счета/Ext/Module.brn',
                         'Процедура Провести()\r\n\tСклад.Списать(2, 3);\r\nКонецПроцедуры\r\n');
-  const broken = write(root, 'Catalogs/Битый/Ext/ManagerModule.bsl', 'Процедура Сломана(\r\n');
+  const broken = write(root, 'Catalogs/Битый/Ext/ManagerModule.brn', 'Процедура Сломана(\r\n');
   const client = start(root, [`--cache=${path.join(work, 'edited-cache')}`]);
   await client.initialize();
   await client.connection.sendNotification(rpc.InitializedNotification.type, {});
@@ -268,7 +268,7 @@ async function editsAndCallers() {
 
   const exportAt = {start: {line: 1, character: 22}, end: {line: 1, character: 30}};
   await c.sendNotification(rpc.DidOpenTextDocumentNotification.type,
-                           {textDocument: {uri: uriOf(store), languageId: 'bsl', version: 1,
+                           {textDocument: {uri: uriOf(store), languageId: 'brenn', version: 1,
                                            text: storeText}});
   await c.sendNotification(rpc.DidChangeTextDocumentNotification.type,
                            {textDocument: {uri: uriOf(store), version: 2},

@@ -24,15 +24,15 @@ cd "$repo"
 git init -q
 "$source/cli/brenn/git/brenn-git-setup"
 printf 'Процедура Зарезервировать(Заказ) Экспорт\r\n\tА = 1;\r\n\tБ = 2;\r\n\tВ = 3;\r\n\tГ = 4;\r\n\tД = 5;\r\nКонецПроцедуры\r\n' \
-  >CommonModules/Склад/Ext/Module.bsl
+  >CommonModules/Склад/Ext/Module.brn
 printf 'Procedure Post(Order) Export\r\n\tA = 1;\r\n\tB = 2;\r\n\tC = 3;\r\n\tD = 4;\r\n\tСклад.Зарезервировать(Order);\r\nEndProcedure\r\n' \
-  >CommonModules/Orders/Ext/Module.bsl
+  >CommonModules/Orders/Ext/Module.brn
 git add -A
 git commit -qm first
 
 # Hunk headers name the definition a change lies in.
-sed -i 's/Д = 5/Д = 6/' CommonModules/Склад/Ext/Module.bsl
-sed -i 's/D = 4/D = 5/' CommonModules/Orders/Ext/Module.bsl
+sed -i 's/Д = 5/Д = 6/' CommonModules/Склад/Ext/Module.brn
+sed -i 's/D = 4/D = 5/' CommonModules/Orders/Ext/Module.brn
 diff=$(git diff)
 grep -q '^@@ .* @@ Процедура Зарезервировать(Заказ) Экспорт' <<<"$diff" ||
   fail "no Russian procedure in the hunk header: $diff"
@@ -69,24 +69,24 @@ repos:
       - id: brenn-check
 YAML
 # A problem the configuration has had before, in a file the commits below do not touch.
-printf 'Процедура Лишняя()\r\n\tСклад.Нет();\r\nКонецПроцедуры\r\n' >>CommonModules/Склад/Ext/Module.bsl
-git add .pre-commit-config.yaml CommonModules/Склад/Ext/Module.bsl
+printf 'Процедура Лишняя()\r\n\tСклад.Нет();\r\nКонецПроцедуры\r\n' >>CommonModules/Склад/Ext/Module.brn
+git add .pre-commit-config.yaml CommonModules/Склад/Ext/Module.brn
 git commit -qm "pre-commit configuration"
 pre-commit install >/dev/null
 
 # A staged call of a procedure that does not exist stops the commit; the message names it.
-sed -i 's/Склад.Зарезервировать(Order)/Склад.Списать(Order)/' CommonModules/Orders/Ext/Module.bsl
-git add CommonModules/Orders/Ext/Module.bsl
+sed -i 's/Склад.Зарезервировать(Order)/Склад.Списать(Order)/' CommonModules/Orders/Ext/Module.brn
+git add CommonModules/Orders/Ext/Module.brn
 if output=$(git commit -qm broken 2>&1); then
   fail "the hook let a call of a missing procedure through"
 fi
-grep -q 'Orders/Ext/Module.bsl:6:2: error: Склад.Списать reaches no procedure' <<<"$output" ||
+grep -q 'Orders/Ext/Module.brn:6:2: error: Склад.Списать reaches no procedure' <<<"$output" ||
   fail "the hook did not name the call: $output"
 # A fixed call passes: the staged file is checked against the whole configuration, whose
 # problems in other files are not the commit's.
 sed -i 's/Склад.Списать(Order)/Склад.Зарезервировать(Order)/; s/A = 1/A = 2/' \
-  CommonModules/Orders/Ext/Module.bsl
-git add CommonModules/Orders/Ext/Module.bsl
+  CommonModules/Orders/Ext/Module.brn
+git add CommonModules/Orders/Ext/Module.brn
 output=$(git commit -qm fixed 2>&1) || fail "the hook refused a good change: $output"
 grep -q 'Passed' <<<"$output" || fail "the hook did not run: $output"
 echo ok
