@@ -1,5 +1,5 @@
-// The replaced global operator new and delete behind heap_counter.h; a benchmark program gets
-// them by calling one of the functions declared there.
+// The replaced global operator new and delete behind heap_counter.h; a program gets them by
+// linking the heap_counter library.
 #include "bench/heap_counter.h"
 
 #include <malloc.h>

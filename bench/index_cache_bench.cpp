@@ -1,20 +1,22 @@
-// The index of a generated configuration folder built cold (every module analysed, the cache
-// written) and warm (every module's bytes digested and its summary read back from the cache), on
-// the jobs of KIT_JOBS, wall-clock time; and, where bench/run hands it saved JSON Lines of the same
-// modules (--saved=FILE), the same summaries read back from them, the other form a cache could
-// have taken.
+// The language server's index of a generated configuration folder built cold (every module
+// analysed, its places taken from its text, the cache written) and warm (the same index from the
+// cache), on 2 000 and 12 500 modules and the jobs of KIT_JOBS, wall-clock time; and, where
+// bench/run hands it saved JSON Lines of the first 2 000 modules (--saved=FILE), their summaries
+// read back from them, the other form a cache could have taken.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/configuration_corpus.h"
 #include "configuration/analysis/saved_summaries.h"
-#include "configuration/analysis/source_analysis.h"
 #include "configuration/analysis/summary_cache.h"
+#include "configuration/answers/workspace_index.h"
 #include "platform/file_contents.h"
 #include "platform/scratch_folder.h"
 
@@ -22,7 +24,7 @@ namespace {
 
 namespace configuration = brenn::configuration;
 
-constexpr size_t kModules = 2000;
+constexpr size_t kSavedModules = 2000;
 
 std::string savedLinesFile;
 
@@ -31,68 +33,74 @@ unsigned jobs() {
   return kitJobs ? static_cast<unsigned>(std::atoi(kitJobs)) : 6;
 }
 
-const std::string& configurationFolder() {
-  static const std::string folder = [] {
-    const std::filesystem::path root = platform::programScratchFolder().path() / "configuration";
-    for (size_t i = 0; i < kModules; ++i) {
-      const bench::ConfigurationModule module = bench::configurationModule(i);
-      const std::filesystem::path path = root / std::filesystem::u8path(module.path);
-      std::filesystem::create_directories(path.parent_path());
-      std::ofstream(path, std::ios::binary) << module.text;
-    }
-    return root.u8string();
-  }();
+// The folder of the first `modules` modules, written at the first call for that count. Their
+// times are set an hour back, as the files of a workspace opened again are seldom new.
+const std::string& configurationFolder(size_t modules) {
+  static std::map<size_t, std::string> folders;
+  std::string& folder = folders[modules];
+  if (!folder.empty())
+    return folder;
+  const std::filesystem::path root =
+      platform::programScratchFolder().path() / ("configuration-" + std::to_string(modules));
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (size_t i = 0; i < modules; ++i) {
+    const bench::ConfigurationModule module = bench::configurationModule(i);
+    const std::filesystem::path path = root / std::filesystem::u8path(module.path);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << module.text;
+    std::filesystem::last_write_time(path, anHourAgo);
+  }
+  folder = root.u8string();
   return folder;
 }
 
-std::string cacheFile() {
-  return (platform::programScratchFolder().path() / "workspace.index").u8string();
+std::string cacheFile(size_t modules) {
+  return (platform::programScratchFolder().path() /
+          ("workspace-" + std::to_string(modules) + ".index"))
+      .u8string();
 }
 
-// The sources gathered and analysed through the cache, as the server's index starts.
-size_t index() {
-  configuration::SourceSettings settings;
-  settings.operands = {configurationFolder()};
-  settings.jobs = jobs();
-  configuration::ModuleSources sources;
+// The index built through the cache, as the server's starts; how many summaries the cache gave.
+size_t index(size_t modules) {
+  configuration::AnalysisSettings settings;
+  settings.keepWarnings = true;
+  configuration::SummaryCache cache(cacheFile(modules));
+  configuration::WorkspaceIndex built;
   std::string error;
-  if (!configuration::gatherSources(settings, sources, error))
-    return 0;
-  configuration::AnalysisSettings analysisSettings;
-  analysisSettings.keepWarnings = true;
-  configuration::SummaryCache cache(cacheFile());
-  configuration::SourceAnalysis analysis;
-  configuration::analyseSources(sources, analysisSettings, jobs(), nullptr, analysis, error,
-                                &cache);
-  return analysis.cachedModules;
+  configuration::buildWorkspaceIndex({configurationFolder(modules)}, settings, jobs(), nullptr,
+                                     built, error, &cache);
+  return built.cachedModules;
 }
 
 // Every row has the same counters, as the CSV report needs; `cached` of the index, or 0.
-void setCounters(benchmark::State& state, size_t cached) {
+void setCounters(benchmark::State& state, size_t modules, size_t cached) {
   std::error_code none;
-  const auto bytes = std::filesystem::file_size(std::filesystem::u8path(cacheFile()), none);
-  state.counters["modules"] = static_cast<double>(kModules);
+  const auto bytes = std::filesystem::file_size(std::filesystem::u8path(cacheFile(modules)), none);
+  state.counters["modules"] = static_cast<double>(modules);
   state.counters["cached"] = static_cast<double>(cached);
   state.counters["cache_bytes"] = none ? 0.0 : static_cast<double>(bytes);
 }
 
 void BM_ColdIndex(benchmark::State& state) {
+  const auto modules = static_cast<size_t>(state.range(0));
+  configurationFolder(modules);
   size_t cached = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(std::filesystem::u8path(cacheFile()));
+    std::filesystem::remove(std::filesystem::u8path(cacheFile(modules)));
     state.ResumeTiming();
-    cached = index();
+    cached = index(modules);
   }
-  setCounters(state, cached);
+  setCounters(state, modules, cached);
 }
 
 void BM_WarmIndex(benchmark::State& state) {
-  index();
+  const auto modules = static_cast<size_t>(state.range(0));
+  index(modules);
   size_t cached = 0;
   for (auto _ : state)
-    cached = index();
-  setCounters(state, cached);
+    cached = index(modules);
+  setCounters(state, modules, cached);
 }
 
 void BM_SavedLinesRead(benchmark::State& state) {
@@ -109,23 +117,25 @@ void BM_SavedLinesRead(benchmark::State& state) {
     configuration::readSavedSummaries(text, savedLinesFile, jobs(), modules, error);
     benchmark::DoNotOptimize(modules);
   }
-  setCounters(state, 0);
+  setCounters(state, kSavedModules, 0);
 }
 
 void BM_Gather(benchmark::State& state) {
+  const auto modules = static_cast<size_t>(state.range(0));
+  configurationFolder(modules);
   for (auto _ : state) {
     configuration::SourceSettings settings;
-    settings.operands = {configurationFolder()};
+    settings.operands = {configurationFolder(modules)};
     settings.jobs = jobs();
     configuration::ModuleSources sources;
     std::string error;
     configuration::gatherSources(settings, sources, error);
   }
-  setCounters(state, 0);
+  setCounters(state, modules, 0);
 }
-BENCHMARK(BM_Gather)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ColdIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WarmIndex)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gather)->Arg(2000)->Arg(12500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdIndex)->Arg(2000)->Arg(12500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WarmIndex)->Arg(2000)->Arg(12500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SavedLinesRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
