@@ -7,10 +7,6 @@ Json responseMessage(const Json& id, Json result) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
 }
 
-std::string responseText(const Json& id, const std::string& resultText) {
-  return "{\"jsonrpc\":\"2.0\",\"id\":" + messageText(id) + ",\"result\":" + resultText + "}";
-}
-
 Json errorMessage(const Json& id, const RpcError& error) {
   return {{"jsonrpc", "2.0"},
           {"id", id},

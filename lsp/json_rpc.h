@@ -27,8 +27,6 @@ struct RpcError {
 };
 
 Json responseMessage(const Json& id, Json result);
-/// The text of a response whose result is the JSON text `resultText`.
-std::string responseText(const Json& id, const std::string& resultText);
 Json errorMessage(const Json& id, const RpcError& error);
 Json notificationMessage(const char* method, Json params);
 Json requestMessage(const Json& id, const char* method, Json params);

@@ -62,8 +62,16 @@ FrameStatus readFrame(std::istream& in, std::string& content, std::string& error
 }
 
 void writeFrame(std::ostream& out, std::string_view content) {
-  out << "Content-Length: " << content.size() << "\r\n\r\n";
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  writeFrame(out, std::vector<std::string_view>{content});
+}
+
+void writeFrame(std::ostream& out, const std::vector<std::string_view>& parts) {
+  size_t length = 0;
+  for (const std::string_view part : parts)
+    length += part.size();
+  out << "Content-Length: " << length << "\r\n\r\n";
+  for (const std::string_view part : parts)
+    out.write(part.data(), static_cast<std::streamsize>(part.size()));
   out.flush();
 }
 

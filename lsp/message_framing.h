@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lsp {
 
@@ -22,5 +23,8 @@ FrameStatus readFrame(std::istream& in, std::string& content, std::string& error
 
 /// Writes `content` as one message and flushes, so that the client sees it at once.
 void writeFrame(std::ostream& out, std::string_view content);
+/// The same for content made of `parts` in their order, which are not joined first: a long
+/// answer's pieces go out as they stand.
+void writeFrame(std::ostream& out, const std::vector<std::string_view>& parts);
 
 }  // namespace lsp

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lsp/json_rpc.h"
 
@@ -11,11 +12,15 @@ namespace lsp {
 
 class Session;
 
-/// A request's result: the library's value, or its JSON text where the handler wrote it itself.
+/// A request's result: the library's value, or a list whose elements the handler wrote as JSON
+/// text itself.
 struct Reply {
   Json result;
-  /// Written in place of `result` when not empty.
-  std::string resultText;
+  /// The result is the list of the pieces' elements in place of `result`.
+  bool listed = false;
+  /// Each the JSON text of consecutive elements, comma-separated; a client that gave a
+  /// partialResultToken gets them one $/progress each.
+  std::vector<std::string> pieces;
 };
 
 /// Answers a request with its result, or false with the error to send instead.

@@ -3,7 +3,7 @@
 #include "lsp/navigation_methods.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "configuration/answers/definition_hover.h"
 #include "lsp/file_uri.h"
@@ -11,6 +11,8 @@
 #include "lsp/protocol_values.h"
 #include "lsp/session.h"
 #include "platform/file_contents.h"
+#include "platform/parallel_for.h"
+#include "platform/parallel_runner.h"
 
 namespace lsp {
 namespace {
@@ -20,6 +22,9 @@ using brenn::configuration::DefinitionSummary;
 using brenn::configuration::WorkspaceIndex;
 
 constexpr size_t kWorkspaceSymbolLimit = 200;
+/// The elements of a list answer made together: one thread's share of a hub's answer, and one
+/// $/progress of a partial result.
+constexpr size_t kPieceElements = 1024;
 /// The protocol's SymbolKind values the answers use.
 constexpr int kNamespaceKind = 3;
 constexpr int kMethodKind = 6;
@@ -84,63 +89,136 @@ bool namedDefinition(Session& session, const Json& params, DefinitionRef& named,
 
 /// Appends the call hierarchy item of the definition; one of a module's start and end blocks
 /// (definition -1) is the module itself.
-void appendCallItem(std::string& out, Session& session, DefinitionRef ref) {
-  const WorkspaceIndex& index = session.index();
-  const auto& module = index.modules[ref.module];
+void appendCallItem(std::string& out, const WorkspaceIndex& index, const Session& session,
+                    DefinitionRef ref) {
   const std::string& moduleName = session.moduleName(ref.module);
   const bool whole = ref.definition < 0;
   const TextSpan start{};
-  const DefinitionSummary* definition = whole ? nullptr : &module.definitions[ref.definition];
-  out += "{\"name\":";
-  appendJsonString(out, whole ? moduleName : platform::utf16ToUtf8(definition->name));
-  out += ",\"kind\":";
-  out += std::to_string(whole ? kModuleKind : definition->isFunction ? kFunctionKind : kMethodKind);
+  const DefinitionSummary* definition =
+      whole ? nullptr : &index.modules[ref.module].definitions[ref.definition];
+  out += "{\"name\":\"";
+  if (whole)
+    appendEscaped(out, moduleName);
+  else
+    appendEscaped(out, platform::TextView(definition->name));
+  out += "\",\"kind\":";
+  appendNumber(out, whole ? kModuleKind : definition->isFunction ? kFunctionKind : kMethodKind);
   if (!whole) {
-    out += ",\"detail\":";
-    appendJsonString(out, moduleName + parameterList(*definition));
+    out += ",\"detail\":\"";
+    appendEscaped(out, moduleName);
+    out += '(';
+    for (size_t i = 0; i < definition->parameters.size(); ++i) {
+      if (i)
+        out += ", ";
+      appendEscaped(out, platform::TextView(definition->parameters[i]));
+    }
+    out += ")\"";
   }
-  out += ",\"uri\":\"" + session.moduleUri(ref.module) + "\",\"range\":";
+  out += ",\"uri\":\"";
+  out += session.moduleUri(ref.module);
+  out += "\",\"range\":";
   appendRange(out, whole ? start : index.places[ref.module].definitionExtents[ref.definition],
               session.encoding);
   out += ",\"selectionRange\":";
   appendRange(out, whole ? start : index.places[ref.module].definitionNames[ref.definition],
               session.encoding);
-  out += ",\"data\":[" + std::to_string(ref.module) + "," + std::to_string(ref.definition) + "]}";
+  out += ",\"data\":[";
+  appendNumber(out, ref.module);
+  out += ',';
+  appendNumber(out, ref.definition);
+  out += "]}";
 }
 
-/// Appends the calls `calls` (indexes in xref.calls) grouped by `groupOf`, in the order each
-/// group is first met, as the hierarchy's calls with `side` ("from" or "to") naming each group.
+/// Makes a list answer of `count` elements in pieces of kPieceElements, `write(out, first, end)`
+/// appending the elements [first, end) of one piece to `out`, comma-separated. The pieces of a
+/// hub's answer are made on several threads at once; `write` must share nothing mutable.
+template <class Write>
+void writePieces(const Session& session, size_t count, Reply& reply, const Write& write) {
+  reply.listed = true;
+  reply.pieces.resize((count + kPieceElements - 1) / kPieceElements);
+  const unsigned jobs = session.settings.jobs ? session.settings.jobs : platform::defaultJobs();
+  platform::forEachIndex(reply.pieces.size(), jobs, [&](size_t piece) {
+    write(reply.pieces[piece], piece * kPieceElements,
+          std::min(count, (piece + 1) * kPieceElements));
+  });
+}
+
+/// Calls (indexes in xref.calls) grouped, each group's calls in their order, the groups in the
+/// order their first calls are met.
+struct CallGroups {
+  std::vector<DefinitionRef> groups;
+  /// The calls of group g are calls[starts[g]] up to calls[starts[g + 1]].
+  std::vector<size_t> starts;
+  std::vector<int32_t> calls;
+};
+
+/// `calls` grouped by `groupOf`. Consecutive calls mostly share their group (a definition's
+/// calls stand together), so the table of groups is asked once a run of them.
 template <class GroupOf>
-void appendCallGroups(std::string& out, Session& session, const std::vector<int32_t>& calls,
-                      const char* side, GroupOf groupOf) {
-  const WorkspaceIndex& index = session.index();
-  std::map<std::pair<int32_t, int32_t>, size_t> groups;
-  std::vector<std::pair<DefinitionRef, std::vector<int32_t>>> grouped;
-  for (const int32_t at : calls) {
-    const DefinitionRef group = groupOf(index.xref.calls[at]);
-    const auto [slot, added] = groups.try_emplace({group.module, group.definition}, grouped.size());
-    if (added)
-      grouped.push_back({group, {}});
-    grouped[slot->second].second.push_back(at);
-  }
-  // About what an item and a range take, so that a hub's answer grows its text a few times only.
-  out.reserve(grouped.size() * 400 + calls.size() * 80);
-  out += '[';
-  for (size_t g = 0; g < grouped.size(); ++g) {
-    out += g ? ",{\"" : "{\"";
-    out += side;
-    out += "\":";
-    appendCallItem(out, session, grouped[g].first);
-    out += ",\"fromRanges\":[";
-    for (size_t r = 0; r < grouped[g].second.size(); ++r) {
-      const auto& call = index.xref.calls[grouped[g].second[r]];
-      if (r)
-        out += ',';
-      appendRange(out, index.places[call.module].calls[call.call], session.encoding);
+CallGroups groupCalls(const WorkspaceIndex& index, const std::vector<int32_t>& calls,
+                      GroupOf groupOf) {
+  const auto key = [](DefinitionRef ref) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(ref.module)) << 32 |
+           static_cast<uint32_t>(ref.definition);
+  };
+  CallGroups grouped;
+  std::unordered_map<uint64_t, int32_t> slots;
+  std::vector<int32_t> groupOfCall(calls.size());
+  std::vector<size_t> sizes;
+  uint64_t lastKey = 0;
+  int32_t last = -1;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const DefinitionRef group = groupOf(index.xref.calls[calls[i]]);
+    const uint64_t groupKey = key(group);
+    if (last < 0 || groupKey != lastKey) {
+      const auto [slot, added] =
+          slots.try_emplace(groupKey, static_cast<int32_t>(grouped.groups.size()));
+      if (added) {
+        grouped.groups.push_back(group);
+        sizes.push_back(0);
+      }
+      last = slot->second;
+      lastKey = groupKey;
     }
-    out += "]}";
+    groupOfCall[i] = last;
+    ++sizes[last];
   }
-  out += ']';
+  grouped.starts.resize(grouped.groups.size() + 1);
+  for (size_t g = 0; g < sizes.size(); ++g)
+    grouped.starts[g + 1] = grouped.starts[g] + sizes[g];
+  grouped.calls.resize(calls.size());
+  std::vector<size_t> filled(grouped.starts.begin(), grouped.starts.end() - 1);
+  for (size_t i = 0; i < calls.size(); ++i)
+    grouped.calls[filled[groupOfCall[i]]++] = calls[i];
+  return grouped;
+}
+
+/// Makes the hierarchy's calls of `calls` (indexes in xref.calls) grouped by `groupOf`, with
+/// `side` ("from" or "to") naming each group.
+template <class GroupOf>
+void writeCallGroups(Session& session, const std::vector<int32_t>& calls, std::string_view side,
+                     Reply& reply, GroupOf groupOf) {
+  const WorkspaceIndex& index = session.index();
+  const CallGroups grouped = groupCalls(index, calls, groupOf);
+  writePieces(session, grouped.groups.size(), reply,
+              [&](std::string& out, size_t first, size_t end) {
+                // About what an item and a range take, so that the text grows a few times only.
+                out.reserve((end - first) * 600);
+                for (size_t g = first; g < end; ++g) {
+                  out += g > first ? ",{\"" : "{\"";
+                  out += side;
+                  out += "\":";
+                  appendCallItem(out, index, session, grouped.groups[g]);
+                  out += ",\"fromRanges\":[";
+                  for (size_t c = grouped.starts[g]; c < grouped.starts[g + 1]; ++c) {
+                    const auto& call = index.xref.calls[grouped.calls[c]];
+                    if (c > grouped.starts[g])
+                      out += ',';
+                    appendRange(out, index.places[call.module].calls[call.call], session.encoding);
+                  }
+                  out += "]}";
+                }
+              });
 }
 
 /// The definition an item of the call hierarchy stands for, from the data its answer gave it.
@@ -259,22 +337,29 @@ bool references(Session& session, const Json& params, Reply& reply, RpcError& er
   if (!namedDefinition(session, params, named, found, error))
     return false;
   const WorkspaceIndex& index = session.index();
-  std::string& out = reply.resultText;
-  out.reserve(found ? index.xref.callers[named.module][named.definition].size() * 200 : 2);
-  out = "[";
-  if (found && params.value("/context/includeDeclaration"_json_pointer, Json()) == true) {
-    appendLocation(out, session.moduleUri(named.module),
-                   index.places[named.module].definitionNames[named.definition], session.encoding);
-  }
   const std::vector<int32_t> none;
-  for (const int32_t at : found ? index.xref.callers[named.module][named.definition] : none) {
-    const auto& call = index.xref.calls[at];
-    if (out.size() > 1)
-      out += ',';
-    appendLocation(out, session.moduleUri(call.module), index.places[call.module].calls[call.call],
-                   session.encoding);
-  }
-  out += ']';
+  const std::vector<int32_t>& callers =
+      found ? index.xref.callers[named.module][named.definition] : none;
+  // The declaration, when asked for, is the answer's first element.
+  const size_t declared =
+      found && params.value("/context/includeDeclaration"_json_pointer, Json()) == true;
+  writePieces(session, declared + callers.size(), reply,
+              [&](std::string& out, size_t first, size_t end) {
+                out.reserve((end - first) * 240);
+                for (size_t e = first; e < end; ++e) {
+                  if (e > first)
+                    out += ',';
+                  if (e < declared) {
+                    appendLocation(out, session.moduleUri(named.module),
+                                   index.places[named.module].definitionNames[named.definition],
+                                   session.encoding);
+                    continue;
+                  }
+                  const auto& call = index.xref.calls[callers[e - declared]];
+                  appendLocation(out, session.moduleUri(call.module),
+                                 index.places[call.module].calls[call.call], session.encoding);
+                }
+              });
   return true;
 }
 
@@ -293,9 +378,9 @@ bool prepareCallHierarchy(Session& session, const Json& params, Reply& reply, Rp
       return true;
     }
   }
-  reply.resultText = "[";
-  appendCallItem(reply.resultText, session, named.definition);
-  reply.resultText += ']';
+  writePieces(session, 1, reply, [&](std::string& out, size_t, size_t) {
+    appendCallItem(out, index, session, named.definition);
+  });
   return true;
 }
 
@@ -306,10 +391,9 @@ bool incomingCalls(Session& session, const Json& params, Reply& reply, RpcError&
   const WorkspaceIndex& index = session.index();
   const std::vector<int32_t> none;
   // The callers grouped by the definition they are written in.
-  appendCallGroups(
-      reply.resultText, session,
-      target.definition < 0 ? none : index.xref.callers[target.module][target.definition], "from",
-      [&](const brenn::configuration::ResolvedCall& call) {
+  writeCallGroups(
+      session, target.definition < 0 ? none : index.xref.callers[target.module][target.definition],
+      "from", reply, [&](const brenn::configuration::ResolvedCall& call) {
         return DefinitionRef{call.module, index.modules[call.module].calls[call.call].definition};
       });
   return true;
@@ -319,9 +403,9 @@ bool outgoingCalls(Session& session, const Json& params, Reply& reply, RpcError&
   DefinitionRef source;
   if (!itemDefinition(session, params, source, error))
     return false;
-  appendCallGroups(reply.resultText, session,
-                   brenn::configuration::callsReachingOut(session.index(), source), "to",
-                   [](const brenn::configuration::ResolvedCall& call) { return call.target; });
+  writeCallGroups(session, brenn::configuration::callsReachingOut(session.index(), source), "to",
+                  reply,
+                  [](const brenn::configuration::ResolvedCall& call) { return call.target; });
   return true;
 }
 

@@ -95,6 +95,42 @@ void readMessages(std::istream& in, Session& session, Inbox& inbox) {
 
 bool isValidId(const Json& id) { return id.is_string() || id.is_number_integer(); }
 
+/// Sends the list a reply's pieces hold, unjoined: in the response, or, where the request gave a
+/// partialResultToken, one $/progress a piece and then an empty response, which is how partial
+/// results end. Returns the bytes sent.
+size_t sendList(Session& session, const Json& id, const Json& params, const Reply& reply) {
+  const Json token = params.value("partialResultToken", Json());
+  const std::string idText = messageText(id);
+  size_t sent = 0;
+  const auto send = [&](const std::vector<std::string_view>& parts) {
+    session.sendParts(parts);
+    for (const std::string_view part : parts)
+      sent += part.size();
+  };
+  if (isValidId(token)) {
+    const std::string progress = R"({"jsonrpc":"2.0","method":"$/progress","params":{"token":)" +
+                                 messageText(token) + R"(,"value":[)";
+    for (const std::string& piece : reply.pieces) {
+      if (!piece.empty())
+        send({progress, piece, "]}}"});
+    }
+    send({R"({"jsonrpc":"2.0","id":)", idText, R"(,"result":[]})"});
+    return sent;
+  }
+  std::vector<std::string_view> parts{R"({"jsonrpc":"2.0","id":)", idText, R"(,"result":[)"};
+  const size_t head = parts.size();
+  for (const std::string& piece : reply.pieces) {
+    if (piece.empty())
+      continue;
+    if (parts.size() > head)
+      parts.push_back(",");
+    parts.push_back(piece);
+  }
+  parts.push_back("]}");
+  send(parts);
+  return sent;
+}
+
 void answerRequest(Session& session, const Method* method, const Json& id, const Json& params) {
   const std::string name = method ? std::string(method->name) : std::string();
   if (!method || !method->request) {
@@ -115,18 +151,21 @@ void answerRequest(Session& session, const Method* method, const Json& id, const
   Reply reply;
   RpcError error;
   std::string text;
-  if (!method->request(session, params, reply, error))
+  const bool answered = method->request(session, params, reply, error);
+  if (!answered)
     text = messageText(errorMessage(id, error));
-  else if (!reply.resultText.empty())
-    text = responseText(id, reply.resultText);
-  else
+  else if (!reply.listed)
     text = messageText(responseMessage(id, std::move(reply.result)));
   // The time to make the answer; writing it waits on the client's reading.
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
-  session.sendText(text);
+  size_t sent = text.size();
+  if (answered && reply.listed)
+    sent = sendList(session, id, params, reply);
+  else
+    session.sendText(text);
   if (session.settings.verbose) {
-    session.log(name + ": " + std::to_string(text.size()) + " bytes in " +
-                std::to_string(took.count()) + " ms");
+    session.log(name + ": " + std::to_string(sent) + " bytes in " + std::to_string(took.count()) +
+                " ms");
   }
 }
 

@@ -77,6 +77,11 @@ void Session::sendText(const std::string& content) {
   writeFrame(out_, content);
 }
 
+void Session::sendParts(const std::vector<std::string_view>& parts) {
+  std::lock_guard<std::mutex> lock(writing_);
+  writeFrame(out_, parts);
+}
+
 void Session::log(const std::string& line) {
   std::lock_guard<std::mutex> lock(writing_);
   log_ << "brenn lsp: " << line << "\n" << std::flush;

@@ -38,6 +38,8 @@ class Session {
   void send(const Json& message);
   /// The same for a message already made JSON text.
   void sendText(const std::string& content);
+  /// The same for a message whose JSON text is `parts` in their order.
+  void sendParts(const std::vector<std::string_view>& parts);
   /// Writes a line to the log, never to the client's stream.
   void log(const std::string& line);
 
