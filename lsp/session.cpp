@@ -1,6 +1,7 @@
 // Session: messages written whole under one lock; the index built with its progress reported.
 #include "lsp/session.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -34,25 +35,16 @@ std::string workspaceKey(const std::vector<std::string>& folders) {
   return key;
 }
 
-// The modules whose calls resolve otherwise in `after` than in `before` (the index's calls and
-// first calls before an edit), and `edited` itself, whose calls may be others altogether.
-std::vector<int32_t> changedModules(const brenn::configuration::WorkspaceIndex& after,
-                                    const std::vector<brenn::configuration::ResolvedCall>& before,
-                                    const std::vector<int32_t>& firstBefore, int32_t edited) {
-  std::vector<int32_t> changed;
-  for (size_t m = 0; m < after.modules.size(); ++m) {
-    const auto module = static_cast<int32_t>(m);
-    const size_t calls = after.modules[m].calls.size();
-    bool same = module != edited;
-    for (size_t c = 0; same && c < calls; ++c) {
-      const brenn::configuration::ResolvedCall& now = after.xref.calls[after.firstCall[m] + c];
-      const brenn::configuration::ResolvedCall& then = before[firstBefore[m] + c];
-      same = now.outcome == then.outcome && now.target.module == then.target.module &&
-             now.target.definition == then.target.definition;
-    }
-    if (!same)
-      changed.push_back(module);
+// The edited module and the modules of the calls resolved again with it, in order.
+std::vector<int32_t> changedModules(int32_t edited,
+                                    const std::vector<brenn::configuration::CallRef>& again) {
+  std::vector<int32_t> changed = {edited};
+  for (const brenn::configuration::CallRef& call : again) {
+    if (call.module != changed.back())
+      changed.push_back(call.module);
   }
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   return changed;
 }
 
@@ -170,11 +162,10 @@ void Session::changeDocument(const std::string& path, const std::string* text) {
       return;
     text = &read;
   }
-  const std::vector<brenn::configuration::ResolvedCall> before = index_->xref.calls;
-  const std::vector<int32_t> firstBefore = index_->firstCall;
-  brenn::configuration::replaceModuleText(*index_, module, *text);
+  const std::vector<brenn::configuration::CallRef> again =
+      brenn::configuration::replaceModuleText(*index_, module, *text);
   own_[module] = elementsText(ownDiagnostics(*index_, module, encoding));
-  publishDiagnosticsOf(changedModules(*index_, before, firstBefore, module));
+  publishDiagnosticsOf(changedModules(module, again));
 }
 
 void Session::publishDiagnostics() {

@@ -103,8 +103,19 @@ struct CrossReference {
   XrefSummary summary;
 };
 
+class CallResolver;
+
 /// Resolves every call of `modules`: type 1 in its own module, types 3 and kCallByModuleNameType
 /// in the common module of that name, type 4 with a method in the manager module of that object.
 CrossReference crossReference(const std::vector<ModuleSummary>& modules);
+/// The same through `resolver`, made over `modules`.
+CrossReference crossReference(const std::vector<ModuleSummary>& modules,
+                              const CallResolver& resolver);
+
+/// Adds `call`, of `type`, to the summary's counts (`by` 1), or takes it away from them (`by` -1).
+void countCall(const ResolvedCall& call, int32_t type, int32_t by, XrefSummary& summary);
+
+/// Lists the exports that no call or only their own module's calls reach, from the callers.
+void listUnusedExports(const std::vector<ModuleSummary>& modules, CrossReference& xref);
 
 }  // namespace brenn::configuration

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "configuration/answers/cross_reference_update.h"
 #include "platform/letters.h"
 
 namespace brenn::configuration {
@@ -26,9 +27,11 @@ void fitPlaces(const ModuleSummary& module, ModulePlaces& places) {
   places.warnings.resize(module.warnings.size());
 }
 
-// Every call resolved again, and where each module's calls start among them.
+// Every call resolved, the lookups kept for the edits, and where each module's calls start.
 void resolveCalls(WorkspaceIndex& index) {
-  index.xref = crossReference(index.modules);
+  index.resolver = CallResolver(index.modules);
+  index.dependents = CallDependents(index.modules, index.resolver);
+  index.xref = crossReference(index.modules, index.resolver);
   index.firstCall.clear();
   int32_t calls = 0;
   for (const ModuleSummary& module : index.modules) {
@@ -93,15 +96,16 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
   return true;
 }
 
-void replaceModuleText(WorkspaceIndex& index, int32_t module, std::string_view bytes) {
+std::vector<CallRef> replaceModuleText(WorkspaceIndex& index, int32_t module,
+                                       std::string_view bytes) {
   ModuleSummary& summary = index.modules[module];
-  ModuleSummary analysed =
-      analyseModuleBytes(summary.file, summary.identity, bytes, index.analysis);
-  analysed.describedNames = std::move(summary.describedNames);
-  summary = std::move(analysed);
+  ModuleSummary before = std::move(summary);
+  summary = analyseModuleBytes(before.file, before.identity, bytes, index.analysis);
+  summary.describedNames = before.describedNames;
   index.places[module] = placesOf(bytes, summary);
   fitPlaces(summary, index.places[module]);
-  resolveCalls(index);
+  std::vector<CallRef> again = updateCrossReference(index.modules, module, before, index.resolver,
+                                                    index.dependents, index.xref, index.firstCall);
   // The module's names in the place of its old ones, in module order; the others' stay.
   std::vector<std::pair<Text, DefinitionRef>>& symbols = index.symbolNames;
   symbols.erase(std::remove_if(symbols.begin(), symbols.end(),
@@ -112,6 +116,7 @@ void replaceModuleText(WorkspaceIndex& index, int32_t module, std::string_view b
     return name.second.module > module;
   });
   symbols.insert(first, names.begin(), names.end());
+  return again;
 }
 
 int32_t moduleOfPath(const WorkspaceIndex& index, const std::string& path) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "configuration/analysis/source_analysis.h"
+#include "configuration/answers/call_dependents.h"
+#include "configuration/answers/call_resolver.h"
 #include "configuration/answers/cross_reference.h"
 #include "configuration/answers/module_places.h"
 
@@ -20,6 +22,9 @@ struct WorkspaceIndex {
   CrossReference xref;
   /// firstCall[module]: the index in xref.calls of the module's first call.
   std::vector<int32_t> firstCall;
+  /// What keeps xref up to date as modules' texts change.
+  CallResolver resolver;
+  CallDependents dependents;
   /// Every definition's name upper-cased, for workspace symbols, in module and definition order.
   std::vector<std::pair<Text, DefinitionRef>> symbolNames;
   /// The module of each file, by its path as the sources give it.
@@ -40,9 +45,11 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
                          std::string& error, SummaryCache* cache = nullptr);
 
 /// Analyses `bytes` as the new text of `module` (an editor's unsaved text, or the file changed
-/// on disk) and resolves every call again, so that the answers of the modules that call it
-/// change with it.
-void replaceModuleText(WorkspaceIndex& index, int32_t module, std::string_view bytes);
+/// on disk) and resolves its calls again, and those of the other modules that its changed
+/// definitions may answer otherwise, so that their answers change with it. Returns those other
+/// calls, in module and call order.
+std::vector<CallRef> replaceModuleText(WorkspaceIndex& index, int32_t module,
+                                       std::string_view bytes);
 
 /// The module of the file at `path`; -1 when it is none of the workspace's.
 int32_t moduleOfPath(const WorkspaceIndex& index, const std::string& path);
