@@ -1,13 +1,13 @@
 # The demo configuration's modules as tarvik writes them (a byte-order mark, CR LF), the
 # workspace the editors' own clients are tested in, and the questions asked there. Sourced by
-# the editor tests with BRENN, CFPACK, TARVIK and README set; leaves WORKSPACE (removed on exit),
-# `brenn` first on PATH, as the README's snippets call it, and CASES.
+# the editor tests with BRENN, CFPACK, TARVIK and SOURCE (the source folder) set; leaves
+# WORKSPACE (removed on exit), `brenn` first on PATH, as the README's snippets call it, and CASES.
 # shellcheck shell=bash disable=SC2034
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 WORKSPACE=$root/files
 mkdir -p "$WORKSPACE" "$root/bin"
-"$CFPACK" "$(dirname "$README")/../examples/configuration.txt" "$root/demo.cf" >/dev/null
+"$CFPACK" "$SOURCE/examples/configuration.txt" "$root/demo.cf" >/dev/null
 "$TARVIK" --modules "$root/demo.cf" "$WORKSPACE" >/dev/null
 ln -s "$(realpath "$BRENN")" "$root/bin/brenn"
 export PATH=$root/bin:$PATH
@@ -25,11 +25,3 @@ CASES=(
   "Интерфейс.ФормаЗаказа.Модуль.txt|2|ЗарезервироватьМуку|ОбщийМодуль.Склад.Модуль.txt:1|ОбщийМодуль.Склад.Модуль.txt:1 Интерфейс.ФормаЗаказа.Модуль.txt:2"
   "ОбщийМодуль.Выпечка.Модуль.txt|1|РассчитатьЦену|ОбщийМодуль.Выпечка.Модуль.txt:1|ОбщийМодуль.Выпечка.Модуль.txt:1 Интерфейс.ФормаЗаказа.Модуль.txt:1"
 )
-
-# readme_snippet HEADING: the first fenced block of the README's section "## HEADING...".
-readme_snippet() {
-  awk -v heading="## $1" 'index($0, heading) == 1 { inside = 1; next }
-    inside && /^## / { exit }
-    inside && /^```/ { if (block) exit; block = 1; next }
-    block { print }' "$README"
-}

@@ -1,10 +1,11 @@
 #!/bin/bash
 # eglot, Emacs's own client, through the README's Emacs snippet, in batch, on the demo
 # configuration's modules: the definition and references of calls, as M-. and M-? find them.
-# Usage: emacs_client_test.sh BRENN CFPACK TARVIK README
+# Usage: emacs_client_test.sh BRENN CFPACK TARVIK SOURCE_DIR
+# shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-BRENN=$1 CFPACK=$2 TARVIK=$3 README=$4
+BRENN=$1 CFPACK=$2 TARVIK=$3 SOURCE=$4 README=$4/lsp/README.md
 # Debian's Emacs before 29 has eglot as the package elpa-eglot, which its start activates; -Q
 # skips that start, so the test activates Debian's packages itself.
 packages='(progn (require (quote package))
@@ -16,7 +17,8 @@ if ! command -v emacs >/dev/null ||
   exit 77
 fi
 . "$here/demo_workspace.sh"
-readme_snippet "Emacs" >"$root/brenn.el"
+. "$here/readme_snippet.sh"
+readme_snippet "$README" "Emacs" elisp >"$root/brenn.el"
 [ -s "$root/brenn.el" ] || { echo "emacs client: no Emacs snippet in $README" >&2; exit 1; }
 cd "$WORKSPACE"
 for question in "${CASES[@]}"; do
