@@ -2,10 +2,13 @@
 // check finds in the calls as the cross-reference resolved them, under its rules and marks.
 #include "lsp/diagnostics.h"
 
+#include <charconv>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "configuration/answers/check_problems.h"
+#include "lsp/json_text.h"
 #include "lsp/protocol_values.h"
 
 namespace lsp {
@@ -61,6 +64,52 @@ void addWarnings(const WorkspaceIndex& index, int32_t module, PositionEncoding e
   }
 }
 
+using CallProblems = std::vector<brenn::configuration::CallProblem>;
+
+void appendNumber(std::string& out, int32_t number) {
+  char digits[12];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
+}
+
+// Appends the Diagnostic values of call `call` of `module`, each after a comma, and where they end
+// to `ends` if there are any; `problems` is scratch.
+void appendCall(const WorkspaceIndex& index, int32_t module, int32_t call,
+                PositionEncoding encoding, CallProblems& problems, std::string& out,
+                std::vector<std::pair<int32_t, size_t>>& ends) {
+  static const brenn::configuration::RuleSet kRules;
+  const ModuleSummary& summary = index.modules[module];
+  problems.clear();
+  brenn::configuration::findCallProblems(index.modules, summary, call,
+                                         index.xref.calls[index.firstCall[module] + call], kRules,
+                                         problems);
+  const size_t start = out.size();
+  const TextSpan& span = index.places[module].calls[call];
+  for (const brenn::configuration::CallProblem& problem : problems) {
+    if (brenn::configuration::silencedByMark(summary, problem.rule, summary.calls[call].line))
+      continue;
+    const brenn::configuration::RuleRow& rule = brenn::configuration::ruleRow(problem.rule);
+    // The keys of `diagnostic`, and "code", in the order Json gives them.
+    out += R"(,{"code":")";
+    out += rule.id;
+    out += R"(","message":)";
+    appendJsonString(out, utf8(problem.message));
+    out += R"(,"range":{"end":{"character":)";
+    appendNumber(out, span.end.column(encoding));
+    out += R"(,"line":)";
+    appendNumber(out, span.end.line);
+    out += R"(},"start":{"character":)";
+    appendNumber(out, span.start.column(encoding));
+    out += R"(,"line":)";
+    appendNumber(out, span.start.line);
+    out += R"(}},"severity":)";
+    appendNumber(out, rule.level == brenn::configuration::Level::Error ? kError : kWarning);
+    out += R"(,"source":"brenn"})";
+  }
+  if (out.size() != start)
+    ends.push_back({call, out.size()});
+}
+
 }  // namespace
 
 Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding) {
@@ -75,34 +124,41 @@ Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncodin
   return diagnostics;
 }
 
-std::string callDiagnosticsText(const WorkspaceIndex& index, int32_t module,
-                                PositionEncoding encoding) {
-  static const brenn::configuration::RuleSet kRules;
-  const ModuleSummary& summary = index.modules[module];
-  std::vector<brenn::configuration::CallProblem> found;
-  const int32_t first = index.firstCall[module];
-  for (size_t c = 0; c < summary.calls.size(); ++c)
-    brenn::configuration::findCallProblems(index.modules, summary, static_cast<int32_t>(c),
-                                           index.xref.calls[first + c], kRules, found);
+CallDiagnostics::CallDiagnostics(const WorkspaceIndex& index, int32_t module,
+                                 PositionEncoding encoding) {
+  CallProblems problems;
+  const auto calls = static_cast<int32_t>(index.modules[module].calls.size());
+  for (int32_t call = 0; call < calls; ++call)
+    appendCall(index, module, call, encoding, problems, text_, ends_);
+}
+
+void CallDiagnostics::remake(const WorkspaceIndex& index, int32_t module,
+                             const std::vector<int32_t>& calls, PositionEncoding encoding) {
   std::string text;
-  for (const brenn::configuration::CallProblem& problem : found) {
-    if (brenn::configuration::silencedByMark(summary, problem.rule,
-                                             summary.calls[problem.call].line))
-      continue;
-    const brenn::configuration::RuleRow& rule = brenn::configuration::ruleRow(problem.rule);
-    const TextSpan& span = index.places[module].calls[problem.call];
-    // The keys of `diagnostic`, and "code", in the order Json gives them.
-    text += (text.empty() ? "" : ",");
-    text += R"({"code":")" + std::string(rule.id) + R"(","message":)" +
-            messageText(utf8(problem.message)) + R"(,"range":{"end":{"character":)" +
-            std::to_string(span.end.column(encoding)) + R"(,"line":)" +
-            std::to_string(span.end.line) + R"(},"start":{"character":)" +
-            std::to_string(span.start.column(encoding)) + R"(,"line":)" +
-            std::to_string(span.start.line) + R"(}},"severity":)" +
-            std::to_string(rule.level == brenn::configuration::Level::Error ? kError : kWarning) +
-            R"(,"source":"brenn"})";
+  std::vector<std::pair<int32_t, size_t>> ends;
+  size_t kept = 0;
+  // The text of the calls before `call` whose diagnostics stay, copied.
+  const auto keepBefore = [&](int32_t call) {
+    for (; kept < ends_.size() && ends_[kept].first < call; ++kept) {
+      const size_t start = kept == 0 ? 0 : ends_[kept - 1].second;
+      text.append(text_, start, ends_[kept].second - start);
+      ends.push_back({ends_[kept].first, text.size()});
+    }
+  };
+  CallProblems problems;
+  for (const int32_t call : calls) {
+    keepBefore(call);
+    if (kept < ends_.size() && ends_[kept].first == call)
+      ++kept;
+    appendCall(index, module, call, encoding, problems, text, ends);
   }
-  return text;
+  keepBefore(std::numeric_limits<int32_t>::max());
+  text_ = std::move(text);
+  ends_ = std::move(ends);
+}
+
+std::string_view CallDiagnostics::elements() const {
+  return text_.empty() ? std::string_view() : std::string_view(text_).substr(1);
 }
 
 }  // namespace lsp

@@ -9,6 +9,7 @@
 #include "configuration/analysis/summary_cache_folder.h"
 #include "lsp/diagnostics.h"
 #include "lsp/file_uri.h"
+#include "lsp/json_text.h"
 #include "lsp/message_framing.h"
 #include "lsp/protocol_values.h"
 #include "platform/file_contents.h"
@@ -35,19 +36,6 @@ std::string workspaceKey(const std::vector<std::string>& folders) {
   return key;
 }
 
-// The edited module and the modules of the calls resolved again with it, in order.
-std::vector<int32_t> changedModules(int32_t edited,
-                                    const std::vector<brenn::configuration::CallRef>& again) {
-  std::vector<int32_t> changed = {edited};
-  for (const brenn::configuration::CallRef& call : again) {
-    if (call.module != changed.back())
-      changed.push_back(call.module);
-  }
-  std::sort(changed.begin(), changed.end());
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  return changed;
-}
-
 // The elements of a JSON array as text, comma-separated, without the brackets.
 std::string elementsText(const Json& array) {
   const std::string text = messageText(array);
@@ -56,8 +44,14 @@ std::string elementsText(const Json& array) {
 
 // The publishDiagnostics notification of `diagnostics`, a JSON array's text.
 std::string diagnosticsMessage(const std::string& uri, const std::string& diagnostics) {
-  return R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)" +
-         messageText(uri) + R"(,"diagnostics":)" + diagnostics + "}}";
+  std::string message =
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  message.reserve(message.size() + uri.size() + diagnostics.size() + 20);
+  appendJsonString(message, uri);
+  message += R"(,"diagnostics":)";
+  message += diagnostics;
+  message += "}}";
+  return message;
 }
 
 }  // namespace
@@ -165,16 +159,30 @@ void Session::changeDocument(const std::string& path, const std::string* text) {
   const std::vector<brenn::configuration::CallRef> again =
       brenn::configuration::replaceModuleText(*index_, module, *text);
   own_[module] = elementsText(ownDiagnostics(*index_, module, encoding));
-  publishDiagnosticsOf(changedModules(module, again));
+  calls_[module] = CallDiagnostics(*index_, module, encoding);
+  std::vector<int32_t> changed = {module};
+  std::vector<int32_t> calls;
+  for (size_t first = 0, last = 0; first < again.size(); first = last) {
+    const int32_t other = again[first].module;
+    calls.clear();
+    for (last = first; last < again.size() && again[last].module == other; ++last)
+      calls.push_back(again[last].call);
+    calls_[other].remake(*index_, other, calls, encoding);
+    changed.push_back(other);
+  }
+  std::sort(changed.begin(), changed.end());
+  publishDiagnosticsOf(changed);
 }
 
 void Session::publishDiagnostics() {
   own_.clear();
+  calls_.clear();
   std::vector<int32_t> all;
   std::unordered_map<std::string, std::string> stale = std::move(published_);
   published_.clear();
   for (size_t m = 0; m < index_->modules.size(); ++m) {
     own_.push_back(elementsText(ownDiagnostics(*index_, static_cast<int32_t>(m), encoding)));
+    calls_.emplace_back(*index_, static_cast<int32_t>(m), encoding);
     all.push_back(static_cast<int32_t>(m));
     // What was published for a module still held is compared with its diagnostics now.
     const auto kept = stale.find(moduleUri(static_cast<int32_t>(m)));
@@ -189,12 +197,13 @@ void Session::publishDiagnostics() {
 
 void Session::publishDiagnosticsOf(const std::vector<int32_t>& modules) {
   for (const int32_t m : modules) {
-    const std::string calls = callDiagnosticsText(*index_, m, encoding);
+    const std::string_view calls = calls_[m].elements();
     std::string diagnostics = "[" + own_[m];
     if (!own_[m].empty() && !calls.empty())
       diagnostics += ",";
-    diagnostics += calls + "]";
-    const std::string uri = moduleUri(m);
+    diagnostics += calls;
+    diagnostics += "]";
+    const std::string& uri = moduleUri(m);
     const auto before = published_.find(uri);
     if (before == published_.end() ? diagnostics == "[]" : before->second == diagnostics)
       continue;

@@ -11,6 +11,7 @@
 
 #include "configuration/analysis/module_analysis.h"
 #include "configuration/answers/workspace_index.h"
+#include "lsp/diagnostics.h"
 #include "lsp/json_rpc.h"
 #include "lsp/text_positions.h"
 
@@ -88,6 +89,8 @@ class Session {
   /// analysed: a module called everywhere changes the diagnostics of thousands of modules at
   /// once, which then differ only in their calls.
   std::vector<std::string> own_;
+  /// Each module's CallDiagnostics, made again call by call as edits resolve its calls again.
+  std::vector<CallDiagnostics> calls_;
   std::vector<std::string> uris_;
   std::vector<std::string> names_;
   int32_t nextRequest_ = 1;

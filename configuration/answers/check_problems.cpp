@@ -202,6 +202,9 @@ void findCallProblems(const std::vector<ModuleSummary>& modules, const ModuleSum
 }
 
 bool silencedByMark(const ModuleSummary& module, Rule rule, int32_t line) {
+  // Most modules have no marks: the rule's id is not made for them.
+  if (module.ignores.empty())
+    return false;
   const Text id = platform::utf8ToUtf16(ruleRow(rule).id);
   for (const IgnoreMark& mark : module.ignores) {
     if ((mark.line == line || mark.line + 1 == line) && mark.rule == id)

@@ -43,17 +43,21 @@ std::vector<CallRef> callsToResolveAgain(const std::vector<ModuleSummary>& modul
   } else {
     const auto nameBefore = [&before](int32_t d) { return TextView(before.definitions[d].name); };
     const NameSlots namesBefore(static_cast<int32_t>(before.definitions.size()), nameBefore);
-    const auto changed = [&](TextView name) {
-      const int32_t then = namesBefore.find(name, nameBefore);
+    // Each name once, at its first definition: those it had, then those it has now only.
+    for (size_t d = 0; d < before.definitions.size(); ++d) {
+      const TextView name = before.definitions[d].name;
+      if (namesBefore.find(name, nameBefore) != static_cast<int32_t>(d))
+        continue;
       const int32_t now = resolver.definition(modules, module, name);
-      return then != now ||
-             (now >= 0 && !sameForCallers(before.definitions[then], after.definitions[now]));
-    };
-    for (const ModuleSummary* summary : {&before, &after}) {
-      for (const DefinitionSummary& definition : summary->definitions) {
-        if (changed(definition.name))
-          dependents.appendNaming(module, definition.name, calls);
-      }
+      if (now != static_cast<int32_t>(d) ||
+          !sameForCallers(before.definitions[d], after.definitions[now]))
+        dependents.appendNaming(module, name, calls);
+    }
+    for (size_t d = 0; d < after.definitions.size(); ++d) {
+      const TextView name = after.definitions[d].name;
+      if (resolver.definition(modules, module, name) == static_cast<int32_t>(d) &&
+          namesBefore.find(name, nameBefore) < 0)
+        dependents.appendNaming(module, name, calls);
     }
   }
   // The module's own calls are all resolved again anyway.
