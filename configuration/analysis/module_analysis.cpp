@@ -54,6 +54,7 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
   if (!parsed)
     summary.errorPosition = analyzer.errorPosition();
   if (settings.keepWarnings && model) {
+    summary.warnings.reserve(model->warnings.size());
     for (size_t i = 0; i < model->warnings.size(); ++i)
       summary.warnings.push_back({model->warnings[i], model->warningPositions[i]});
   }

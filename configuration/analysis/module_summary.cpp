@@ -33,6 +33,9 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     return summary;
   summary.moduleMD5 = model->moduleDigest;
   summary.bodyMD5 = facts.bodyMD5;
+  // A workspace keeps every module's summary at once: each list is taken at its size, without
+  // the spare room of growing one entry at a time.
+  summary.definitions.reserve(model->functions.size());
   for (size_t i = 0; i < model->functions.size(); ++i) {
     const FunctionInfo& function = model->functions[i];
     DefinitionSummary definition;
@@ -42,6 +45,8 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     definition.line = function.lineStart;
     definition.lineFinish = function.lineFinish;
     definition.md5 = function.md5;
+    definition.parameters.reserve(function.parameters.size());
+    definition.parameterForms.reserve(function.parameters.size());
     for (const ParameterInfo& parameter : function.parameters) {
       definition.parameters.push_back(parameter.name);
       definition.parameterForms.push_back({parameter.defaultValue, parameter.byValue});
@@ -54,6 +59,7 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     }
     summary.definitions.push_back(std::move(definition));
   }
+  summary.calls.reserve(model->calls.size() + facts.callsByModuleName.size());
   for (const CallInfo& call : model->calls) {
     CallSummary summarised{call.name, call.type, call.line, call.definition, {}};
     summarised.column = call.column;

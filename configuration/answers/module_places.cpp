@@ -172,12 +172,18 @@ ModulePlaces placesOf(std::string_view bytes, const ModuleSummary& summary) {
   const lsp::LineTable lines(bytes);
   UpperLines upper(lines);
   ModulePlaces places;
+  // The index keeps every module's places at once: each list at its size.
+  places.definitionNames.reserve(summary.definitions.size());
+  places.definitionExtents.reserve(summary.definitions.size());
+  places.calls.reserve(summary.calls.size());
+  places.warnings.reserve(summary.warnings.size());
   placeDefinitions(summary, lines, upper, places);
   placeCalls(summary, upper, places);
   int32_t analyzerLines = 1;
   for (const char c : bytes)
     analyzerLines += c == '\n';
   placeRegions(lines, analyzerLines, places);
+  places.regions.shrink_to_fit();
   for (const WarningSummary& warning : summary.warnings)
     places.warnings.push_back(analyzerPlaceSpan(lines, warning.where));
   if (!summary.parsed)

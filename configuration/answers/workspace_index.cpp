@@ -55,6 +55,7 @@ std::vector<std::pair<Text, DefinitionRef>> symbolNamesOf(const WorkspaceIndex& 
 void resolveIndex(WorkspaceIndex& index) {
   resolveCalls(index);
   index.symbolNames.clear();
+  index.symbolNames.reserve(index.xref.summary.definitions);
   index.moduleOfFile.clear();
   for (size_t m = 0; m < index.modules.size(); ++m) {
     index.moduleOfFile.emplace(index.modules[m].file, static_cast<int32_t>(m));
