@@ -14,6 +14,11 @@ constexpr Row kLspOptions[] = {
        o.log = v;
        return !v.empty();
      }},
+    // Clients that can talk over sockets or pipes too say which they chose; the standard input
+    // and output are this server's only way, so the option only confirms it.
+    {{"stdio", 0, nullptr,
+      "talk over the standard input and output (the only way; for clients that say so)", nullptr},
+     [](LspOptions&, const std::string&) { return true; }},
     {{"82", 0, nullptr, "read the modules in 8.2 mode", nullptr},
      [](LspOptions& o, const std::string&) { return o.is82 = true; }},
     {kContextsSpelling,

@@ -75,7 +75,8 @@ async function smallConfiguration() {
                           '\tМодуль.Списать(2);\r\nКонецПроцедуры\r\n');
   write(root, 'Catalogs/Битый/Ext/ManagerModule.brn', 'Процедура Сломана(\r\n');
 
-  const client = start(root);
+  // Started as a client that names its transport starts it.
+  const client = start(root, ['--stdio']);
   const init = await client.initialize({window: {workDoneProgress: true}});
   assert.strictEqual(init.capabilities.positionEncoding, 'utf-16');
   assert.ok(init.capabilities.callHierarchyProvider);
