@@ -1,6 +1,7 @@
 // The portable part of the replacing file: the temporary name and the order of the steps.
 #include "platform/replacing_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,19 +12,28 @@ namespace {
 
 constexpr int kNameAttempts = 16;
 
-// A name of its own in the folder, short so that it fits wherever the final name fits.
+// A name of its own in the folder, short so that it fits wherever the final name fits: a random
+// number of the process's, so that two processes meet seldom, and a count that each call takes
+// one of, spread over the bits by an odd factor, so that two threads never meet. Exclusive
+// creation settles what remains.
 Text temporaryName() {
-  static std::mt19937_64 random{std::random_device{}()};
+  static const uint64_t processPart = [] {
+    std::random_device random;
+    return static_cast<uint64_t>(random()) << 32 ^ random();
+  }();
+  static std::atomic<uint64_t> taken{0};
+  const uint64_t number = processPart ^ (taken++ * 0x9E3779B97F4A7C15ull);
   char name[32];
-  std::snprintf(name, sizeof name, ".write-%016llx.tmp", static_cast<unsigned long long>(random()));
+  std::snprintf(name, sizeof name, ".write-%016llx.tmp", static_cast<unsigned long long>(number));
   return widen(name);
 }
 
 }  // namespace
 
-bool ReplacingFile::open(TextView path) {
+bool ReplacingFile::open(TextView path, Flush flush) {
   discard();
   path_ = path;
+  flush_ = flush;
   const TextView folder = path.substr(0, folderPrefixLength(path));
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     temporaryPath_ = Text(folder) + temporaryName();
@@ -43,6 +53,8 @@ void ReplacingFile::write(std::string_view bytes) {
 }
 
 // The first failure decides the error number: a short write, the flush, the close or the move.
+// Once the file has moved it stands whole at its name, so a folder that cannot be flushed after
+// it (an error of the disk) fails nothing.
 bool ReplacingFile::commit() {
   if (!file_) {
     errno = EBADF;
@@ -51,6 +63,8 @@ bool ReplacingFile::commit() {
   errno = 0;
   if (error_ == 0 && std::fflush(file_) != 0)
     error_ = errno != 0 ? errno : EIO;
+  if (error_ == 0 && flush_ == Flush::ToDisk && !flushToDisk(file_))
+    error_ = errno != 0 ? errno : EIO;
   if (std::fclose(file_) != 0 && error_ == 0)
     error_ = errno != 0 ? errno : EIO;
   file_ = nullptr;
@@ -58,6 +72,8 @@ bool ReplacingFile::commit() {
     error_ = errno != 0 ? errno : EIO;
   if (error_ == 0) {
     temporaryPath_.clear();
+    if (flush_ == Flush::ToDisk)
+      flushFolderToDisk(TextView(path_).substr(0, folderPrefixLength(path_)));
     return true;
   }
   const int error = error_;

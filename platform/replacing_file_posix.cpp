@@ -1,9 +1,11 @@
-// Exclusive creation without following links, and rename(2), which replaces a link itself.
+// Exclusive creation without following links, rename(2), which replaces a link itself, and
+// fsync(2) of the file and of its folder, whose entries the system writes on their own.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/replacing_file.h"
 
@@ -29,6 +31,17 @@ bool replaceFile(TextView from, TextView to) {
 }
 
 bool removeFile(TextView path) { return ::unlink(pathToBytes(path).c_str()) == 0; }
+
+bool flushToDisk(std::FILE* file) { return ::fsync(fileno(file)) == 0; }
+
+void flushFolderToDisk(TextView folder) {
+  const std::string name = folder.empty() ? std::string(".") : pathToBytes(folder);
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0)
+    return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
 
 size_t folderPrefixLength(TextView path) {
   const size_t slash = path.rfind(u'/');

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/test_files.h"
 
@@ -66,6 +69,38 @@ TEST(ReplacingFile, FailuresKeepTheErrorNumber) {
   EXPECT_NE(errno, 0);
   EXPECT_EQ(filesIn(folder), 1u);
   EXPECT_TRUE(fs::is_directory(folder / "name"));
+}
+
+// Two threads of one process replace the same file over and over, flushed to the disk: each
+// takes temporary names of its own, every commit succeeds, and the file is always one of the
+// texts whole.
+TEST(ReplacingFile, TwoThreadsReplaceOneFile) {
+  const fs::path folder = fs::u8path(testPath("two threads"));
+  fs::create_directories(folder);
+  const fs::path target = folder / "shared.index";
+  constexpr int kRounds = 40;
+  const std::string texts[] = {std::string(40000, 'a'), std::string(30000, 'b')};
+  std::vector<int> failures(2, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        ReplacingFile file;
+        if (!file.open(target.u16string(), Flush::ToDisk)) {
+          ++failures[t];
+          continue;
+        }
+        file.write(texts[t]);
+        failures[t] += file.commit() ? 0 : 1;
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(failures, std::vector<int>({0, 0}));
+  const std::string left = contents(target);
+  EXPECT_TRUE(left == texts[0] || left == texts[1]) << left.size() << " bytes";
+  EXPECT_EQ(filesIn(folder), 1u);
 }
 
 }  // namespace

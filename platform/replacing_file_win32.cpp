@@ -1,5 +1,6 @@
-// Exclusive creation (CREATE_NEW fails on a reparse point as on any name in use), and
-// MoveFileExW, which replaces a reparse point itself instead of the file it leads to.
+// Exclusive creation (CREATE_NEW fails on a reparse point as on any name in use), MoveFileExW,
+// which replaces a reparse point itself instead of the file it leads to and, written through,
+// returns once the move is on the disk, and FlushFileBuffers for the file's contents.
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
@@ -50,13 +51,25 @@ std::FILE* createNewFile(TextView path) {
 }
 
 bool replaceFile(TextView from, TextView to) {
-  if (MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+  if (MoveFileExW(toWide(from).c_str(), toWide(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   errno = errnoOf(GetLastError());
   return false;
 }
 
 bool removeFile(TextView path) { return _wunlink(toWide(path).c_str()) == 0; }
+
+bool flushToDisk(std::FILE* file) {
+  const intptr_t handle = _get_osfhandle(_fileno(file));
+  if (handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle)))
+    return true;
+  errno = handle == -1 ? EBADF : errnoOf(GetLastError());
+  return false;
+}
+
+// The move written through is on the disk already; a folder has nothing of its own to flush.
+void flushFolderToDisk(TextView) {}
 
 size_t folderPrefixLength(TextView path) {
   const size_t separator = path.find_last_of(u"\\/");

@@ -102,7 +102,7 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, std::string& error)
     if (attempt > 0)
       std::this_thread::sleep_for(kSaveRetryPause);
     platform::ReplacingFile file;
-    written = file.open(path);
+    written = file.open(path, platform::Flush::ToDisk);
     if (written) {
       file.write(bytes);
       written = file.commit();
