@@ -124,7 +124,8 @@ void Session::buildIndex() {
   }
   if (cache)
     log("index cache " + cache->path() + ": " + std::to_string(index_->cachedModules) + " of " +
-        std::to_string(index_->modules.size()) + " modules read back");
+        std::to_string(index_->modules.size()) + " modules read back, " +
+        std::to_string(index_->unreadModules) + " of their files unread");
   uris_.clear();
   names_.clear();
   for (const brenn::configuration::ModuleSummary& module : index_->modules) {

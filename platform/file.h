@@ -36,6 +36,23 @@ struct FileIdentity {
   }
 };
 
+/// What one look at a file tells of its contents without reading them: their size, when they
+/// last changed and when the file's attributes last did (nanoseconds since 1970 on the system's
+/// clock; the attributes' 0 where the system keeps no such time), and the file's identity.
+struct FileStamp {
+  int64_t size = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+  FileIdentity identity;
+  bool operator==(const FileStamp& other) const {
+    return size == other.size && modified == other.modified && changed == other.changed &&
+           identity == other.identity;
+  }
+};
+
+/// The stamp of the regular file `path` names, following links; false for anything else.
+bool fileStamp(TextView path, FileStamp& stamp);
+
 /// The identity of the existing file `path` names; false when there is none to be had.
 bool fileIdentity(TextView path, FileIdentity& identity);
 /// The identity of an open file.

@@ -37,7 +37,21 @@ FileIdentity identityOf(const struct stat& status) {
   return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
+int64_t nanoseconds(const struct timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 }  // namespace
+
+bool fileStamp(TextView path, FileStamp& stamp) {
+  struct stat status;
+  if (path.find(u'\0') != TextView::npos || stat(pathToBytes(path).c_str(), &status) != 0 ||
+      !S_ISREG(status.st_mode))
+    return false;
+  stamp = {status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
+           identityOf(status)};
+  return true;
+}
 
 bool fileIdentity(TextView path, FileIdentity& identity) {
   struct stat status;

@@ -52,15 +52,50 @@ bool identityOf(HANDLE file, FileIdentity& identity) {
   return true;
 }
 
+// A file time (100 ns units since 1601) in nanoseconds since 1970.
+int64_t nanoseconds(const FILETIME& time) {
+  constexpr int64_t kFrom1601To1970 = 116444736000000000;
+  const int64_t units =
+      static_cast<int64_t>(static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+  return (units - kFrom1601To1970) * 100;
+}
+
+// The file `path` names, opened for its attributes only, which can be read even of a file others
+// hold open; INVALID_HANDLE_VALUE when there is none.
+HANDLE openForAttributes(TextView path) {
+  if (path.find(u'\0') != TextView::npos)
+    return INVALID_HANDLE_VALUE;
+  return CreateFileW(toWide(path).c_str(), 0,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 }  // namespace
 
-bool fileIdentity(TextView path, FileIdentity& identity) {
-  if (path.find(u'\0') != TextView::npos)
+// The handle's information holds the size, the time of the last write and the identity at once;
+// the system keeps no time of the attributes' change there, which stays 0.
+bool fileStamp(TextView path, FileStamp& stamp) {
+  const HANDLE file = openForAttributes(path);
+  if (file == INVALID_HANDLE_VALUE)
     return false;
-  // No access asked for: the attributes can be read even of a file others hold open.
-  const HANDLE file =
-      CreateFileW(toWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(file, &information) != 0 &&
+                     (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  CloseHandle(file);
+  if (!known)
+    return false;
+  stamp.size = static_cast<int64_t>(static_cast<uint64_t>(information.nFileSizeHigh) << 32 |
+                                    information.nFileSizeLow);
+  stamp.modified = nanoseconds(information.ftLastWriteTime);
+  stamp.changed = 0;
+  stamp.identity = {
+      information.dwVolumeSerialNumber,
+      (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  return true;
+}
+
+bool fileIdentity(TextView path, FileIdentity& identity) {
+  const HANDLE file = openForAttributes(path);
   if (file == INVALID_HANDLE_VALUE)
     return false;
   const bool known = identityOf(file, identity);

@@ -72,32 +72,36 @@ TEST(ReplacingFile, FailuresKeepTheErrorNumber) {
 }
 
 // Two threads of one process replace the same file over and over, flushed to the disk: each
-// takes temporary names of its own, every commit succeeds, and the file is always one of the
-// texts whole.
+// opens temporary files of its own names, and the file is always one of the texts whole. Windows
+// refuses a move over a file that another move is replacing at that moment: that commit then
+// fails and leaves the file as it was.
 TEST(ReplacingFile, TwoThreadsReplaceOneFile) {
   const fs::path folder = fs::u8path(testPath("two threads"));
   fs::create_directories(folder);
   const fs::path target = folder / "shared.index";
   constexpr int kRounds = 40;
   const std::string texts[] = {std::string(40000, 'a'), std::string(30000, 'b')};
-  std::vector<int> failures(2, 0);
+  std::vector<int> unopened(2, 0);
+  std::vector<int> committed(2, 0);
   std::vector<std::thread> threads;
   for (int t = 0; t < 2; ++t) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < kRounds; ++round) {
         ReplacingFile file;
         if (!file.open(target.u16string(), Flush::ToDisk)) {
-          ++failures[t];
+          ++unopened[t];
           continue;
         }
         file.write(texts[t]);
-        failures[t] += file.commit() ? 0 : 1;
+        committed[t] += file.commit() ? 1 : 0;
       }
     });
   }
   for (std::thread& thread : threads)
     thread.join();
-  EXPECT_EQ(failures, std::vector<int>({0, 0}));
+  EXPECT_EQ(unopened, std::vector<int>({0, 0}));
+  EXPECT_GT(committed[0], 0);
+  EXPECT_GT(committed[1], 0);
   const std::string left = contents(target);
   EXPECT_TRUE(left == texts[0] || left == texts[1]) << left.size() << " bytes";
   EXPECT_EQ(filesIn(folder), 1u);

@@ -13,6 +13,22 @@
 
 namespace brenn::configuration {
 
+/// What an answer takes from a module's text while analyseSources has it at hand, called on the
+/// analysing thread with the module's place among the sources.
+struct TextFacts {
+  /// Names the form of what fromText keeps, so that a cache of another form is not read; empty
+  /// when there are no text facts.
+  std::string form;
+  /// Takes the facts from the module's bytes and summary; with `kept`, also writes there what a
+  /// cache keeps of them.
+  std::function<void(size_t module, std::string_view bytes, const ModuleSummary& summary,
+                     std::string* kept)>
+      fromText;
+  /// Takes them in place of fromText from what fromText kept for the same bytes; false when those
+  /// are not of its form, and the module's text is then read.
+  std::function<bool(size_t module, std::string_view kept, const ModuleSummary& summary)> fromKept;
+};
+
 /// What every module's analyzer is set up with, as brenn's options set up its own.
 struct AnalysisSettings {
   bool is82 = false;
@@ -34,10 +50,9 @@ struct AnalysisSettings {
   /// Turns a module's bytes into the UTF-8 the analyzer reads (a file saved in another encoding);
   /// null to take them as they stand.
   std::function<void(std::string& bytes)> convertBytes;
-  /// Called by analyseSources on the analysing thread with each analysed module's place among the
-  /// sources, its bytes and its summary, while the bytes are at hand: what an answer takes from
-  /// the text beyond the summary (the places the language server answers with). Null for none.
-  std::function<void(size_t module, std::string_view bytes, const ModuleSummary& summary)> readText;
+  /// What an answer takes from each module's text beyond its summary (the places the language
+  /// server answers with); an index cache keeps it beside the summary.
+  TextFacts textFacts;
 };
 
 /// Analyses the module text `bytes` (the contents of a module file) at `path`, the module

@@ -23,9 +23,11 @@ struct SourceAnalysis {
   /// an index cache that could not be trusted or written.
   std::vector<std::string> warnings;
   /// With an index cache, the digest of each module's bytes, in the order of `modules` (empty
-  /// for a module whose bytes could not be read), and how many summaries came from the cache.
+  /// for a module whose bytes could not be read), how many summaries came from the cache, and of
+  /// those how many the cache knew by their files' stamps, the files not read.
   std::vector<DigestText> bytesDigests;
   size_t cachedModules = 0;
+  size_t unreadModules = 0;
 };
 
 class SummaryCache;
@@ -34,9 +36,10 @@ class SummaryCache;
 /// back, each identity once, or every module analysed with `settings` and the sources' common
 /// modules registered, `done` (where given) told of each; a module whose file cannot be read is
 /// summarised as not parsed, with the reason. With `cache`, a module whose bytes it holds a
-/// summary of is not analysed again, and the cache is saved with the modules' summaries at the
-/// end (where the settings allow a cache: analysisStamp). False with "PATH: message" only when
-/// saved lines cannot be read.
+/// summary of is not analysed again, nor its file read where the file's stamp is the one the
+/// cache saw and trusted, and the cache is saved with the modules' summaries and their files'
+/// stamps at the end (where the settings allow a cache: analysisStamp). False with "PATH: message"
+/// only when saved lines cannot be read.
 bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settings, unsigned jobs,
                     const ModuleDone& done, SourceAnalysis& analysis, std::string& error,
                     SummaryCache* cache = nullptr);

@@ -1,6 +1,6 @@
-// The index cache store: the file read whole, its records found by key, and the new file written
-// beside it and moved over it (platform::ReplacingFile), so that two servers on one workspace
-// each leave a whole file and the last one stands.
+// The index cache store: the file read whole, its records found by key and its files by path, and
+// the new file written beside it, flushed to the disk and moved over it (platform::ReplacingFile),
+// so that two servers on one workspace each leave a whole file and the last one stands.
 #include "configuration/analysis/summary_cache.h"
 
 #include <algorithm>
@@ -23,23 +23,49 @@ namespace {
 constexpr int kSaveAttempts = 5;
 constexpr std::chrono::milliseconds kSaveRetryPause{20};
 
-// The records of `bytes`, a file read back, by key; false when it is not one of `stamp`.
-bool indexFile(std::string_view bytes, std::string_view stamp,
-               std::unordered_map<DigestText, CacheRecord>& stored, std::string& reason) {
-  std::vector<CacheRecord> records;
-  stored.clear();
-  if (!readCacheFile(bytes, stamp, records, reason))
-    return false;
-  for (CacheRecord& record : records)
-    stored.emplace(record.key, record);
-  return true;
+// The coarsest tick of the file systems a workspace may lie on (FAT's two seconds), and a second
+// more for a file server whose clock is not quite this machine's.
+constexpr int64_t kSettlingNanoseconds = 3'000'000'000;
+
+DigestBytes keyBytes(const DigestText& key) {
+  DigestBytes bytes{};
+  digestBytes(key, bytes);
+  return bytes;
 }
 
 }  // namespace
 
+// Only the contents' time counts: setting that time back (an archive unpacked, a copy that keeps
+// times) changes the attributes' time to the moment it is done, which the stamp then holds too.
+bool settledStamp(const platform::FileStamp& stamp, int64_t lookedAt) {
+  return stamp.modified < lookedAt - kSettlingNanoseconds;
+}
+
+int64_t nanosecondsNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool SummaryCache::indexFile(std::string& reason) {
+  CacheContents contents;
+  stored_.clear();
+  files_.clear();
+  if (!readCacheFile(fileBytes_, stamp_, contents, reason))
+    return false;
+  stored_.reserve(contents.records.size());
+  for (const CacheRecord& record : contents.records)
+    stored_.emplace(record.key, record);
+  files_.reserve(contents.files.size());
+  for (const FileRecord& file : contents.files)
+    files_.emplace(file.path, file);
+  return true;
+}
+
 bool SummaryCache::load(std::string_view stamp, std::string& reason) {
   stamp_ = std::string(stamp);
   stored_.clear();
+  files_.clear();
   fileBytes_.clear();
   const platform::Text path = platform::pathFromBytes(path_);
   std::error_code missing;
@@ -51,45 +77,83 @@ bool SummaryCache::load(std::string_view stamp, std::string& reason) {
     fileBytes_.clear();
     return false;
   }
-  if (indexFile(fileBytes_, stamp_, stored_, reason))
+  if (indexFile(reason))
     return true;
   fileBytes_.clear();
   return false;
 }
 
-bool SummaryCache::find(const DigestText& key, ModuleSummary& summary) const {
-  const auto found = stored_.find(key);
-  return found != stored_.end() && decodeRecord(found->second, summary);
+bool SummaryCache::knownDigest(const std::string& path, const platform::FileStamp& stamp,
+                               DigestText& key) const {
+  const auto found = files_.find(path);
+  if (found == files_.end() || !(found->second.stamp == stamp))
+    return false;
+  key = digestText(found->second.key.data());
+  return true;
 }
 
-void SummaryCache::keep(const DigestText& key, const ModuleSummary& summary) {
-  std::string encoded = encodeSummary(summary);
+bool SummaryCache::find(const DigestText& key, ModuleSummary& summary,
+                        std::string_view& textFacts) const {
+  const auto found = stored_.find(keyBytes(key));
+  if (found == stored_.end() || !decodeRecord(found->second, summary))
+    return false;
+  textFacts = found->second.textFacts;
+  return true;
+}
+
+void SummaryCache::keep(const DigestText& key, const ModuleSummary& summary,
+                        std::string textFacts) {
+  Kept kept{encodeSummary(summary), std::move(textFacts)};
   const std::lock_guard<std::mutex> lock(keptMutex_);
-  kept_[key] = std::move(encoded);
+  kept_[keyBytes(key)] = std::move(kept);
 }
 
-bool SummaryCache::save(const std::vector<DigestText>& keys, std::string& error) {
-  std::vector<DigestText> sorted = keys;
+bool SummaryCache::holdsJust(const std::vector<DigestBytes>& keys,
+                             const std::vector<SeenFile>& files) const {
+  if (keys.size() != stored_.size() || files.size() != files_.size())
+    return false;
+  for (const SeenFile& file : files) {
+    const auto found = files_.find(file.path);
+    if (found == files_.end() || !(found->second.stamp == file.stamp) ||
+        found->second.key != keyBytes(file.key))
+      return false;
+  }
+  return std::all_of(keys.begin(), keys.end(),
+                     [this](const DigestBytes& key) { return stored_.count(key) > 0; });
+}
+
+bool SummaryCache::save(const std::vector<DigestText>& keys, const std::vector<SeenFile>& files,
+                        std::string& error) {
+  std::vector<DigestBytes> sorted;
+  sorted.reserve(keys.size());
+  for (const DigestText& key : keys) {
+    DigestBytes bytes;
+    if (digestBytes(key, bytes))
+      sorted.push_back(bytes);
+  }
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   // The lock holds through the encoding: the records of kept summaries point into them.
   std::unique_lock<std::mutex> lock(keptMutex_);
+  if (kept_.empty() && holdsJust(sorted, files))
+    return true;
   std::vector<CacheRecord> records;
-  bool changed = false;
-  for (const DigestText& key : sorted) {
+  records.reserve(sorted.size());
+  for (const DigestBytes& key : sorted) {
     const auto kept = kept_.find(key);
     if (kept != kept_.end()) {
-      records.push_back({key, kept->second, 0});
-      changed = true;
+      records.push_back({key, kept->second.summary, kept->second.textFacts, 0});
       continue;
     }
     const auto stored = stored_.find(key);
     if (stored != stored_.end())
       records.push_back(stored->second);
   }
-  if (!changed && records.size() == stored_.size())
-    return true;
-  std::string bytes = cacheFileBytes(stamp_, records);
+  std::vector<FileRecord> table;
+  table.reserve(files.size());
+  for (const SeenFile& file : files)
+    table.push_back({file.path, file.stamp, keyBytes(file.key)});
+  std::string bytes = cacheFileBytes(stamp_, records, table);
   lock.unlock();
   const platform::Text path = platform::pathFromBytes(path_);
   const size_t folderLength = platform::folderPrefixLength(path);
@@ -116,7 +180,7 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, std::string& error)
   kept_.clear();
   fileBytes_ = std::move(bytes);
   std::string reason;
-  return indexFile(fileBytes_, stamp_, stored_, reason);
+  return indexFile(reason);
 }
 
 }  // namespace brenn::configuration

@@ -1,7 +1,9 @@
-// A workspace's index cache: the summaries its file held, those analysed since beside them, and
-// the file written anew in one piece, so that a reader never sees half of it.
+// A workspace's index cache: the summaries its file held, those analysed since beside them, the
+// stamps of the module files it saw, and the file written anew in one piece, so that a reader
+// never sees half of it.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -9,8 +11,26 @@
 #include <vector>
 
 #include "configuration/analysis/summary_cache_format.h"
+#include "platform/file.h"
 
 namespace brenn::configuration {
+
+/// A module file the index read: its path as the sources give it, its stamp taken before it was
+/// read and the digest of the bytes read.
+struct SeenFile {
+  std::string path;
+  platform::FileStamp stamp;
+  DigestText key;
+};
+
+/// True when a file whose stamp was taken at `lookedAt` (nanoseconds since 1970 on the system's
+/// clock) may stand for its bytes later: its contents last changed more than one tick of the
+/// coarsest clock a file system keeps before the look. A change in the same tick as the look
+/// might leave the same time and size behind, so such a file is read and digested again.
+bool settledStamp(const platform::FileStamp& stamp, int64_t lookedAt);
+
+/// The system's clock now, in nanoseconds since 1970, as settledStamp takes it.
+int64_t nanosecondsNow();
 
 class SummaryCache {
  public:
@@ -25,26 +45,42 @@ class SummaryCache {
   /// empty cache; one that is damaged, cut short, foreign or made under another stamp gives an
   /// empty cache too, false and the reason: it is never trusted, and the next save replaces it.
   bool load(std::string_view stamp, std::string& reason);
+  /// The digest of the bytes of the module file `path`, when the file read last saw it with the
+  /// stamp `stamp` and trusted that stamp; the file then need not be read. Safe on any thread.
+  bool knownDigest(const std::string& path, const platform::FileStamp& stamp,
+                   DigestText& key) const;
   /// The summary of the module whose bytes have the digest `key`, as the file read holds it, its
-  /// file, identity and described names left empty; false when it holds none or a damaged one.
-  /// Safe on any thread, also beside keep.
-  bool find(const DigestText& key, ModuleSummary& summary) const;
-  /// Keeps the summary of the bytes of `key` for the next save; safe on any thread.
-  void keep(const DigestText& key, const ModuleSummary& summary);
-  /// Writes the file anew with the records of `keys` (each found or kept), unless it holds just
-  /// those already; the file then is what the cache holds. False with the reason when it cannot
-  /// be written, the file left as it was.
-  bool save(const std::vector<DigestText>& keys, std::string& error);
+  /// file, identity and described names left empty, and the text facts kept beside it; false
+  /// when it holds none or a damaged one. Safe on any thread, also beside keep.
+  bool find(const DigestText& key, ModuleSummary& summary, std::string_view& textFacts) const;
+  /// Keeps the summary of the bytes of `key` and their text facts for the next save; safe on any
+  /// thread.
+  void keep(const DigestText& key, const ModuleSummary& summary, std::string textFacts);
+  /// Writes the file anew with the records of `keys` (each found or kept) and the stamps of
+  /// `files`, unless it holds just those already; the file then is what the cache holds. False
+  /// with the reason when it cannot be written, the file left as it was.
+  bool save(const std::vector<DigestText>& keys, const std::vector<SeenFile>& files,
+            std::string& error);
 
  private:
+  /// The records and file table of `fileBytes_` by key and path; false when it is not a cache.
+  bool indexFile(std::string& reason);
+  bool holdsJust(const std::vector<DigestBytes>& keys, const std::vector<SeenFile>& files) const;
+
+  struct Kept {
+    std::string summary;
+    std::string textFacts;
+  };
+
   const std::string path_;
   std::string stamp_;
-  /// The bytes of the file last read or written; the records of `stored_` point into them.
+  /// The bytes of the file last read or written; the records and files point into them.
   std::string fileBytes_;
-  std::unordered_map<DigestText, CacheRecord> stored_;
+  std::unordered_map<DigestBytes, CacheRecord, DigestBytesHash> stored_;
+  std::unordered_map<std::string_view, FileRecord> files_;
   mutable std::mutex keptMutex_;
   /// The encoded summaries kept since, by key.
-  std::unordered_map<DigestText, std::string> kept_;
+  std::unordered_map<DigestBytes, Kept, DigestBytesHash> kept_;
 };
 
 }  // namespace brenn::configuration

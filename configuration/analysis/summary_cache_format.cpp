@@ -1,13 +1,17 @@
-// The cache format: little-endian integers, texts as a unit count and UTF-16 units, digests as
-// their 16 bytes; every length and count read is held against the bytes left before it is used.
+// The cache format, in the bytes of cache_payload.h.
 //
 // A file: the magic "BRENNIDX", the format version (u32), the stamp (u32 length, bytes), the
-// record count (u32) and the CRC-32 of everything before it (u32); then each record: its key (a
-// digest), the payload's length (u32) and CRC-32 (u32), and the payload; nothing after the last.
+// record count (u32), the file count (u32), the file table's length (u32) and CRC-32 (u32), and
+// the CRC-32 of everything before it (u32); then the file table: for each file its path (u32
+// length, bytes), its stamp (size, modified, changed, device and file number, u64 each) and the
+// key of its bytes (16 bytes); then each record: its key (16 bytes), the lengths of the summary
+// and of the text facts (u32 each), the CRC-32 of both (u32), the summary and the text facts;
+// nothing after the last.
 #include "configuration/analysis/summary_cache_format.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -19,7 +23,7 @@ namespace {
 
 constexpr std::string_view kMagic = "BRENNIDX";
 /// Changes whenever the encoding of a summary or of the file does, or what a summary holds.
-constexpr uint32_t kFormatVersion = 2;
+constexpr uint32_t kFormatVersion = 3;
 /// A stamp is a version and a digest; anything far longer is not one.
 constexpr uint32_t kLongestStamp = 4096;
 /// The least a definition, call, warning and text of an encoded summary take, for the counts.
@@ -28,167 +32,8 @@ constexpr size_t kLeastCallBytes = 28;
 constexpr size_t kLeastWarningBytes = 12;
 constexpr size_t kLeastTextBytes = 4;
 constexpr size_t kLeastIgnoreBytes = 8;
-
-/// Where the two digits of each of the 16 bytes stand in the 8-4-4-4-12 form.
-constexpr std::array<uint8_t, 16> kDigitPlaces = {0,  2,  4,  6,  9,  11, 14, 16,
-                                                  19, 21, 24, 26, 28, 30, 32, 34};
-constexpr char16_t kHexDigits[] = u"0123456789abcdef";
-
-int hexValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9')
-    return unit - u'0';
-  return unit >= u'a' && unit <= u'f' ? unit - u'a' + 10 : -1;
-}
-
-DigestText digestText(const uint8_t* value) {
-  DigestText digest(36, u'-');
-  for (size_t i = 0; i < 16; ++i) {
-    digest[kDigitPlaces[i]] = kHexDigits[value[i] >> 4];
-    digest[kDigitPlaces[i] + 1] = kHexDigits[value[i] & 15];
-  }
-  return digest;
-}
-
-// The 16 bytes of a digest in its text form, lowercase with its hyphens; false for any other text.
-bool digestBytes(const DigestText& digest, std::array<uint8_t, 16>& value) {
-  if (digest.size() != 36)
-    return false;
-  for (size_t i = 0; i < 16; ++i) {
-    const int high = hexValue(digest[kDigitPlaces[i]]);
-    const int low = hexValue(digest[kDigitPlaces[i] + 1]);
-    if (high < 0 || low < 0)
-      return false;
-    value[i] = static_cast<uint8_t>(high << 4 | low);
-  }
-  return digestText(value.data()) == digest;
-}
-
-class PayloadWriter {
- public:
-  void number(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-      out_.push_back(static_cast<char>(value >> shift));
-  }
-  void signedNumber(int32_t value) { number(static_cast<uint32_t>(value)); }
-  void flag(bool value) { out_.push_back(value ? 1 : 0); }
-  void text(TextView text) {
-    number(static_cast<uint32_t>(text.size()));
-    for (char16_t unit : text) {
-      out_.push_back(static_cast<char>(unit));
-      out_.push_back(static_cast<char>(unit >> 8));
-    }
-  }
-  // A digest in the 8-4-4-4-12 form as its 16 bytes after the length 16; any other text (empty,
-  // or not a digest) as its length and ASCII characters.
-  void digest(const DigestText& digest) {
-    std::array<uint8_t, 16> value;
-    if (digestBytes(digest, value)) {
-      out_.push_back(16);
-      out_.append(reinterpret_cast<const char*>(value.data()), value.size());
-      return;
-    }
-    out_.push_back(static_cast<char>(digest.size()));
-    for (char16_t unit : digest)
-      out_.push_back(static_cast<char>(unit));
-  }
-  void bytes(std::string_view bytes) { out_.append(bytes); }
-
-  std::string& out() { return out_; }
-
- private:
-  std::string out_;
-};
-
-class PayloadReader {
- public:
-  explicit PayloadReader(std::string_view bytes) : bytes_(bytes) {}
-
-  bool ok() const { return ok_; }
-  bool atEnd() const { return ok_ && next_ == bytes_.size(); }
-  size_t left() const { return bytes_.size() - next_; }
-
-  uint32_t number() {
-    if (!take(4))
-      return 0;
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-      value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[next_ - 4 + i])) << (8 * i);
-    return value;
-  }
-  int32_t signedNumber() { return static_cast<int32_t>(number()); }
-  // A line or column: never negative.
-  int32_t place() {
-    const int32_t value = signedNumber();
-    if (value < 0)
-      ok_ = false;
-    return value;
-  }
-  bool flag() {
-    if (!take(1))
-      return false;
-    const auto value = static_cast<uint8_t>(bytes_[next_ - 1]);
-    if (value > 1)
-      ok_ = false;
-    return value == 1;
-  }
-  Text text() {
-    const uint32_t units = number();
-    if (units > left() / 2 || !take(2 * size_t{units}))
-      return failed<Text>();
-    Text text(units, u'\0');
-    const char* from = bytes_.data() + next_ - 2 * size_t{units};
-    for (uint32_t i = 0; i < units; ++i, from += 2)
-      text[i] =
-          static_cast<char16_t>(static_cast<uint8_t>(from[0]) | static_cast<uint8_t>(from[1]) << 8);
-    return text;
-  }
-  DigestText digest() {
-    if (!take(1))
-      return {};
-    const auto length = static_cast<uint8_t>(bytes_[next_ - 1]);
-    if (length > 36 || !take(length))
-      return failed<DigestText>();
-    const auto* const from = reinterpret_cast<const uint8_t*>(bytes_.data() + next_ - length);
-    if (length == 16)
-      return digestText(from);
-    DigestText digest(length, u'\0');
-    for (size_t i = 0; i < length; ++i) {
-      if (from[i] >= 0x80)
-        return failed<DigestText>();
-      digest[i] = from[i];
-    }
-    return digest;
-  }
-  std::string_view bytes(size_t count) {
-    if (!take(count))
-      return {};
-    return bytes_.substr(next_ - count, count);
-  }
-  // A count of elements that take at least `leastBytes` each: never more than the bytes left hold.
-  size_t count(size_t leastBytes) {
-    const uint32_t count = number();
-    if (count > left() / leastBytes)
-      return failed<size_t>();
-    return count;
-  }
-
- private:
-  bool take(size_t count) {
-    if (!ok_ || count > left())
-      return ok_ = false;
-    next_ += count;
-    return true;
-  }
-  template <typename T>
-  T failed() {
-    ok_ = false;
-    return T();
-  }
-
-  std::string_view bytes_;
-  size_t next_ = 0;
-  bool ok_ = true;
-};
+constexpr size_t kLeastFileBytes = 4 + 5 * 8 + 16;
+constexpr size_t kLeastRecordBytes = 16 + 3 * 4;
 
 void writeSplit(PayloadWriter& out, const SplitDigests& split) {
   out.digest(split.code);
@@ -276,15 +121,63 @@ BlockSummary readBlock(PayloadReader& in) {
   return block;
 }
 
-// The records of a file after its header: the count the header gave, and nothing after them.
+DigestBytes readKey(PayloadReader& in) {
+  DigestBytes key{};
+  const std::string_view bytes = in.bytes(key.size());
+  std::copy(bytes.begin(), bytes.end(), key.begin());
+  return key;
+}
+
+void writeKey(PayloadWriter& out, const DigestBytes& key) {
+  out.bytes(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
+}
+
+std::string fileTableBytes(const std::vector<FileRecord>& files) {
+  PayloadWriter out;
+  for (const FileRecord& file : files) {
+    out.number(static_cast<uint32_t>(file.path.size()));
+    out.bytes(file.path);
+    out.longNumber(static_cast<uint64_t>(file.stamp.size));
+    out.longNumber(static_cast<uint64_t>(file.stamp.modified));
+    out.longNumber(static_cast<uint64_t>(file.stamp.changed));
+    out.longNumber(file.stamp.identity.device);
+    out.longNumber(file.stamp.identity.file);
+    writeKey(out, file.key);
+  }
+  return std::move(out.out());
+}
+
+// The file table of `count` files that `table` holds whole.
+bool readFileTable(std::string_view table, uint32_t count, std::vector<FileRecord>& files) {
+  PayloadReader in(table);
+  files.clear();
+  files.reserve(std::min<size_t>(count, table.size() / kLeastFileBytes));
+  while (in.ok() && files.size() < count) {
+    FileRecord file;
+    file.path = in.bytes(in.number());
+    file.stamp.size = static_cast<int64_t>(in.longNumber());
+    file.stamp.modified = static_cast<int64_t>(in.longNumber());
+    file.stamp.changed = static_cast<int64_t>(in.longNumber());
+    file.stamp.identity.device = in.longNumber();
+    file.stamp.identity.file = in.longNumber();
+    file.key = readKey(in);
+    files.push_back(file);
+  }
+  return in.atEnd();
+}
+
+// The records of a file after its file table: the count the header gave, and nothing after them.
 bool readRecords(PayloadReader& in, uint32_t count, std::vector<CacheRecord>& records) {
   records.clear();
+  records.reserve(std::min<size_t>(count, in.left() / kLeastRecordBytes));
   while (in.ok() && records.size() < count) {
     CacheRecord record;
-    record.key = in.digest();
-    const uint32_t length = in.number();
+    record.key = readKey(in);
+    const uint32_t summaryLength = in.number();
+    const uint32_t factsLength = in.number();
     record.checksum = in.number();
-    record.payload = in.bytes(length);
+    record.summary = in.bytes(summaryLength);
+    record.textFacts = in.bytes(factsLength);
     records.push_back(record);
   }
   return in.atEnd();
@@ -300,6 +193,8 @@ std::string analysisStamp(const AnalysisSettings& settings) {
   described += settings.is82 ? u"; 8.2" : u"";
   described += settings.findStringsAndCalls ? u"; strings and calls" : u"";
   described += settings.keepWarnings ? u"; warnings" : u"";
+  if (!settings.textFacts.form.empty())
+    described += u"; text facts " + platform::utf8ToUtf16(settings.textFacts.form);
   for (const Text& name : settings.commonModules)
     described += u"; common module " + name;
   for (const Text& name : settings.searchFunctions)
@@ -409,25 +304,43 @@ uint32_t payloadChecksum(std::string_view payload) {
   return static_cast<uint32_t>(crc);
 }
 
-std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord>& records) {
+uint32_t recordChecksum(const CacheRecord& record) {
+  const uLong crc = payloadChecksum(record.summary);
+  return static_cast<uint32_t>(crc32_combine(crc, payloadChecksum(record.textFacts),
+                                             static_cast<z_off_t>(record.textFacts.size())));
+}
+
+std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord>& records,
+                           const std::vector<FileRecord>& files) {
+  const std::string table = fileTableBytes(files);
   PayloadWriter out;
   out.bytes(kMagic);
   out.number(kFormatVersion);
   out.number(static_cast<uint32_t>(stamp.size()));
   out.bytes(stamp);
   out.number(static_cast<uint32_t>(records.size()));
+  out.number(static_cast<uint32_t>(files.size()));
+  out.number(static_cast<uint32_t>(table.size()));
+  out.number(payloadChecksum(table));
   out.number(payloadChecksum(out.out()));
+  size_t length = out.out().size() + table.size();
+  for (const CacheRecord& record : records)
+    length += kLeastRecordBytes + record.summary.size() + record.textFacts.size();
+  out.out().reserve(length);
+  out.bytes(table);
   for (const CacheRecord& record : records) {
-    out.digest(record.key);
-    out.number(static_cast<uint32_t>(record.payload.size()));
-    out.number(payloadChecksum(record.payload));
-    out.bytes(record.payload);
+    writeKey(out, record.key);
+    out.number(static_cast<uint32_t>(record.summary.size()));
+    out.number(static_cast<uint32_t>(record.textFacts.size()));
+    out.number(recordChecksum(record));
+    out.bytes(record.summary);
+    out.bytes(record.textFacts);
   }
   return std::move(out.out());
 }
 
-bool readCacheFile(std::string_view bytes, std::string_view stamp,
-                   std::vector<CacheRecord>& records, std::string& reason) {
+bool readCacheFile(std::string_view bytes, std::string_view stamp, CacheContents& contents,
+                   std::string& reason) {
   PayloadReader in(bytes);
   if (in.bytes(kMagic.size()) != kMagic) {
     reason = "not an index cache";
@@ -439,7 +352,10 @@ bool readCacheFile(std::string_view bytes, std::string_view stamp,
   }
   const uint32_t stampLength = in.number();
   const std::string_view madeUnder = stampLength <= kLongestStamp ? in.bytes(stampLength) : "";
-  const uint32_t count = in.number();
+  const uint32_t recordCount = in.number();
+  const uint32_t fileCount = in.number();
+  const uint32_t tableLength = in.number();
+  const uint32_t tableChecksum = in.number();
   const size_t headerLength = bytes.size() - in.left();
   const uint32_t headerChecksum = in.number();
   if (!in.ok() || headerChecksum != payloadChecksum(bytes.substr(0, headerLength))) {
@@ -450,8 +366,11 @@ bool readCacheFile(std::string_view bytes, std::string_view stamp,
     reason = "an index cache of another analyzer or other settings";
     return false;
   }
-  if (!readRecords(in, count, records)) {
-    records.clear();
+  const std::string_view table = in.bytes(tableLength);
+  if (!in.ok() || payloadChecksum(table) != tableChecksum ||
+      !readFileTable(table, fileCount, contents.files) ||
+      !readRecords(in, recordCount, contents.records)) {
+    contents = {};
     reason = "a damaged index cache";
     return false;
   }
@@ -459,8 +378,7 @@ bool readCacheFile(std::string_view bytes, std::string_view stamp,
 }
 
 bool decodeRecord(const CacheRecord& record, ModuleSummary& summary) {
-  return payloadChecksum(record.payload) == record.checksum &&
-         decodeSummary(record.payload, summary);
+  return recordChecksum(record) == record.checksum && decodeSummary(record.summary, summary);
 }
 
 }  // namespace brenn::configuration

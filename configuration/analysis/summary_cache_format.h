@@ -7,25 +7,42 @@
 #include <string_view>
 #include <vector>
 
+#include "configuration/analysis/cache_payload.h"
 #include "configuration/analysis/module_analysis.h"
 #include "configuration/analysis/module_summary.h"
+#include "platform/file.h"
 
 namespace brenn::configuration {
 
 /// One module's summary in a cache file, found by the digest of the module's bytes.
 struct CacheRecord {
-  DigestText key;
-  /// The encoded summary (encodeSummary); it points into the file's bytes or the caller's.
-  std::string_view payload;
-  /// The CRC-32 of the payload, as the file holds it.
+  DigestBytes key{};
+  /// The encoded summary (encodeSummary) and what the answer took from the text beside it
+  /// (AnalysisSettings::textFacts); they point into the file's bytes or the caller's.
+  std::string_view summary;
+  std::string_view textFacts;
+  /// The CRC-32 of the summary and the text facts, as the file holds it.
   uint32_t checksum = 0;
+};
+
+/// A module file as the cache last saw it: its stamp then, and the key of its bytes.
+struct FileRecord {
+  /// The path as the sources give it; it points into the file's bytes or the caller's.
+  std::string_view path;
+  platform::FileStamp stamp;
+  DigestBytes key{};
+};
+
+struct CacheContents {
+  std::vector<CacheRecord> records;
+  std::vector<FileRecord> files;
 };
 
 /// What the summaries of the same bytes depend on besides them: the analyzer's version, the cache
 /// format's and the settings that change a summary (the dialect, the contexts, the registered
-/// names, the globals files' paths and bytes). Empty where a summary cannot be told by its bytes
-/// (a conversion of the bytes, a globals file that cannot be read) or would need its text, which
-/// the cache does not hold.
+/// names, the globals files' paths and bytes, the form of the text facts). Empty where a summary
+/// cannot be told by its bytes (a conversion of the bytes, a globals file that cannot be read) or
+/// would need its text, which the cache does not hold.
 std::string analysisStamp(const AnalysisSettings& settings);
 
 /// The summary without what does not come from the module's bytes (its file, identity, described
@@ -37,19 +54,21 @@ std::string encodeSummary(const ModuleSummary& summary);
 /// index out of its range, or bytes left over.
 bool decodeSummary(std::string_view payload, ModuleSummary& summary);
 
-/// The checksum a record carries, CRC-32 as zlib computes it.
+/// The checksum of the file's parts, CRC-32 as zlib computes it.
 uint32_t payloadChecksum(std::string_view payload);
 
-/// The cache file of `records` (their checksums computed here) made under `stamp`.
-std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord>& records);
+/// The cache file of `records` (their checksums computed here) and `files` made under `stamp`.
+std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord>& records,
+                           const std::vector<FileRecord>& files);
 
-/// The records of the cache file `bytes`, pointing into it; their payloads are checked when they
-/// are decoded (decodeRecord). False with the reason when the file is not a cache of this format
-/// made under `stamp`, or is cut short or longer than its records.
-bool readCacheFile(std::string_view bytes, std::string_view stamp,
-                   std::vector<CacheRecord>& records, std::string& reason);
+/// The records and the file table of the cache file `bytes`, pointing into it; the table is
+/// checked whole, a record when it is decoded (decodeRecord). False with the reason when the file
+/// is not a cache of this format made under `stamp`, its header or table is damaged, or it is cut
+/// short or longer than its records.
+bool readCacheFile(std::string_view bytes, std::string_view stamp, CacheContents& contents,
+                   std::string& reason);
 
-/// decodeSummary of a record whose payload still has its checksum.
+/// decodeSummary of a record whose summary and text facts still have their checksum.
 bool decodeRecord(const CacheRecord& record, ModuleSummary& summary);
 
 }  // namespace brenn::configuration

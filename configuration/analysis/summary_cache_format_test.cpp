@@ -87,34 +87,68 @@ TEST(SummaryCacheFormat, CountsAndIndexesBeyondThePayloadAreRefused) {
   EXPECT_FALSE(decodeSummary(huge, back));
 }
 
+DigestBytes keyOf(const std::string& bytes) {
+  DigestBytes key{};
+  EXPECT_TRUE(digestBytes(bytesDigest(bytes), key));
+  return key;
+}
+
+// Records of `payloads` (their summaries), each with text facts of its own.
 std::vector<CacheRecord> recordsOf(const std::vector<std::string>& payloads) {
+  static const std::string facts[] = {"facts of the first", "", "facts of the third"};
   std::vector<CacheRecord> records;
-  for (const std::string& payload : payloads)
-    records.push_back({bytesDigest(payload), payload, 0});
+  for (size_t i = 0; i < payloads.size(); ++i)
+    records.push_back({keyOf(payloads[i]), payloads[i], facts[i % 3], 0});
   return records;
+}
+
+std::vector<FileRecord> filesOf(const std::vector<CacheRecord>& records) {
+  std::vector<FileRecord> files;
+  static const std::string paths[] = {"CommonModules/Склад/Ext/Module.brn",
+                                      "Ext/SessionModule.brn"};
+  for (size_t i = 0; i < records.size(); ++i)
+    files.push_back(
+        {paths[i % 2], {1000 + int64_t(i), 1700000000000000007, 5, {64769, 42}}, records[i].key});
+  return files;
+}
+
+std::string fileOf(const std::vector<std::string>& payloads) {
+  const std::vector<CacheRecord> records = recordsOf(payloads);
+  return cacheFileBytes("stamp 1", records, filesOf(records));
 }
 
 TEST(SummaryCacheFormat, FilesRoundTripUnderTheirStamp) {
   const std::vector<std::string> payloads = {encodeSummary(analysedWithWarnings(kFullModule)),
                                              encodeSummary(ModuleSummary())};
-  const std::string file = cacheFileBytes("stamp 1", recordsOf(payloads));
-  std::vector<CacheRecord> records;
+  const std::vector<CacheRecord> written = recordsOf(payloads);
+  const std::vector<FileRecord> files = filesOf(written);
+  const std::string file = cacheFileBytes("stamp 1", written, files);
+  CacheContents contents;
   std::string reason;
-  ASSERT_TRUE(readCacheFile(file, "stamp 1", records, reason)) << reason;
-  ASSERT_EQ(records.size(), 2u);
-  for (size_t i = 0; i < records.size(); ++i) {
-    EXPECT_EQ(records[i].key, bytesDigest(payloads[i]));
-    EXPECT_EQ(records[i].payload, payloads[i]);
+  ASSERT_TRUE(readCacheFile(file, "stamp 1", contents, reason)) << reason;
+  ASSERT_EQ(contents.records.size(), 2u);
+  for (size_t i = 0; i < contents.records.size(); ++i) {
+    EXPECT_EQ(contents.records[i].key, written[i].key);
+    EXPECT_EQ(contents.records[i].summary, payloads[i]);
+    EXPECT_EQ(contents.records[i].textFacts, written[i].textFacts);
     ModuleSummary back;
-    EXPECT_TRUE(decodeRecord(records[i], back));
+    EXPECT_TRUE(decodeRecord(contents.records[i], back));
+  }
+  ASSERT_EQ(contents.files.size(), 2u);
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(contents.files[i].path, files[i].path);
+    EXPECT_TRUE(contents.files[i].stamp == files[i].stamp) << i;
+    EXPECT_EQ(contents.files[i].key, files[i].key);
   }
 }
 
 TEST(SummaryCacheFormat, DamagedForeignAndOtherFilesAreRefusedWithTheirReason) {
-  const std::string file =
-      cacheFileBytes("stamp 1", recordsOf({encodeSummary(analysedWithWarnings(kFullModule))}));
+  const std::string file = fileOf({encodeSummary(analysedWithWarnings(kFullModule))});
   std::string otherFormat = file;
   otherFormat[8] = 99;
+  // The file table follows the header: a byte of a path changed fails its checksum.
+  std::string otherTable = file;
+  otherTable[file.find("Склад") + 1] ^= 1;
   const struct {
     std::string bytes;
     std::string stamp;
@@ -126,13 +160,15 @@ TEST(SummaryCacheFormat, DamagedForeignAndOtherFilesAreRefusedWithTheirReason) {
       {file, "stamp 2", "an index cache of another analyzer or other settings"},
       {file.substr(0, 20), "stamp 1", "a damaged index cache"},
       {file + "x", "stamp 1", "a damaged index cache"},
+      {otherTable, "stamp 1", "a damaged index cache"},
   };
   for (const auto& c : cases) {
-    std::vector<CacheRecord> records;
+    CacheContents contents;
     std::string reason;
-    EXPECT_FALSE(readCacheFile(c.bytes, c.stamp, records, reason)) << c.reason;
+    EXPECT_FALSE(readCacheFile(c.bytes, c.stamp, contents, reason)) << c.reason;
     EXPECT_EQ(reason, c.reason);
-    EXPECT_TRUE(records.empty());
+    EXPECT_TRUE(contents.records.empty());
+    EXPECT_TRUE(contents.files.empty());
   }
 }
 
@@ -140,18 +176,19 @@ TEST(SummaryCacheFormat, DamagedForeignAndOtherFilesAreRefusedWithTheirReason) {
 // holding that byte fails its checksum.
 TEST(SummaryCacheFormat, NoCutOrFlippedFileGivesASummary) {
   const std::string payload = encodeSummary(analysedWithWarnings(kFullModule));
-  const std::string file = cacheFileBytes("stamp 1", recordsOf({payload}));
-  std::vector<CacheRecord> records;
+  const std::string file = fileOf({payload});
+  CacheContents contents;
   std::string reason;
   for (size_t length = 0; length < file.size(); ++length)
-    ASSERT_FALSE(readCacheFile(file.substr(0, length), "stamp 1", records, reason)) << length;
+    ASSERT_FALSE(readCacheFile(file.substr(0, length), "stamp 1", contents, reason)) << length;
   for (size_t at = 0; at < file.size(); ++at) {
     std::string flipped = file;
     flipped[at] = static_cast<char>(flipped[at] ^ 0x10);
     ModuleSummary back;
-    const bool read = readCacheFile(flipped, "stamp 1", records, reason);
-    ASSERT_FALSE(read && records.size() == 1 && records[0].key == bytesDigest(payload) &&
-                 decodeRecord(records[0], back))
+    const bool read = readCacheFile(flipped, "stamp 1", contents, reason);
+    ASSERT_FALSE(read && contents.records.size() == 1 &&
+                 contents.records[0].key == keyOf(payload) &&
+                 decodeRecord(contents.records[0], back))
         << "byte " << at;
   }
 }
@@ -164,9 +201,12 @@ TEST(SummaryCacheFormat, StampsTellSettingsApart) {
   common.commonModules = {u"Склад"};
   AnalysisSettings converted = plain;
   converted.convertBytes = [](std::string&) {};
+  AnalysisSettings placed = plain;
+  placed.textFacts.form = "places 1";
   EXPECT_EQ(analysisStamp(plain), analysisStamp(AnalysisSettings()));
   EXPECT_NE(analysisStamp(plain), analysisStamp(is82));
   EXPECT_NE(analysisStamp(plain), analysisStamp(common));
+  EXPECT_NE(analysisStamp(plain), analysisStamp(placed));
   EXPECT_EQ(analysisStamp(plain).rfind("brenn ", 0), 0u) << analysisStamp(plain);
   EXPECT_EQ(analysisStamp(converted), "");
 }

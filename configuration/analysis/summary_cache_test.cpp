@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -149,6 +152,134 @@ TEST(SummaryCache, ACacheOfOtherSettingsIsNotUsed) {
                                             "other settings, made anew"});
 }
 
+// Module files in `folder`, their times an hour back unless `now`, as the sources of a folder
+// name them: read when their turn comes.
+ModuleSources filesOf(const std::filesystem::path& folder,
+                      const std::vector<ModuleSource>& modules) {
+  ModuleSources sources;
+  for (const auto& [name, text] : modules) {
+    const std::filesystem::path file = folder / std::filesystem::u8path(name);
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file.u8string(), text);
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    SourceModule module;
+    module.path = file.u8string();
+    module.identity = identifyModule(platform::utf8ToUtf16(module.path));
+    if (module.identity.role() == ModuleRole::Common)
+      sources.commonModules.push_back(module.identity.object);
+    sources.modules.push_back(std::move(module));
+  }
+  return sources;
+}
+
+SourceAnalysis analysedFiles(const ModuleSources& sources, SummaryCache* cache) {
+  AnalysisSettings settings;
+  settings.keepWarnings = true;
+  SourceAnalysis analysis;
+  std::string error;
+  EXPECT_TRUE(analyseSources(sources, settings, 2, nullptr, analysis, error, cache)) << error;
+  return analysis;
+}
+
+// A module file whose stamp the cache saw long enough after its last change is not read again;
+// one changed since, or changed just before the cache saw it, is read, and its summary is the
+// one of its bytes now.
+TEST(SummaryCache, FilesAreKnownByTheirStampsUntilTheyMayHaveChanged) {
+  const std::filesystem::path folder = platform::programScratchFolder().path() / "stamped";
+  const auto lastTime = [](const std::string& path) {
+    return std::filesystem::last_write_time(std::filesystem::u8path(path));
+  };
+  const std::string sameSize = "Процедура Провести()\n  Склад.Списать(2);\n";
+  const struct {
+    const char* change;
+    std::function<void(const std::string& path)> make;
+    size_t cached;
+    size_t unread;
+  } cases[] = {
+      {"nothing", [](const std::string&) {}, 3, 3},
+      {"the same bytes written again",
+       [](const std::string& path) { writeFile(path, fileBytes(path)); }, 3, 2},
+      // A new file of the same size put in its place with the old time, as an archive unpacks.
+      {"another file of the same size and time",
+       [&](const std::string& path) {
+         const auto time = lastTime(path);
+         writeFile(path + ".new", sameSize);
+         std::filesystem::last_write_time(std::filesystem::u8path(path + ".new"), time);
+         std::filesystem::rename(std::filesystem::u8path(path + ".new"),
+                                 std::filesystem::u8path(path));
+       },
+       2, 2},
+      {"other bytes of another size", [](const std::string& path) { writeFile(path, "А = 1;\n"); },
+       2, 2},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder);
+    const ModuleSources sources = filesOf(folder, kModules);
+    const std::string path = (folder / "cache.index").u8string();
+    {
+      SummaryCache cold(path);
+      EXPECT_EQ(analysedFiles(sources, &cold).unreadModules, 0u);
+    }
+    c.make(sources.modules[2].path);
+    SummaryCache warm(path);
+    const SourceAnalysis analysis = analysedFiles(sources, &warm);
+    EXPECT_EQ(analysis.cachedModules, c.cached) << c.change;
+    EXPECT_EQ(analysis.unreadModules, c.unread) << c.change;
+    EXPECT_EQ(dumpsOf(analysis), dumpsOf(analysedFiles(sources, nullptr))) << c.change;
+  }
+}
+
+// A file changed just before the cache saw it might change again within the same tick of its
+// clock and keep its time and size: its stamp is never taken for its bytes, and it is read at
+// every start until its change lies far enough back.
+TEST(SummaryCache, AFileChangedJustBeforeTheCacheSawItIsReadAgain) {
+  const std::filesystem::path folder = platform::programScratchFolder().path() / "racy";
+  const ModuleSources sources = filesOf(folder, kModules);
+  const std::string changed = sources.modules[1].path;
+  writeFile(changed, kModules[1].second);
+  const auto time = std::filesystem::last_write_time(std::filesystem::u8path(changed));
+  const std::string path = (folder / "cache.index").u8string();
+  {
+    SummaryCache cold(path);
+    analysedFiles(sources, &cold);
+  }
+  // Other bytes of the same size, and the time put back to the same tick.
+  std::string other = kModules[1].second;
+  other.replace(other.find("Провести"), 16, "Проверка");
+  ASSERT_EQ(other.size(), kModules[1].second.size());
+  writeFile(changed, other);
+  std::filesystem::last_write_time(std::filesystem::u8path(changed), time);
+  SummaryCache warm(path);
+  const SourceAnalysis analysis = analysedFiles(sources, &warm);
+  EXPECT_EQ(analysis.unreadModules, 2u);
+  EXPECT_EQ(analysis.cachedModules, 2u);
+  EXPECT_EQ(dumpsOf(analysis), dumpsOf(analysedFiles(sources, nullptr)));
+}
+
+TEST(SummaryCache, SettledStampsLieSecondsBeforeTheLook) {
+  const int64_t now = nanosecondsNow();
+  constexpr int64_t kSecond = 1'000'000'000;
+  const struct {
+    int64_t modified;
+    bool settled;
+  } cases[] = {
+      {now - 3600 * kSecond, true},
+      {now - 10 * kSecond, true},
+      {now - kSecond, false},
+      {now, false},
+      // A time ahead of the clock (a file from a machine whose clock runs ahead).
+      {now + 3600 * kSecond, false},
+  };
+  for (const auto& c : cases) {
+    platform::FileStamp stamp;
+    stamp.modified = c.modified;
+    // Times put back leave the attributes' time at the moment they were.
+    stamp.changed = now;
+    EXPECT_EQ(settledStamp(stamp, now), c.settled) << (now - c.modified) / kSecond;
+  }
+}
+
 // Two servers on one workspace save in turns while a third reads: every read finds a whole file
 // of one of them, never a mixture. Windows may refuse a save or a read while another process
 // holds the file: the save then leaves the file as it was, and the read fails for that reason,
@@ -158,8 +289,9 @@ TEST(SummaryCache, TwoWritersAtOnceLeaveAWholeFile) {
   const std::string stamp = "stamp";
   const ModuleSummary first = summaryOf(kModules[0].first, kModules[0].second);
   const ModuleSummary second = summaryOf(kModules[1].first, kModules[1].second);
+  const DigestText keys[] = {bytesDigest("one"), bytesDigest("two")};
   std::atomic<bool> writing{true};
-  const auto writer = [&](const ModuleSummary& summary, const char* key) {
+  const auto writer = [&](const ModuleSummary& summary, const DigestText& key) {
     SummaryCache cache(path);
     std::string reason;
     cache.load(stamp, reason);
@@ -167,14 +299,14 @@ TEST(SummaryCache, TwoWritersAtOnceLeaveAWholeFile) {
     for (int round = 0; round < 200; ++round) {
       ModuleSummary changed = summary;
       changed.error = platform::utf8ToUtf16(std::to_string(round));
-      cache.keep(platform::utf8ToUtf16(key), changed);
+      cache.keep(key, changed, "facts " + std::to_string(round));
       std::string error;
-      saved += cache.save({platform::utf8ToUtf16(key)}, error) ? 1 : 0;
+      saved += cache.save({key}, {}, error) ? 1 : 0;
     }
     EXPECT_GT(saved, 0);
   };
-  std::thread one(writer, first, "one");
-  std::thread two(writer, second, "two");
+  std::thread one(writer, first, keys[0]);
+  std::thread two(writer, second, keys[1]);
   std::thread reader([&] {
     while (writing) {
       // Once there, the file stays: a save replaces it and never removes it first.
@@ -186,8 +318,10 @@ TEST(SummaryCache, TwoWritersAtOnceLeaveAWholeFile) {
         continue;
       }
       ModuleSummary summary;
-      const bool found = cache.find(u"one", summary) || cache.find(u"two", summary);
+      std::string_view facts;
+      const bool found = cache.find(keys[0], summary, facts) || cache.find(keys[1], summary, facts);
       ASSERT_TRUE(found || !there);
+      ASSERT_EQ(facts.substr(0, 6), found ? "facts " : "");
     }
   });
   one.join();

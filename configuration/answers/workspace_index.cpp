@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "configuration/answers/cross_reference_update.h"
+#include "configuration/answers/module_places_format.h"
 #include "platform/letters.h"
 
 namespace brenn::configuration {
@@ -77,14 +78,23 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
     return false;
   index.places.assign(sources.modules.size(), {});
   AnalysisSettings placing = settings;
-  placing.readText = [&index](size_t module, std::string_view bytes, const ModuleSummary& summary) {
+  placing.textFacts.form = std::string(kPlacesForm);
+  placing.textFacts.fromText = [&index](size_t module, std::string_view bytes,
+                                        const ModuleSummary& summary, std::string* kept) {
     index.places[module] = placesOf(bytes, summary);
+    if (kept)
+      *kept = encodePlaces(index.places[module]);
+  };
+  placing.textFacts.fromKept = [&index](size_t module, std::string_view kept,
+                                        const ModuleSummary&) {
+    return decodePlaces(kept, index.places[module]);
   };
   SourceAnalysis analysis;
   if (!analyseSources(sources, placing, jobs, done, analysis, error, cache))
     return false;
   index.modules = std::move(analysis.modules);
   index.cachedModules = analysis.cachedModules;
+  index.unreadModules = analysis.unreadModules;
   index.warnings = sources.warnings;
   index.warnings.insert(index.warnings.end(), analysis.warnings.begin(), analysis.warnings.end());
   index.analysis = settings;

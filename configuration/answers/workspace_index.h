@@ -29,8 +29,10 @@ struct WorkspaceIndex {
   std::vector<std::pair<Text, DefinitionRef>> symbolNames;
   /// The module of each file, by its path as the sources give it.
   std::unordered_map<std::string, int32_t> moduleOfFile;
-  /// How many summaries the index cache gave, and the sources' and the cache's warnings.
+  /// How many summaries the index cache gave, of those how many of files it did not read, and
+  /// the sources' and the cache's warnings.
   size_t cachedModules = 0;
+  size_t unreadModules = 0;
   std::vector<std::string> warnings;
   /// The settings every module was analysed with, the workspace's common modules registered.
   AnalysisSettings analysis;

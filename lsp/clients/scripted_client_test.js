@@ -206,10 +206,14 @@ async function cacheRestarts() {
   const cache = path.join(work, 'cache-folder');
   fs.rmSync(root, {recursive: true, force: true});
   fs.rmSync(cache, {recursive: true, force: true});
-  write(root, 'CommonModules/Склад/Ext/Module.brn',
-        'Функция Списать(Товар) Экспорт\r\nКонецФункции\r\n');
+  const store = write(root, 'CommonModules/Склад/Ext/Module.brn',
+                      'Функция Списать(Товар) Экспорт\r\nКонецФункции\r\n');
   const order = write(root, 'Documents/Заказ/Ext/ObjectModule.brn',
                       'Процедура Провести()\r\n\tСклад.Списать(1);\r\nКонецПроцедуры\r\n');
+  // Files changed an hour ago: the cache takes their stamps for their bytes and reads them not.
+  const anHourAgo = new Date(Date.now() - 3600 * 1000);
+  for (const file of [store, order])
+    fs.utimesSync(file, anHourAgo, anHourAgo);
   const run = async () => {
     const client = start(root, [`--cache=${cache}`]);
     await client.initialize();
@@ -226,7 +230,7 @@ async function cacheRestarts() {
   assert.match(files[0], /^cached-[0-9a-f]{12}\.index$/);
   const warm = await run();
   assert.strictEqual(warm.definition, cold.definition);
-  assert.match(warm.log, /: 2 of 2 modules read back/);
+  assert.match(warm.log, /: 2 of 2 modules read back, 2 of their files unread/);
   const file = path.join(cache, files[0]);
   fs.truncateSync(file, fs.statSync(file).size - 5);
   const damaged = await run();
