@@ -1,6 +1,7 @@
 // Files opened by a UTF-16 path, and the C runtime's description of an error number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -15,6 +16,29 @@ FILE* openFile(TextView path, const char* mode);
 /// pipe, a device). Some files tell a size that is not theirs, as those of /proc tell 0, so it
 /// is only where a reading starts.
 int64_t sizeHint(FILE* file);
+
+/// A file open for reading through the system's own calls, not the C runtime's streams: on
+/// Windows the runtime holds one lock of the whole process over each open, system call included,
+/// so threads that read files side by side would open them one at a time.
+class FileForReading {
+ public:
+  FileForReading() = default;
+  FileForReading(const FileForReading&) = delete;
+  FileForReading& operator=(const FileForReading&) = delete;
+  ~FileForReading();
+
+  /// Opens `path`; false with errno set.
+  bool open(TextView path);
+  /// As sizeHint tells it for a stream.
+  int64_t sizeHint() const;
+  /// Reads at most `count` bytes into `into`: how many it read, 0 at the end, or -1 with errno
+  /// set.
+  int64_t read(char* into, size_t count);
+
+ private:
+  // The file descriptor, or on Windows the handle; -1 when none is open.
+  intptr_t handle_ = -1;
+};
 
 /// What one look at a path tells: whether it names a folder, and the size of the regular file
 /// it names (-1 for anything else, and where it names nothing).

@@ -1,10 +1,10 @@
 // The buffer doubles from the size told, so a file that tells its size is read in one call and
-// one that does not costs amortised constant work per byte.
+// one that does not costs amortised constant work per byte. Files named by a path are read
+// through the system's own calls (FileForReading), the standard input through its stream.
 #include "platform/file_contents.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <new>
 
 #include "platform/file.h"
@@ -15,13 +15,27 @@ namespace {
 enum class ReadOutcome {
   kRead,         // `bytes` holds the file to its end.
   kTooLong,      // `bytes` holds limit + 1 bytes: the file goes on past the limit.
-  kReadFailed,   // the runtime failed a read; errno tells why.
+  kReadFailed,   // a read failed; errno tells why.
   kOutOfMemory,  // `asked` bytes could not be had.
+};
+
+// Reads a stream of the C runtime (the standard input) as FileForReading reads a file.
+struct StreamReading {
+  FILE* stream;
+  int64_t sizeHint() const { return platform::sizeHint(stream); }
+  int64_t read(char* into, size_t count) {
+    // A terminal would wait for another end of input.
+    if (std::feof(stream))
+      return 0;
+    const size_t got = std::fread(into, 1, count, stream);
+    return got == 0 && std::ferror(stream) ? -1 : static_cast<int64_t>(got);
+  }
 };
 
 // Reads `file` to its end into `bytes`, starting with room for `sizeHint` (-1 when unknown) and
 // doubling; one byte more than told shows the end.
-ReadOutcome readToEnd(FILE* file, int64_t sizeHint, int64_t limit, std::string& bytes,
+template <class File>
+ReadOutcome readToEnd(File& file, int64_t sizeHint, int64_t limit, std::string& bytes,
                       int64_t& asked) {
   size_t filled = 0;
   asked = std::min(std::max<int64_t>(sizeHint + 1, 4096), limit + 1);
@@ -34,7 +48,12 @@ ReadOutcome readToEnd(FILE* file, int64_t sizeHint, int64_t limit, std::string& 
     } catch (const std::bad_alloc&) {
       return ReadOutcome::kOutOfMemory;
     }
-    filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, file);
+    // A pipe hands over what it holds at a time: the room is filled or the end reached.
+    for (int64_t got = 1; got > 0 && filled < bytes.size(); filled += static_cast<size_t>(got)) {
+      got = file.read(bytes.data() + filled, bytes.size() - filled);
+      if (got < 0)
+        return ReadOutcome::kReadFailed;
+    }
     if (filled < bytes.size())
       break;
     if (asked > limit)
@@ -42,7 +61,7 @@ ReadOutcome readToEnd(FILE* file, int64_t sizeHint, int64_t limit, std::string& 
     asked = std::min(2 * asked, limit + 1);
   }
   bytes.resize(filled);
-  return std::ferror(file) ? ReadOutcome::kReadFailed : ReadOutcome::kRead;
+  return ReadOutcome::kRead;
 }
 
 // Gives the memory of a failed reading back at once: a file cut at the limit held 2 GiB.
@@ -55,28 +74,14 @@ bool failRead(ErrorText& error, std::string& bytes) {
   return false;
 }
 
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
-bool readFileContents(TextView path, std::string& bytes, ErrorText& error, int64_t limit) {
-  const std::unique_ptr<FILE, FileCloser> file(openFile(path, "rb"));
-  if (!file)
-    return failRead(error, bytes);
-  // The file is read whole into storage of its own: the runtime's buffer would only add a look
-  // at the file and a read of a block at a time, each a system call.
-  std::setvbuf(file.get(), nullptr, _IONBF, 0);
-  return readOpenFileContents(file.get(), bytes, error, limit);
-}
-
-bool readOpenFileContents(FILE* file, std::string& bytes, ErrorText& error, int64_t limit) {
-  const int64_t size = sizeHint(file);
+template <class File>
+bool readWhole(File& file, std::string& bytes, ErrorText& error, int64_t limit) {
+  const int64_t size = file.sizeHint();
   // Some systems open a folder as a file of enormous size; reading it tells the real reason.
   if (size > limit) {
     release(bytes);
-    if (std::fgetc(file) == EOF && std::ferror(file))
+    char probe;
+    if (file.read(&probe, 1) < 0)
       return failRead(error, bytes);
     return failAllocation(error, size);
   }
@@ -92,6 +97,21 @@ bool readOpenFileContents(FILE* file, std::string& bytes, ErrorText& error, int6
   }
   release(bytes);
   return failAllocation(error, asked);
+}
+
+}  // namespace
+
+bool readFileContents(TextView path, std::string& bytes, ErrorText& error, int64_t limit) {
+  // One open, one look at the size from the open file, reads into storage of its own, one close.
+  FileForReading file;
+  if (!file.open(path))
+    return failRead(error, bytes);
+  return readWhole(file, bytes, error, limit);
+}
+
+bool readOpenFileContents(FILE* file, std::string& bytes, ErrorText& error, int64_t limit) {
+  StreamReading stream{file};
+  return readWhole(stream, bytes, error, limit);
 }
 
 }  // namespace platform

@@ -1,7 +1,11 @@
 // Paths are handed to the file system as the bytes they were decoded from (UTF-8 where valid).
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/file.h"
@@ -22,6 +26,35 @@ int64_t sizeHint(FILE* file) {
   if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
     return -1;
   return status.st_size;
+}
+
+FileForReading::~FileForReading() {
+  if (handle_ != -1)
+    close(static_cast<int>(handle_));
+}
+
+bool FileForReading::open(TextView path) {
+  if (path.find(u'\0') != TextView::npos) {
+    errno = EINVAL;
+    return false;
+  }
+  handle_ = ::open(pathToBytes(path).c_str(), O_RDONLY | O_CLOEXEC);
+  return handle_ != -1;
+}
+
+int64_t FileForReading::sizeHint() const {
+  struct stat status;
+  if (fstat(static_cast<int>(handle_), &status) != 0 || !S_ISREG(status.st_mode))
+    return -1;
+  return status.st_size;
+}
+
+int64_t FileForReading::read(char* into, size_t count) {
+  for (;;) {
+    const ssize_t got = ::read(static_cast<int>(handle_), into, std::min<size_t>(count, SSIZE_MAX));
+    if (got >= 0 || errno != EINTR)
+      return got;
+  }
 }
 
 PathKind pathKind(TextView path) {

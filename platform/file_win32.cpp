@@ -7,8 +7,10 @@
 #include <wchar.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/error_number_win32.h"
 #include "platform/file.h"
 #include "platform/wide_text.h"
 
@@ -23,6 +25,56 @@ FILE* openFile(TextView path, const char* mode) {
   const std::wstring widePath = toWide(path);
   const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
   return _wfopen(widePath.c_str(), wideMode.c_str());
+}
+
+namespace {
+
+HANDLE handleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+FileForReading::~FileForReading() {
+  if (handle_ != -1)
+    CloseHandle(handleOf(handle_));
+}
+
+bool FileForReading::open(TextView path) {
+  if (path.find(u'\0') != TextView::npos) {
+    errno = EINVAL;
+    return false;
+  }
+  // Shared as the C runtime shares the files it opens for reading.
+  const HANDLE file =
+      CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = errorNumberOf(GetLastError());
+    return false;
+  }
+  handle_ = reinterpret_cast<intptr_t>(file);
+  return true;
+}
+
+int64_t FileForReading::sizeHint() const {
+  LARGE_INTEGER size;
+  if (GetFileType(handleOf(handle_)) != FILE_TYPE_DISK ||
+      GetFileSizeEx(handleOf(handle_), &size) == 0)
+    return -1;
+  return size.QuadPart;
+}
+
+int64_t FileForReading::read(char* into, size_t count) {
+  constexpr size_t kMostPerCall = 1u << 30;
+  DWORD got = 0;
+  if (ReadFile(handleOf(handle_), into, static_cast<DWORD>(std::min(count, kMostPerCall)), &got,
+               nullptr) != 0)
+    return got;
+  const DWORD failure = GetLastError();
+  // The writer of a pipe has closed it: its end.
+  if (failure == ERROR_BROKEN_PIPE || failure == ERROR_HANDLE_EOF)
+    return 0;
+  errno = errorNumberOf(failure);
+  return -1;
 }
 
 int64_t sizeHint(FILE* file) {
