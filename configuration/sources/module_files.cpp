@@ -1,11 +1,13 @@
-// Module files: the folder walk over std::filesystem, with error codes instead of exceptions.
+// Module files: the files platform::findFiles finds under a folder, kept where they are modules.
 #include "configuration/sources/module_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <system_error>
 
+#include "platform/file.h"
 #include "platform/file_system_path.h"
+#include "platform/folder_walk.h"
 
 namespace brenn::configuration {
 namespace {
@@ -40,27 +42,19 @@ ModuleFile moduleFileAt(const std::string& path, int64_t size) {
 }
 
 bool findModuleFiles(const std::string& folder, const std::vector<std::string>& extensions,
-                     FolderWalk& walk, platform::ErrorText& error) {
-  std::error_code failure;
-  const fs::path root = platform::fileSystemPath(platform::pathFromBytes(folder));
-  fs::recursive_directory_iterator entries(root, failure);
+                     unsigned threads, FolderWalk& walk, platform::ErrorText& error) {
+  std::vector<Text> paths;
+  if (!platform::findFiles(platform::pathFromBytes(folder), threads, paths))
+    return error.fail(u"%s: %s", platform::utf8ToUtf16(folder), platform::errorDescription(errno));
   FolderWalk found;
-  for (; !failure && entries != fs::recursive_directory_iterator(); entries.increment(failure)) {
-    const fs::directory_entry& entry = *entries;
-    std::error_code ignored;
-    if (entry.is_symlink(ignored) || !entry.is_regular_file(ignored))
-      continue;
-    ModuleFile file = moduleFileAt(joinPath(
-        folder, platform::pathToBytes(platform::pathText(entry.path().lexically_relative(root)))));
-    const bool taken = hasExtension(entry.path(), extensions);
+  for (const Text& path : paths) {
+    ModuleFile file = moduleFileAt(joinPath(folder, platform::pathToBytes(path)));
+    const bool taken = hasExtension(platform::fileSystemPath(path), extensions);
     if (file.identity.kind || taken)
       found.files.push_back(std::move(file));
     else if (isModuleFileName(platform::utf8ToUtf16(file.path)))
       found.unrecognised.push_back(std::move(file.path));
   }
-  if (failure)
-    return error.fail(u"%s: %s", platform::utf8ToUtf16(folder),
-                      platform::utf8ToUtf16(failure.message()));
   std::sort(found.files.begin(), found.files.end(),
             [](const ModuleFile& a, const ModuleFile& b) { return a.path < b.path; });
   std::sort(found.unrecognised.begin(), found.unrecognised.end());

@@ -40,10 +40,10 @@ struct FolderWalk {
 /// Appends the module files under `folder` (UTF-8) to `walk`, walked recursively without following
 /// symbolic links: the modules the exported-to-files layout places whatever their extension, the
 /// *.txt files and those with one of `extensions` ("src" or ".src"), their paths joined to the
-/// folder by joinPath. False with the message when the folder
-/// cannot be walked.
+/// folder by joinPath; up to `threads` folders are listed at once. False with the message when
+/// the folder cannot be walked.
 bool findModuleFiles(const std::string& folder, const std::vector<std::string>& extensions,
-                     FolderWalk& walk, platform::ErrorText& error);
+                     unsigned threads, FolderWalk& walk, platform::ErrorText& error);
 
 /// "3 files not recognised as modules: A, B, C", the first few named; empty for none.
 std::string unrecognisedNote(const std::vector<std::string>& unrecognised);

@@ -38,7 +38,7 @@ TEST(ModuleFiles, WalksFoldersForModulesInSortedOrder) {
                                   std::filesystem::u8path(root + "/link.txt"), ignored);
   FolderWalk walk;
   platform::ErrorText error;
-  ASSERT_TRUE(findModuleFiles(root, {"dat"}, walk, error));
+  ASSERT_TRUE(findModuleFiles(root, {"dat"}, 1, walk, error));
   std::string found;
   for (const ModuleFile& file : walk.files)
     found += file.path.substr(root.size() + 1) + " " + platform::utf16ToUtf8(file.identity.name()) +
