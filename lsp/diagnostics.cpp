@@ -2,7 +2,6 @@
 // check finds in the calls as the cross-reference resolved them, under its rules and marks.
 #include "lsp/diagnostics.h"
 
-#include <charconv>
 #include <limits>
 #include <map>
 #include <string>
@@ -66,12 +65,6 @@ void addWarnings(const WorkspaceIndex& index, int32_t module, PositionEncoding e
 
 using CallProblems = std::vector<brenn::configuration::CallProblem>;
 
-void appendNumber(std::string& out, int32_t number) {
-  char digits[12];
-  const auto written = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, written.ptr);
-}
-
 // Appends the Diagnostic values of call `call` of `module`, each after a comma, and where they end
 // to `ends` if there are any; `problems` is scratch.
 void appendCall(const WorkspaceIndex& index, int32_t module, int32_t call,
@@ -92,9 +85,9 @@ void appendCall(const WorkspaceIndex& index, int32_t module, int32_t call,
     // The keys of `diagnostic`, and "code", in the order Json gives them.
     out += R"(,{"code":")";
     out += rule.id;
-    out += R"(","message":)";
-    appendJsonString(out, utf8(problem.message));
-    out += R"(,"range":{"end":{"character":)";
+    out += R"(","message":")";
+    appendEscaped(out, problem.message);
+    out += R"(","range":{"end":{"character":)";
     appendNumber(out, span.end.column(encoding));
     out += R"(,"line":)";
     appendNumber(out, span.end.line);

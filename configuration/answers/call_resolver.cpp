@@ -50,20 +50,19 @@ CallResolver::CallResolver(const std::vector<ModuleSummary>& modules) {
 
 ResolvedCall CallResolver::resolve(const std::vector<ModuleSummary>& modules, int32_t module,
                                    int32_t call) const {
-  const CallSummary& summary = modules[module].calls[call];
-  const CallLookup lookup = lookupOf(modules, module, summary);
-  ResolvedCall resolved{module, call, CallOutcome::Outside, {}};
-  if (summary.type == kOwnCall)
-    reach(modules, lookup, false, resolved);
-  else if (summary.type == kCommonModuleCall)
-    resolveCommon(modules, modules[module], summary, lookup, resolved);
-  else if (summary.type == kCallByModuleNameType)
-    resolveInModule(modules, lookup, resolved);
-  // Any other method of a manager is the platform's own.
-  else if (summary.type == kManagerCall && lookup.module >= 0 &&
-           definition(modules, lookup.module, lookup.procedure) >= 0)
-    reach(modules, lookup, true, resolved);
-  return resolved;
+  ResolvedCall hidden{module, call, CallOutcome::Outside, {}};
+  const ModuleSummary& caller = modules[module];
+  if (caller.calls[call].type == kCommonModuleCall &&
+      hiddenByCaller(caller, caller.calls[call], hidden))
+    return hidden;
+  return resolveLookup(modules, module, call);
+}
+
+ResolvedCall CallResolver::resolveAgain(const std::vector<ModuleSummary>& modules, int32_t module,
+                                        int32_t call, const ResolvedCall& before) const {
+  if (before.outcome == CallOutcome::ProbablyVariable || before.outcome == CallOutcome::Attribute)
+    return before;
+  return resolveLookup(modules, module, call);
 }
 
 // Own calls in the module itself; Module.Procedure in the common module of that name;
@@ -111,22 +110,48 @@ int32_t CallResolver::definition(const std::vector<ModuleSummary>& modules, int3
 }
 
 // Module.Procedure: a variable of the module's name hides the module, and so does a described
-// attribute or tabular section; in a form or object module one that is not described may.
-void CallResolver::resolveCommon(const std::vector<ModuleSummary>& modules,
-                                 const ModuleSummary& caller, const CallSummary& call,
-                                 const CallLookup& lookup, ResolvedCall& resolved) const {
+// attribute or tabular section.
+bool CallResolver::hiddenByCaller(const ModuleSummary& caller, const CallSummary& call,
+                                  ResolvedCall& resolved) {
   const TextView moduleName = TextView(call.name).substr(0, call.name.find(u'.'));
   if (call.definition >= 0 && call.definition < static_cast<int32_t>(caller.definitions.size())) {
     const DefinitionSummary& enclosing = caller.definitions[call.definition];
     if (namedIn(enclosing.parameters, moduleName) || namedIn(enclosing.locals, moduleName)) {
       resolved.outcome = CallOutcome::ProbablyVariable;
-      return;
+      return true;
     }
   }
   if (namedIn(caller.describedNames, moduleName)) {
     resolved.outcome = CallOutcome::Attribute;
-    return;
+    return true;
   }
+  return false;
+}
+
+// A call its own module does not hide, resolved through its lookup.
+ResolvedCall CallResolver::resolveLookup(const std::vector<ModuleSummary>& modules, int32_t module,
+                                         int32_t call) const {
+  const CallSummary& summary = modules[module].calls[call];
+  const CallLookup lookup = lookupOf(modules, module, summary);
+  ResolvedCall resolved{module, call, CallOutcome::Outside, {}};
+  if (summary.type == kOwnCall)
+    reach(modules, lookup, false, resolved);
+  else if (summary.type == kCommonModuleCall)
+    resolveCommon(modules, modules[module], lookup, resolved);
+  else if (summary.type == kCallByModuleNameType)
+    resolveInModule(modules, lookup, resolved);
+  // Any other method of a manager is the platform's own.
+  else if (summary.type == kManagerCall && lookup.module >= 0 &&
+           definition(modules, lookup.module, lookup.procedure) >= 0)
+    reach(modules, lookup, true, resolved);
+  return resolved;
+}
+
+// Module.Procedure that its module does not hide: in a form or object module, one that reaches
+// no exported procedure may be an attribute that is not described.
+void CallResolver::resolveCommon(const std::vector<ModuleSummary>& modules,
+                                 const ModuleSummary& caller, const CallLookup& lookup,
+                                 ResolvedCall& resolved) const {
   resolveInModule(modules, lookup, resolved);
   // A module that could not be analysed is the truer reason than a possible attribute.
   if (resolved.outcome != CallOutcome::Resolved && resolved.outcome != CallOutcome::NotAnalysed &&

@@ -29,6 +29,11 @@ class CallResolver {
   /// What call `call` of `module` reaches.
   ResolvedCall resolve(const std::vector<ModuleSummary>& modules, int32_t module,
                        int32_t call) const;
+  /// What call `call` of `module` reaches now that the module it looks into has other
+  /// definitions, `before` what it reached then: a call its own module hides (by a variable or an
+  /// attribute of the module's name) stays hidden, and the calling module is not read again.
+  ResolvedCall resolveAgain(const std::vector<ModuleSummary>& modules, int32_t module, int32_t call,
+                            const ResolvedCall& before) const;
   /// Where `call`, one of the calls `module` has (or had), looks its procedure up.
   CallLookup lookupOf(const std::vector<ModuleSummary>& modules, int32_t module,
                       const CallSummary& call) const;
@@ -48,9 +53,12 @@ class CallResolver {
 
   static int32_t find(const std::vector<ModuleSummary>& modules, const ModulesByName& byName,
                       TextView name);
+  static bool hiddenByCaller(const ModuleSummary& caller, const CallSummary& call,
+                             ResolvedCall& resolved);
+  ResolvedCall resolveLookup(const std::vector<ModuleSummary>& modules, int32_t module,
+                             int32_t call) const;
   void resolveCommon(const std::vector<ModuleSummary>& modules, const ModuleSummary& caller,
-                     const CallSummary& call, const CallLookup& lookup,
-                     ResolvedCall& resolved) const;
+                     const CallLookup& lookup, ResolvedCall& resolved) const;
   void resolveInModule(const std::vector<ModuleSummary>& modules, const CallLookup& lookup,
                        ResolvedCall& resolved) const;
   void reach(const std::vector<ModuleSummary>& modules, const CallLookup& lookup, bool needsExport,

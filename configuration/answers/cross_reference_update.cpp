@@ -154,8 +154,8 @@ std::vector<CallRef> updateCrossReference(const std::vector<ModuleSummary>& modu
   }
   for (const CallRef& call : again) {
     const int32_t at = firstCall[call.module] + call.call;
-    const ResolvedCall now = resolver.resolve(modules, call.module, call.call);
     ResolvedCall& old = xref.calls[at];
+    const ResolvedCall now = resolver.resolveAgain(modules, call.module, call.call, old);
     if (sameResolution(old, now))
       continue;
     const int32_t type = modules[call.module].calls[call.call].type;
