@@ -3,41 +3,16 @@
 #include "configuration/analysis/cache_payload.h"
 
 namespace brenn::configuration {
-namespace {
-
-/// Where the two digits of each of the 16 bytes stand in the 8-4-4-4-12 form.
-constexpr std::array<uint8_t, 16> kDigitPlaces = {0,  2,  4,  6,  9,  11, 14, 16,
-                                                  19, 21, 24, 26, 28, 30, 32, 34};
-constexpr char16_t kHexDigits[] = u"0123456789abcdef";
-
-int hexValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9')
-    return unit - u'0';
-  return unit >= u'a' && unit <= u'f' ? unit - u'a' + 10 : -1;
-}
-
-}  // namespace
-
 DigestText digestText(const uint8_t* value) {
-  DigestText digest(36, u'-');
-  for (size_t i = 0; i < 16; ++i) {
-    digest[kDigitPlaces[i]] = kHexDigits[value[i] >> 4];
-    digest[kDigitPlaces[i] + 1] = kHexDigits[value[i] & 15];
-  }
-  return digest;
+  DigestBytes bytes;
+  std::memcpy(bytes.data(), value, bytes.size());
+  return PackedDigest(PackedDigest::Form::Md5, bytes).text();
 }
 
 bool digestBytes(const DigestText& digest, DigestBytes& value) {
-  if (digest.size() != 36)
-    return false;
-  for (size_t i = 0; i < 16; ++i) {
-    const int high = hexValue(digest[kDigitPlaces[i]]);
-    const int low = hexValue(digest[kDigitPlaces[i] + 1]);
-    if (high < 0 || low < 0)
-      return false;
-    value[i] = static_cast<uint8_t>(high << 4 | low);
-  }
-  return digestText(value.data()) == digest;
+  const PackedDigest packed(digest);
+  value = packed.bytes();
+  return packed.form() == PackedDigest::Form::Md5;
 }
 
 void PayloadWriter::number(uint32_t value) {
@@ -58,16 +33,10 @@ void PayloadWriter::text(TextView text) {
   }
 }
 
-void PayloadWriter::digest(const DigestText& digest) {
-  DigestBytes value;
-  if (digestBytes(digest, value)) {
-    out_.push_back(16);
-    out_.append(reinterpret_cast<const char*>(value.data()), value.size());
-    return;
-  }
-  out_.push_back(static_cast<char>(digest.size()));
-  for (char16_t unit : digest)
-    out_.push_back(static_cast<char>(unit));
+void PayloadWriter::digest(const PackedDigest& digest) {
+  out_.push_back(static_cast<char>(digest.form()));
+  if (!digest.empty())
+    out_.append(reinterpret_cast<const char*>(digest.bytes().data()), digest.bytes().size());
 }
 
 uint64_t PayloadReader::longNumber() {
@@ -89,26 +58,20 @@ Text PayloadReader::text() {
   return text;
 }
 
-DigestText PayloadReader::digest() {
+PackedDigest PayloadReader::digest() {
   if (!take(1))
     return {};
-  const auto length = static_cast<uint8_t>(bytes_[next_ - 1]);
-  if (length > 36 || !take(length)) {
+  const auto form = static_cast<PackedDigest::Form>(bytes_[next_ - 1]);
+  if (form == PackedDigest::Form::Empty)
+    return {};
+  DigestBytes value;
+  if ((form != PackedDigest::Form::Md5 && form != PackedDigest::Form::OtherText) ||
+      !take(value.size())) {
     ok_ = false;
     return {};
   }
-  const auto* const from = reinterpret_cast<const uint8_t*>(bytes_.data() + next_ - length);
-  if (length == 16)
-    return digestText(from);
-  DigestText digest(length, u'\0');
-  for (size_t i = 0; i < length; ++i) {
-    if (from[i] >= 0x80) {
-      ok_ = false;
-      return {};
-    }
-    digest[i] = from[i];
-  }
-  return digest;
+  std::memcpy(value.data(), bytes_.data() + next_ - value.size(), value.size());
+  return {form, value};
 }
 
 std::string_view PayloadReader::bytes(size_t count) {

@@ -1,6 +1,6 @@
 // The bytes an index cache is made of: little-endian integers, texts as a unit count and UTF-16
-// units, digests as their 16 bytes, written into one string and read back with every length and
-// count held against the bytes left before it is used.
+// units, digests as their form and 16 bytes, written into one string and read back with every
+// length and count held against the bytes left before it is used.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "analyzer/digest.h"
+#include "configuration/analysis/packed_digest.h"
 #include "platform/text.h"
 
 namespace brenn::configuration {
@@ -42,9 +43,8 @@ class PayloadWriter {
   void longNumber(uint64_t value);
   void flag(bool value) { out_.push_back(value ? 1 : 0); }
   void text(TextView text);
-  /// A digest in the 8-4-4-4-12 form as its 16 bytes after the length 16; any other text (empty,
-  /// or not a digest) as its length and ASCII characters.
-  void digest(const DigestText& digest);
+  /// A digest as its form (a byte), then its 16 bytes unless it is empty.
+  void digest(const PackedDigest& digest);
   void bytes(std::string_view bytes) { out_.append(bytes); }
 
   std::string& out() { return out_; }
@@ -87,7 +87,7 @@ class PayloadReader {
     return value == 1;
   }
   Text text();
-  DigestText digest();
+  PackedDigest digest();
   std::string_view bytes(size_t count);
   /// A count of elements that take at least `leastBytes` each: never more than the bytes left
   /// hold.

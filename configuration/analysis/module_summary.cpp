@@ -8,7 +8,8 @@ namespace {
 
 BlockSummary blockSummary(const BlockInfo& block, const DigestText& bodyMD5,
                           const SplitDigests& split) {
-  return {block.exists, block.firstLine, block.digest, bodyMD5, split};
+  return {block.exists, block.firstLine, PackedDigest(block.digest), PackedDigest(bodyMD5),
+          PackedSplit(split)};
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
   summary.error = Text(error);
   if (!model)
     return summary;
-  summary.moduleMD5 = model->moduleDigest;
-  summary.bodyMD5 = facts.bodyMD5;
+  summary.moduleMD5 = PackedDigest(model->moduleDigest);
+  summary.bodyMD5 = PackedDigest(facts.bodyMD5);
   // A workspace keeps every module's summary at once: each list is taken at its size, without
   // the spare room of growing one entry at a time.
   summary.definitions.reserve(model->functions.size());
@@ -44,7 +45,7 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     definition.isExport = function.isExport;
     definition.line = function.lineStart;
     definition.lineFinish = function.lineFinish;
-    definition.md5 = function.md5;
+    definition.md5 = PackedDigest(function.md5);
     definition.parameters.reserve(function.parameters.size());
     definition.parameterForms.reserve(function.parameters.size());
     for (const ParameterInfo& parameter : function.parameters) {
@@ -52,8 +53,8 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
       definition.parameterForms.push_back({parameter.defaultValue, parameter.byValue});
     }
     if (i < facts.definitions.size()) {
-      definition.bodyMD5 = facts.definitions[i].bodyMD5;
-      definition.split = facts.definitions[i].split;
+      definition.bodyMD5 = PackedDigest(facts.definitions[i].bodyMD5);
+      definition.split = PackedSplit(facts.definitions[i].split);
       const LocalNames locals = facts.localsOf(facts.definitions[i]);
       definition.locals.assign(locals.begin(), locals.end());
     }
@@ -77,8 +78,8 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
   }
   summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5, facts.startSplit);
   summary.endBlock = blockSummary(model->endBlock, facts.endBodyMD5, facts.endSplit);
-  summary.headerCommentMD5 = facts.headerCommentMD5;
-  summary.betweenSplit = facts.betweenSplit;
+  summary.headerCommentMD5 = PackedDigest(facts.headerCommentMD5);
+  summary.betweenSplit = PackedSplit(facts.betweenSplit);
   if (facts.text)
     summary.ignores = ignoreMarksIn(*facts.text);
   if (keepText)

@@ -11,6 +11,7 @@
 #include "analyzer/digest.h"
 #include "analyzer/module_facts.h"
 #include "configuration/analysis/ignore_marks.h"
+#include "configuration/analysis/packed_digest.h"
 #include "configuration/sources/module_identity.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
@@ -34,17 +35,17 @@ struct DefinitionSummary {
   bool isExport = false;
   int32_t line = 0;
   int32_t lineFinish = 0;
-  DigestText md5;
+  PackedDigest md5;
   /// The digest of the definition's lexems without its name and without the white space and
   /// line ends between them: equal for a renamed copy and for a re-indented one.
-  DigestText bodyMD5;
+  PackedDigest bodyMD5;
   std::vector<Text> parameters;
   /// One per parameter, in the order of `parameters`.
   std::vector<ParameterForm> parameterForms;
   /// The names the definition declares with Перем or assigns as variables.
   std::vector<Text> locals;
   /// Empty on both sides when saved lines older than the split digests are read back.
-  SplitDigests split;
+  PackedSplit split;
 };
 
 /// The type of a call of a common module reached by name, beyond the host's types 0 to 5: the
@@ -75,10 +76,10 @@ CallSummary callByModuleName(TextView module, TextView procedure, TextView varia
 struct BlockSummary {
   bool exists = false;
   int32_t line = 0;
-  DigestText md5;
+  PackedDigest md5;
   /// As DefinitionSummary::bodyMD5, over the whole block.
-  DigestText bodyMD5;
-  SplitDigests split;
+  PackedDigest bodyMD5;
+  PackedSplit split;
 };
 
 /// A warning of the analyzer, where it was found.
@@ -98,9 +99,9 @@ struct ModuleSummary {
   Text error;
   /// Where the analyzer stopped; line 0 when the place is unknown (a file that could not be read).
   platform::TextPosition errorPosition;
-  DigestText moduleMD5;
+  PackedDigest moduleMD5;
   /// As DefinitionSummary::bodyMD5, over the whole module.
-  DigestText bodyMD5;
+  PackedDigest bodyMD5;
   std::vector<DefinitionSummary> definitions;
   std::vector<CallSummary> calls;
   /// The attributes and tabular sections of the module's form or object that its description
@@ -113,9 +114,9 @@ struct ModuleSummary {
   std::vector<IgnoreMark> ignores;
   BlockSummary startBlock;
   BlockSummary endBlock;
-  DigestText headerCommentMD5;
+  PackedDigest headerCommentMD5;
   /// Empty when the summary was read back from saved lines older than the split digests.
-  SplitDigests betweenSplit;
+  PackedSplit betweenSplit;
   /// The module text, kept only where an answer shows it (the diff's patches); null otherwise.
   std::shared_ptr<const Text> text;
 

@@ -27,6 +27,10 @@ platform::Text textAt(const json& object, const char* key) {
              : platform::Text();
 }
 
+PackedDigest digestAt(const json& object, const char* key) {
+  return PackedDigest(textAt(object, key));
+}
+
 bool flagAt(const json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_boolean() && found->get<bool>();
@@ -40,8 +44,8 @@ const json& arrayAt(const json& object, const char* key) {
 }
 
 // Lines saved before the split digests were written have neither key: the digests stay empty.
-SplitDigests splitOf(const json& object) {
-  return {textAt(object, "codeMD5"), textAt(object, "commentMD5")};
+PackedSplit splitOf(const json& object) {
+  return {digestAt(object, "codeMD5"), digestAt(object, "commentMD5")};
 }
 
 // The report writes "" for a parameter without a default value, which no default's source text is.
@@ -66,8 +70,8 @@ class RecordReader {
     module.error = textAt(report_, "error");
     module.errorPosition = {placeAt(report_, "errorLine"), placeAt(report_, "errorColumn")};
     readWarnings(module);
-    module.moduleMD5 = textAt(report_, "moduleMD5");
-    module.bodyMD5 = textAt(report_, "moduleBodyMD5");
+    module.moduleMD5 = digestAt(report_, "moduleMD5");
+    module.bodyMD5 = digestAt(report_, "moduleBodyMD5");
     const json& functions = arrayAt(report_, "functions");
     for (size_t i = 0; i < functions.size(); ++i) {
       if (functions[i].is_object())
@@ -92,8 +96,9 @@ class RecordReader {
     }
     module.startBlock = blockOf("startBlock");
     module.endBlock = blockOf("endBlock");
-    module.headerCommentMD5 = textAt(report_, "headerCommentMD5");
-    module.betweenSplit = {textAt(report_, "betweenCodeMD5"), textAt(report_, "betweenCommentMD5")};
+    module.headerCommentMD5 = digestAt(report_, "headerCommentMD5");
+    module.betweenSplit = {digestAt(report_, "betweenCodeMD5"),
+                           digestAt(report_, "betweenCommentMD5")};
     if (refused_.empty())
       return true;
     error = module.file + ": " + refused_;
@@ -187,8 +192,8 @@ class RecordReader {
     definition.isExport = flagAt(function, "isExport");
     definition.line = lineAt(function, "lineStart", indexed(array, index));
     definition.lineFinish = lineAt(function, "lineFinish", indexed(array, index));
-    definition.md5 = textAt(function, "md5");
-    definition.bodyMD5 = textAt(function, "bodyMD5");
+    definition.md5 = digestAt(function, "md5");
+    definition.bodyMD5 = digestAt(function, "bodyMD5");
     for (const json& parameter : arrayAt(function, "parameters")) {
       if (!parameter.is_object())
         continue;
@@ -242,8 +247,8 @@ class RecordReader {
     const auto found = report_.find(key);
     if (found == report_.end() || !found->is_object())
       return {};
-    return {flagAt(*found, "exists"), lineAt(*found, "lineStart", key), textAt(*found, "md5"),
-            textAt(*found, "bodyMD5"), splitOf(*found)};
+    return {flagAt(*found, "exists"), lineAt(*found, "lineStart", key), digestAt(*found, "md5"),
+            digestAt(*found, "bodyMD5"), splitOf(*found)};
   }
 
   const json& report_;

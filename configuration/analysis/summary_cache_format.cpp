@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kMagic = "BRENNIDX";
 /// Changes whenever the encoding of a summary or of the file does, or what a summary holds.
-constexpr uint32_t kFormatVersion = 3;
+constexpr uint32_t kFormatVersion = 4;
 /// A stamp is a version and a digest; anything far longer is not one.
 constexpr uint32_t kLongestStamp = 4096;
 /// The least a definition, call, warning and text of an encoded summary take, for the counts.
@@ -35,13 +35,13 @@ constexpr size_t kLeastIgnoreBytes = 8;
 constexpr size_t kLeastFileBytes = 4 + 5 * 8 + 16;
 constexpr size_t kLeastRecordBytes = 16 + 3 * 4;
 
-void writeSplit(PayloadWriter& out, const SplitDigests& split) {
+void writeSplit(PayloadWriter& out, const PackedSplit& split) {
   out.digest(split.code);
   out.digest(split.comments);
 }
 
-SplitDigests readSplit(PayloadReader& in) {
-  SplitDigests split;
+PackedSplit readSplit(PayloadReader& in) {
+  PackedSplit split;
   split.code = in.digest();
   split.comments = in.digest();
   return split;

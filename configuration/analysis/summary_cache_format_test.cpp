@@ -57,6 +57,18 @@ TEST(SummaryCacheFormat, AnalysedSummariesComeBackWhole) {
   EXPECT_NE(dumpOf(full).find("ignore 'argument-count' at 8"), std::string::npos) << dumpOf(full);
 }
 
+// Saved lines may hold a text that is no digest; its summary keeps it apart from a digest.
+TEST(SummaryCacheFormat, DigestsOfEveryFormComeBack) {
+  ModuleSummary summary = analysedWithWarnings(kFullModule);
+  summary.moduleMD5 = PackedDigest(platform::TextView(u"written by hand"));
+  summary.betweenSplit = {};
+  ModuleSummary back;
+  ASSERT_TRUE(decodeSummary(encodeSummary(summary), back));
+  EXPECT_EQ(dumpOf(back), dumpOf(summary));
+  EXPECT_EQ(back.moduleMD5.form(), PackedDigest::Form::OtherText);
+  EXPECT_TRUE(back.betweenSplit.code.empty());
+}
+
 TEST(SummaryCacheFormat, EveryShortenedOrLengthenedPayloadIsRefused) {
   const std::string payload = encodeSummary(analysedWithWarnings(kFullModule));
   for (size_t length = 0; length < payload.size(); ++length) {

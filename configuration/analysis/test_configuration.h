@@ -48,16 +48,20 @@ inline std::vector<ModuleSummary> configurationOf(const std::vector<ModuleSource
 inline std::string dumpOf(const ModuleSummary& summary) {
   std::ostringstream out;
   const auto text = [](const Text& text) { return "'" + platform::utf16ToUtf8(text) + "'"; };
-  const auto split = [&](const SplitDigests& split) {
-    return text(split.code) + "/" + text(split.comments);
+  // The form shows too, so that a digest of another text never passes for the digest itself.
+  const auto digest = [&](const PackedDigest& digest) {
+    return std::to_string(static_cast<int>(digest.form())) + text(digest.text());
+  };
+  const auto split = [&](const PackedSplit& split) {
+    return digest(split.code) + "/" + digest(split.comments);
   };
   out << "module parsed=" << summary.parsed << " error=" << text(summary.error) << " at "
       << summary.errorPosition.line << ":" << summary.errorPosition.column << " "
-      << text(summary.moduleMD5) << " " << text(summary.bodyMD5) << " header "
-      << text(summary.headerCommentMD5) << " between " << split(summary.betweenSplit) << "\n";
+      << digest(summary.moduleMD5) << " " << digest(summary.bodyMD5) << " header "
+      << digest(summary.headerCommentMD5) << " between " << split(summary.betweenSplit) << "\n";
   for (const DefinitionSummary& d : summary.definitions) {
     out << "definition " << text(d.name) << " function=" << d.isFunction << " export=" << d.isExport
-        << " " << d.line << "-" << d.lineFinish << " " << text(d.md5) << " " << text(d.bodyMD5)
+        << " " << d.line << "-" << d.lineFinish << " " << digest(d.md5) << " " << digest(d.bodyMD5)
         << " " << split(d.split) << " (";
     for (size_t i = 0; i < d.parameters.size(); ++i)
       out << text(d.parameters[i]) << " byValue=" << d.parameterForms[i].byValue << " default="
@@ -77,8 +81,8 @@ inline std::string dumpOf(const ModuleSummary& summary) {
   for (const WarningSummary& w : summary.warnings)
     out << "warning " << text(w.text) << " at " << w.where.line << ":" << w.where.column << "\n";
   for (const BlockSummary* b : {&summary.startBlock, &summary.endBlock})
-    out << "block exists=" << b->exists << " line " << b->line << " " << text(b->md5) << " "
-        << text(b->bodyMD5) << " " << split(b->split) << "\n";
+    out << "block exists=" << b->exists << " line " << b->line << " " << digest(b->md5) << " "
+        << digest(b->bodyMD5) << " " << split(b->split) << "\n";
   return out.str();
 }
 

@@ -50,9 +50,9 @@ Change stronger(Change a, Change b) { return std::max(a, b); }
 
 // Two parts of the same place compared: the split digests tell code from comments where both
 // sides have them, the layout-free digests tell white space from the rest where not.
-Change compareParts(const DigestText& md5Before, const DigestText& md5After,
-                    const SplitDigests& splitBefore, const SplitDigests& splitAfter,
-                    const DigestText& bodyBefore, const DigestText& bodyAfter) {
+Change compareParts(const PackedDigest& md5Before, const PackedDigest& md5After,
+                    const PackedSplit& splitBefore, const PackedSplit& splitAfter,
+                    const PackedDigest& bodyBefore, const PackedDigest& bodyAfter) {
   if (!splitBefore.code.empty() && !splitAfter.code.empty()) {
     if (splitBefore.code != splitAfter.code)
       return Change::Changed;
@@ -92,14 +92,14 @@ std::vector<int32_t> pairByName(const ModuleSummary& before, const ModuleSummary
 }
 
 // What a renamed definition keeps: its code without its name where the split digests are known.
-const DigestText& renameKey(const DefinitionSummary& definition) {
+const PackedDigest& renameKey(const DefinitionSummary& definition) {
   return definition.split.code.empty() ? definition.bodyMD5 : definition.split.code;
 }
 
 // Pairs the definitions left over on both sides whose bodies are equal.
 void pairRenamed(const ModuleSummary& before, const ModuleSummary& after,
                  std::vector<int32_t>& partnerOfNew, std::vector<int32_t>& partnerOfOld) {
-  std::unordered_multimap<Text, int32_t> byBody;
+  std::unordered_multimap<PackedDigest, int32_t, PackedDigestHash> byBody;
   for (size_t d = before.definitions.size(); d-- > 0;) {
     if (partnerOfOld[d] < 0 && !renameKey(before.definitions[d]).empty())
       byBody.emplace(renameKey(before.definitions[d]), static_cast<int32_t>(d));
