@@ -286,6 +286,20 @@ DigestText digest(const char16_t* first, size_t length) {
   return textOf(md5(stretch, kMd5InitialState));
 }
 
+DigestText digestResumed(const Md5State& state, size_t hashedUnits, TextView rest) {
+  const size_t fullBlocks = rest.size() / 32;
+  Md5State resumed = state;
+  for (size_t block = 0; block < fullBlocks; ++block)
+    md5Block(resumed, bytesOf(rest.data() + 32 * block));
+  std::array<uint8_t, 128> padding;
+  const size_t restCount = rest.size() - 32 * fullBlocks;
+  const size_t blocks =
+      paddingBlocks(rest.data() + 32 * fullBlocks, restCount, hashedUnits + rest.size(), padding);
+  for (size_t block = 0; block < blocks; ++block)
+    md5Block(resumed, padding.data() + 64 * block);
+  return textOf(resumed);
+}
+
 DigestText bytesDigest(std::string_view bytes) {
   const auto* const first = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t fullBlocks = bytes.size() / 64;

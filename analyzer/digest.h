@@ -21,6 +21,10 @@ DigestText digest(const char16_t* first, size_t length);
 
 inline DigestText digest(platform::TextView text) { return digest(text.data(), text.size()); }
 
+/// The digest of a stretch whose first `hashedUnits` units, a multiple of 32, `state` has taken
+/// in; `rest` holds the units after them.
+DigestText digestResumed(const Md5State& state, size_t hashedUnits, platform::TextView rest);
+
 /// MD5 of the bytes as they stand, such as a module file's before any decoding.
 DigestText bytesDigest(std::string_view bytes);
 

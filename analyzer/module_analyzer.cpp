@@ -18,13 +18,20 @@
 namespace brenn {
 namespace {
 
-// The module digest covers its first to its last lexem; a module without any has none.
-void digestModule(const Lexer& lexer, ModuleModel& model, DigestBatch& digests) {
+// The module digest covers its first to its last lexem; a module without any has none. The
+// decoding hashed most of it already, from the first lexem on where it found that lexem where the
+// lexer did.
+void digestModule(const Lexer& lexer, const ModuleDigestStart& start, ModuleModel& model,
+                  DigestBatch& digests) {
   if (lexer.count() == 0)
     return;
   const int32_t begin = lexer.lexemAt(0)->begin;
   const int32_t end = lexer.lexemAt(lexer.count() - 1)->end;
-  digests.add(lexer.moduleText().substr(begin, end - begin), model.moduleDigest);
+  const TextView stretch = lexer.moduleText().substr(begin, end - begin);
+  if (start.begin == begin && start.units <= stretch.size())
+    model.moduleDigest = digestResumed(start.state, start.units, stretch.substr(start.units));
+  else
+    digests.add(stretch, model.moduleDigest);
 }
 
 }  // namespace
@@ -53,7 +60,7 @@ bool ModuleAnalyzer::failRead(TextView name, const platform::ErrorText& readErro
 }
 
 bool ModuleAnalyzer::decode(ModuleText& text, std::string_view bytes) {
-  if (text.decode(bytes))
+  if (text.decodeDigesting(bytes))
     return true;
   errorText_ = text.errorText();
   return false;
@@ -99,7 +106,7 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
   digests.keep(lexer.sharedText());
   bool parsed = false;
   try {
-    parsed = runPasses(lexer, contexts, findStringsAndCalls, digests);
+    parsed = runPasses(lexer, text.moduleDigestStart(), contexts, findStringsAndCalls, digests);
   } catch (...) {
     // A model whose pass ran out of memory keeps the digests asked for before, as the host reads
     // it afterwards.
@@ -114,11 +121,11 @@ bool ModuleAnalyzer::runPipeline(ModuleText& text, int32_t contexts, bool findSt
   return parsed;
 }
 
-bool ModuleAnalyzer::runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls,
-                               DigestBatch& digests) {
+bool ModuleAnalyzer::runPasses(Lexer& lexer, const ModuleDigestStart& digestStart, int32_t contexts,
+                               bool findStringsAndCalls, DigestBatch& digests) {
   ModuleModel& model = *model_;
   const LanguageTables& tables = vocabulary_.tables();
-  digestModule(lexer, model, digests);
+  digestModule(lexer, digestStart, model, digests);
   log(u"Вычислен хэш\n");
   if (!is82_) {
     runPreprocessorPass(lexer, tables, contexts, model);

@@ -18,6 +18,7 @@ namespace brenn {
 
 class Lexer;
 class ModuleText;
+struct ModuleDigestStart;
 
 class ModuleAnalyzer {
  public:
@@ -85,7 +86,8 @@ class ModuleAnalyzer {
   bool runPipeline(ModuleText& text, int32_t contexts, bool findStringsAndCalls);
   /// The passes over the model just created, from the module digest on; they leave the model's
   /// digests to `digests`.
-  bool runPasses(Lexer& lexer, int32_t contexts, bool findStringsAndCalls, DigestBatch& digests);
+  bool runPasses(Lexer& lexer, const ModuleDigestStart& digestStart, int32_t contexts,
+                 bool findStringsAndCalls, DigestBatch& digests);
   /// Writes `text` to the debug log when debugging is on.
   void log(TextView text);
 

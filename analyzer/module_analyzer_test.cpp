@@ -88,6 +88,7 @@ TEST(ModuleAnalyzer, FactsGoWithTheirModel) {
 
 // Analyzers that leave their digests to one batch get, once it has run, the digests each
 // computes alone, though their module texts and layout-free texts are gone with their parses.
+// The module digest is there at once: the decoding hashed most of it, and the parse the rest.
 TEST(ModuleAnalyzer, DigestsLeftToASharedBatch) {
   const std::string modules[] = {
       "// о П\r\nПроцедура П()\r\n\tА = 1;\r\nКонецПроцедуры\r\nП();",
@@ -100,7 +101,8 @@ TEST(ModuleAnalyzer, DigestsLeftToASharedBatch) {
       analyzer->setDigestBatch(analyzer == &shared[i] ? &batch : nullptr);
       ASSERT_TRUE(analyzer->parseBytes(u"shared", modules[i], kAllContexts, true));
     }
-    EXPECT_EQ(shared[i].moduleMD5(), u"");
+    EXPECT_EQ(shared[i].model()->functions.at(0).md5, u"");
+    EXPECT_EQ(shared[i].moduleMD5(), alone[i].moduleMD5());
   }
   batch.run();
   for (size_t i = 0; i < 2; ++i) {

@@ -1,4 +1,5 @@
-// Decoding of module files: one UTF-8 decoding pass over the bytes read.
+// Decoding of module files: one UTF-8 decoding pass over the bytes read, which may hash the
+// module digest's blocks on the way.
 #include "analyzer/module_text.h"
 
 #include <cstdint>
@@ -16,14 +17,23 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-bool ModuleText::decode(std::string_view bytes) {
+bool ModuleText::decode(std::string_view bytes) { return decodeWith(bytes, platform::utf8ToUtf16); }
+
+bool ModuleText::decodeDigesting(std::string_view bytes) {
+  return decodeWith(
+      bytes, [this](std::string_view utf8) { return brenn::decodeDigesting(utf8, digestStart_); });
+}
+
+template <class Decoder>
+bool ModuleText::decodeWith(std::string_view bytes, Decoder decoder) {
+  digestStart_ = ModuleDigestStart();
   // Positions are 32-bit: bytes given from memory meet the same limit as a file.
   if (bytes.size() > static_cast<uint64_t>(platform::kLongestModule))
     return platform::failAllocation(errorText_, static_cast<int64_t>(bytes.size()));
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     bytes.remove_prefix(kByteOrderMark.size());
   try {
-    text_ = std::make_shared<const Text>(platform::utf8ToUtf16(bytes));
+    text_ = std::make_shared<const Text>(decoder(bytes));
   } catch (const std::bad_alloc&) {
     // The decoder asks for one unit per byte plus the terminator.
     return platform::failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "analyzer/decode_digesting.h"
 #include "platform/error_text.h"
 #include "platform/text.h"
 
@@ -18,6 +19,9 @@ class ModuleText {
   /// Decodes the contents of a module file (UTF-8, a leading byte-order mark skipped); on false
   /// `errorText` holds the message.
   bool decode(std::string_view bytes);
+  /// The same, hashing on the way what it can of the module digest's stretch, which the analyzer
+  /// finishes once the lexer has found where the stretch ends.
+  bool decodeDigesting(std::string_view bytes);
 
   /// The text up to its first zero unit: what follows a zero unit is invisible to the lexer.
   /// A zero unit always follows it, which the lexer's scan relies on.
@@ -26,12 +30,19 @@ class ModuleText {
   /// positions in text() are positions in it.
   const std::shared_ptr<const Text>& sharedText() const { return text_; }
 
+  /// What decodeDigesting hashed; nothing after decode.
+  const ModuleDigestStart& moduleDigestStart() const { return digestStart_; }
+
   const platform::ErrorText& errorText() const { return errorText_; }
 
  private:
+  template <class Decoder>
+  bool decodeWith(std::string_view bytes, Decoder decoder);
+
   platform::ErrorText errorText_;
   std::shared_ptr<const Text> text_;
   TextView visible_;
+  ModuleDigestStart digestStart_;
 };
 
 }  // namespace brenn

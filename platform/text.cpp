@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/utf8_decoder.h"
 #include "platform/utf8_encoder.h"
 
 namespace platform {
@@ -88,6 +89,35 @@ bool toCp1251(char16_t unit, char& byte) {
 
 }  // namespace
 
+size_t decodeUtf8Sequence(const unsigned char* in, const unsigned char* end, char16_t*& out) {
+  const unsigned char lead = in[0];
+  if (lead < 0x80) {
+    *out++ = lead;
+    return 1;
+  }
+  const SequenceShape shape = shapeOf(lead);
+  if (shape.length == 0) {
+    *out++ = kReplacement;
+    return 1;
+  }
+  // Consume the longest valid prefix; an incomplete sequence is one replacement character.
+  uint32_t cp = lead & (0xFF >> (shape.length + 1));
+  int taken = 1;
+  for (; taken < shape.length && in + taken < end; ++taken) {
+    const unsigned char next = in[taken];
+    const bool fits =
+        taken == 1 ? next >= shape.secondMin && next <= shape.secondMax : isContinuation(next);
+    if (!fits)
+      break;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if (taken == shape.length)
+    out = appendCodePoint(out, cp);
+  else
+    *out++ = kReplacement;
+  return static_cast<size_t>(taken);
+}
+
 Text utf8ToUtf16(std::string_view bytes) {
   // The units go through a small buffer into room reserved for one unit per byte, the most
   // there can be: a text sized at once would be filled with zeros first, and a large one spends
@@ -107,8 +137,8 @@ Text utf8ToUtf16(std::string_view bytes) {
     char16_t* unit = first;
     while (i < stop) {
       // ASCII and the two-byte sequences of Cyrillic text directly; everything else through the
-      // general rules below. (Testing eight bytes at once for ASCII loses more to mispredicted
-      // branches on mixed text than it gains on long runs.)
+      // general rules of decodeUtf8Sequence. (Testing eight bytes at once for ASCII loses more to
+      // mispredicted branches on mixed text than it gains on long runs.)
       const unsigned char lead = in[i];
       if (lead < 0x80) {
         *unit++ = lead;
@@ -120,29 +150,7 @@ Text utf8ToUtf16(std::string_view bytes) {
         i += 2;
         continue;
       }
-      const SequenceShape shape = shapeOf(lead);
-      if (shape.length == 0) {
-        *unit++ = kReplacement;
-        ++i;
-        continue;
-      }
-      // Consume the longest valid prefix; an incomplete sequence is one replacement character.
-      uint32_t cp = lead & (0xFF >> (shape.length + 1));
-      int taken = 1;
-      for (; taken < shape.length && i + taken < n; ++taken) {
-        const unsigned char next = in[i + taken];
-        const bool fits =
-            taken == 1 ? next >= shape.secondMin && next <= shape.secondMax : isContinuation(next);
-        if (!fits)
-          break;
-        cp = (cp << 6) | (next & 0x3F);
-      }
-      if (taken == shape.length) {
-        unit = appendCodePoint(unit, cp);
-      } else {
-        *unit++ = kReplacement;
-      }
-      i += taken;
+      i += decodeUtf8Sequence(in + i, in + n, unit);
     }
     out.append(first, static_cast<size_t>(unit - first));
   }
