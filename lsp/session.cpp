@@ -199,20 +199,25 @@ void Session::publishDiagnostics() {
 void Session::publishDiagnosticsOf(const std::vector<int32_t>& modules) {
   for (const int32_t m : modules) {
     const std::string_view calls = calls_[m].elements();
-    std::string diagnostics = "[" + own_[m];
+    std::string diagnostics;
+    diagnostics.reserve(own_[m].size() + calls.size() + 3);
+    diagnostics += '[';
+    diagnostics += own_[m];
     if (!own_[m].empty() && !calls.empty())
-      diagnostics += ",";
+      diagnostics += ',';
     diagnostics += calls;
-    diagnostics += "]";
+    diagnostics += ']';
     const std::string& uri = moduleUri(m);
     const auto before = published_.find(uri);
     if (before == published_.end() ? diagnostics == "[]" : before->second == diagnostics)
       continue;
     sendText(diagnosticsMessage(uri, diagnostics));
     if (diagnostics == "[]")
-      published_.erase(uri);
+      published_.erase(before);
+    else if (before == published_.end())
+      published_.emplace(uri, std::move(diagnostics));
     else
-      published_[uri] = std::move(diagnostics);
+      before->second = std::move(diagnostics);
   }
 }
 

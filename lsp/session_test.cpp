@@ -99,7 +99,7 @@ const Edit kEdits[] = {
     {"a module emptied", kStorePath, ""},
 };
 
-// Everything the index resolved, a line each.
+// Everything the index resolved, and the names it finds symbols by, a line each.
 std::string dumpOf(const brenn::configuration::WorkspaceIndex& index) {
   std::ostringstream out;
   const brenn::configuration::CrossReference& xref = index.xref;
@@ -122,6 +122,9 @@ std::string dumpOf(const brenn::configuration::WorkspaceIndex& index) {
       out << " " << ref.module << "." << ref.definition;
     out << "\n";
   }
+  for (const auto& [name, ref] : index.symbolNames)
+    out << "symbol " << platform::utf16ToUtf8(name) << " " << ref.module << "." << ref.definition
+        << "\n";
   const brenn::configuration::XrefSummary& summary = xref.summary;
   out << "definitions " << summary.definitions << " resolved " << summary.resolved << " unresolved "
       << summary.unresolved << " variables " << summary.probablyVariables << " attributes "

@@ -52,6 +52,13 @@ std::vector<std::pair<Text, DefinitionRef>> symbolNamesOf(const WorkspaceIndex& 
   return names;
 }
 
+// True when the modules define the same names in the same order, as typing in a body leaves them.
+bool sameNames(const ModuleSummary& a, const ModuleSummary& b) {
+  return std::equal(
+      a.definitions.begin(), a.definitions.end(), b.definitions.begin(), b.definitions.end(),
+      [](const DefinitionSummary& x, const DefinitionSummary& y) { return x.name == y.name; });
+}
+
 // What the answers read across modules, made from the modules' summaries.
 void resolveIndex(WorkspaceIndex& index) {
   resolveCalls(index);
@@ -117,6 +124,8 @@ std::vector<CallRef> replaceModuleText(WorkspaceIndex& index, int32_t module,
   fitPlaces(summary, index.places[module]);
   std::vector<CallRef> again = updateCrossReference(index.modules, module, before, index.resolver,
                                                     index.dependents, index.xref, index.firstCall);
+  if (sameNames(before, summary))
+    return again;
   // The module's names in the place of its old ones, in module order; the others' stay.
   std::vector<std::pair<Text, DefinitionRef>>& symbols = index.symbolNames;
   symbols.erase(std::remove_if(symbols.begin(), symbols.end(),
