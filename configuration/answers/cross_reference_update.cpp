@@ -64,7 +64,9 @@ std::vector<CallRef> callsToResolveAgain(const std::vector<ModuleSummary>& modul
   calls.erase(std::remove_if(calls.begin(), calls.end(),
                              [module](const CallRef& call) { return call.module == module; }),
               calls.end());
-  std::sort(calls.begin(), calls.end());
+  // One changed name's calls come in order already.
+  if (!std::is_sorted(calls.begin(), calls.end()))
+    std::sort(calls.begin(), calls.end());
   calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
   return calls;
 }
@@ -81,7 +83,9 @@ bool byTarget(const Reaching& a, const Reaching& b) {
 // calls that reach it, in order.
 template <class Mend>
 void forEachTarget(std::vector<Reaching>& calls, CrossReference& xref, const Mend& mend) {
-  std::sort(calls.begin(), calls.end(), byTarget);
+  // The other modules' calls of one changed definition come in order already.
+  if (!std::is_sorted(calls.begin(), calls.end(), byTarget))
+    std::sort(calls.begin(), calls.end(), byTarget);
   for (size_t first = 0, last = 0; first < calls.size(); first = last) {
     const DefinitionRef target = calls[first].first;
     last = first;
@@ -135,14 +139,17 @@ std::vector<CallRef> updateCrossReference(const std::vector<ModuleSummary>& modu
   // The other modules' calls lie before or after the module's, which move by `shift`.
   const auto renumbered = [&](int32_t at) { return at >= first + oldCount ? at + shift : at; };
   XrefSummary& summary = xref.summary;
-  // Places in the calls as they were for `leaving`, as they become for `arriving`.
+  // Places in the calls as they were for those leaving, as they become for those arriving; the
+  // module's own apart from the others', which are many and in order.
+  std::vector<Reaching> ownLeaving;
+  std::vector<Reaching> ownArriving;
   std::vector<Reaching> leaving;
   std::vector<Reaching> arriving;
   for (int32_t c = 0; c < oldCount; ++c) {
     const ResolvedCall& old = xref.calls[first + c];
     countCall(old, before.calls[c].type, -1, summary);
     if (old.outcome == CallOutcome::Resolved)
-      leaving.push_back({old.target, first + c});
+      ownLeaving.push_back({old.target, first + c});
   }
   std::vector<ResolvedCall> fresh;
   fresh.reserve(after.calls.size());
@@ -150,7 +157,7 @@ std::vector<CallRef> updateCrossReference(const std::vector<ModuleSummary>& modu
     fresh.push_back(resolver.resolve(modules, module, c));
     countCall(fresh.back(), after.calls[c].type, 1, summary);
     if (fresh.back().outcome == CallOutcome::Resolved)
-      arriving.push_back({fresh.back().target, first + c});
+      ownArriving.push_back({fresh.back().target, first + c});
   }
   for (const CallRef& call : again) {
     const int32_t at = firstCall[call.module] + call.call;
@@ -170,6 +177,7 @@ std::vector<CallRef> updateCrossReference(const std::vector<ModuleSummary>& modu
   summary.definitions += static_cast<int32_t>(after.definitions.size()) -
                          static_cast<int32_t>(before.definitions.size());
 
+  takeOutOfCallers(std::move(ownLeaving), xref);
   takeOutOfCallers(std::move(leaving), xref);
   if (shift > 0)
     xref.calls.insert(xref.calls.begin() + first + oldCount, static_cast<size_t>(shift), {});
@@ -188,6 +196,7 @@ std::vector<CallRef> updateCrossReference(const std::vector<ModuleSummary>& modu
   }
   // Every call that reached a definition past the module's new last one has left it.
   xref.callers[module].resize(after.definitions.size());
+  putIntoCallers(std::move(ownArriving), xref);
   putIntoCallers(std::move(arriving), xref);
   listUnusedExports(modules, xref);
   return again;
