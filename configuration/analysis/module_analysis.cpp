@@ -55,8 +55,9 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
     summary.errorPosition = analyzer.errorPosition();
   if (settings.keepWarnings && model) {
     summary.warnings.reserve(model->warnings.size());
+    WarningTexts texts;
     for (size_t i = 0; i < model->warnings.size(); ++i)
-      summary.warnings.push_back({model->warnings[i], model->warningPositions[i]});
+      summary.warnings.push_back({texts.shared(model->warnings[i]), model->warningPositions[i]});
   }
   const bool logged = settings.debugLog.empty() || analyzer.closeDebugLog();
   if (!logged && summary.parsed) {

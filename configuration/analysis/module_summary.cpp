@@ -22,6 +22,13 @@ CallSummary callByModuleName(TextView module, TextView procedure, TextView varia
   return {Text(module) + u"." + Text(procedure), kCallByModuleNameType, line, definition, written};
 }
 
+std::shared_ptr<const Text> WarningTexts::shared(TextView text) {
+  std::shared_ptr<const Text>& kept = texts_[Text(text)];
+  if (!kept)
+    kept = std::make_shared<const Text>(text);
+  return kept;
+}
+
 ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& identity, bool parsed,
                               TextView error, const ModuleModel* model, const ModuleFacts& facts,
                               bool keepText) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analyzer/digest.h"
@@ -84,8 +85,19 @@ struct BlockSummary {
 
 /// A warning of the analyzer, where it was found.
 struct WarningSummary {
-  Text text;
+  /// Shared by the module's warnings that say the same (WarningTexts): a module's region lines
+  /// keep one text between them, not one each.
+  std::shared_ptr<const Text> text;
   platform::TextPosition where;
+};
+
+/// The texts of one module's warnings, each kept once as the warnings are made.
+class WarningTexts {
+ public:
+  std::shared_ptr<const Text> shared(TextView text);
+
+ private:
+  std::unordered_map<Text, std::shared_ptr<const Text>> texts_;
 };
 
 struct ModuleSummary {

@@ -127,6 +127,7 @@ class RecordReader {
   void readWarnings(ModuleSummary& module) const {
     const json& positions = arrayAt(report_, "warningPositions");
     const json& warnings = arrayAt(report_, "warnings");
+    WarningTexts texts;
     for (size_t i = 0; i < warnings.size(); ++i) {
       if (!warnings[i].is_string())
         continue;
@@ -134,7 +135,7 @@ class RecordReader {
       if (i < positions.size() && positions[i].is_object())
         place = {placeAt(positions[i], "line"), placeAt(positions[i], "column")};
       module.warnings.push_back(
-          {platform::utf8ToUtf16(warnings[i].get_ref<const std::string&>()), place});
+          {texts.shared(platform::utf8ToUtf16(warnings[i].get_ref<const std::string&>())), place});
     }
   }
 

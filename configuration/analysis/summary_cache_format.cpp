@@ -233,7 +233,7 @@ std::string encodeSummary(const ModuleSummary& summary) {
   }
   out.number(static_cast<uint32_t>(summary.warnings.size()));
   for (const WarningSummary& warning : summary.warnings) {
-    out.text(warning.text);
+    out.text(*warning.text);
     out.signedNumber(warning.where.line);
     out.signedNumber(warning.where.column);
   }
@@ -276,8 +276,9 @@ bool decodeSummary(std::string_view payload, ModuleSummary& summary) {
       return false;
   }
   summary.warnings.resize(in.count(kLeastWarningBytes));
+  WarningTexts texts;
   for (WarningSummary& warning : summary.warnings) {
-    warning.text = in.text();
+    warning.text = texts.shared(in.text());
     warning.where.line = in.place();
     warning.where.column = in.place();
   }

@@ -79,7 +79,7 @@ inline std::string dumpOf(const ModuleSummary& summary) {
   for (const IgnoreMark& mark : summary.ignores)
     out << "ignore " << text(mark.rule) << " at " << mark.line << "\n";
   for (const WarningSummary& w : summary.warnings)
-    out << "warning " << text(w.text) << " at " << w.where.line << ":" << w.where.column << "\n";
+    out << "warning " << text(*w.text) << " at " << w.where.line << ":" << w.where.column << "\n";
   for (const BlockSummary* b : {&summary.startBlock, &summary.endBlock})
     out << "block exists=" << b->exists << " line " << b->line << " " << digest(b->md5) << " "
         << digest(b->bodyMD5) << " " << split(b->split) << "\n";
