@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <optional>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -58,15 +58,38 @@ DigestText textOf(const Md5State& state) {
 
 size_t lengthOf(const JoinedStretch& stretch) { return stretch.head.size() + stretch.tail.size(); }
 
-// One stretch on its way through the block function, block by block.
-class Stretch {
- public:
-  explicit Stretch(const JoinedStretch& pieces);
+const uint8_t* bytesOf(const char16_t* units) { return reinterpret_cast<const uint8_t*>(units); }
 
-  bool done() const { return next_ == blocks_; }
-  // The 64 bytes of the next block, valid up to the next call; a full block comes straight from
-  // the text unless it straddles the join of the pieces.
-  const uint8_t* nextBlock();
+// How many blocks the block function runs on a stretch of `count` units: the full ones, and one
+// or two for the rest with the 0x80 byte and the length.
+size_t blocksOf(size_t count) { return (2 * count + 8) / 64 + 1; }
+
+// Blocks that follow each other in memory, which the block function takes one after the other
+// with no test between them.
+struct BlockRun {
+  const uint8_t* first = nullptr;
+  size_t count = 0;
+};
+
+// Room for the blocks of a stretch that are not in its text as they stand: the one across the
+// join of the pieces, or the rest with the padding.
+using BlockRoom = std::array<uint8_t, 128>;
+
+// The blocks of one stretch as runs: the full blocks of the head and of the tail straight from
+// the text, the block across their join and the last one or two, with the padding, copied.
+class StretchRuns {
+ public:
+  StretchRuns() = default;
+  explicit StretchRuns(const JoinedStretch& pieces)
+      : head_(pieces.head),
+        tail_(pieces.tail),
+        fullBlocks_(lengthOf(pieces) / 32),
+        blocks_(blocksOf(lengthOf(pieces))) {}
+
+  size_t blocks() const { return blocks_; }
+  /// The run from block `block` on, which must be one of the stretch's; a copied block is
+  /// written to `room`, which the run points into then.
+  BlockRun runAt(size_t block, BlockRoom& room) const;
 
  private:
   // Copies `count` units of the joined text from unit `from` on to `out`.
@@ -74,37 +97,29 @@ class Stretch {
 
   TextView head_;
   TextView tail_;
-  size_t fullBlocks_;
-  std::array<uint8_t, 128> padding_;
-  std::array<char16_t, 32> acrossJoin_;
-  size_t blocks_;
-  size_t next_ = 0;
+  size_t fullBlocks_ = 0;
+  size_t blocks_ = 0;
 };
 
-const uint8_t* bytesOf(const char16_t* units) { return reinterpret_cast<const uint8_t*>(units); }
-
-Stretch::Stretch(const JoinedStretch& pieces)
-    : head_(pieces.head), tail_(pieces.tail), fullBlocks_(lengthOf(pieces) / 32) {
-  std::array<char16_t, 32> rest;
-  const size_t restCount = lengthOf(pieces) - 32 * fullBlocks_;
-  copyUnits(32 * fullBlocks_, restCount, rest.data());
-  blocks_ = fullBlocks_ + paddingBlocks(rest.data(), restCount, lengthOf(pieces), padding_);
-}
-
-const uint8_t* Stretch::nextBlock() {
-  const size_t block = next_++;
-  if (block >= fullBlocks_)
-    return padding_.data() + 64 * (block - fullBlocks_);
+BlockRun StretchRuns::runAt(size_t block, BlockRoom& room) const {
   const size_t first = 32 * block;
+  if (block >= fullBlocks_) {
+    std::array<char16_t, 32> rest;
+    const size_t restCount = lengthOf({head_, tail_}) - 32 * fullBlocks_;
+    copyUnits(32 * fullBlocks_, restCount, rest.data());
+    paddingBlocks(rest.data(), restCount, lengthOf({head_, tail_}), room);
+    return {room.data() + 64 * (block - fullBlocks_), blocks_ - block};
+  }
   if (first + 32 <= head_.size())
-    return bytesOf(head_.data() + first);
+    return {bytesOf(head_.data() + first), std::min(head_.size() / 32, fullBlocks_) - block};
   if (first >= head_.size())
-    return bytesOf(tail_.data() + (first - head_.size()));
-  copyUnits(first, acrossJoin_.size(), acrossJoin_.data());
-  return bytesOf(acrossJoin_.data());
+    return {bytesOf(tail_.data() + (first - head_.size())), fullBlocks_ - block};
+  auto* const across = reinterpret_cast<char16_t*>(room.data());
+  copyUnits(first, 32, across);
+  return {room.data(), 1};
 }
 
-void Stretch::copyUnits(size_t from, size_t count, char16_t* out) const {
+void StretchRuns::copyUnits(size_t from, size_t count, char16_t* out) const {
   const size_t fromHead = from < head_.size() ? std::min(count, head_.size() - from) : 0;
   if (fromHead > 0)
     out = std::copy_n(head_.data() + from, fromHead, out);
@@ -112,57 +127,58 @@ void Stretch::copyUnits(size_t from, size_t count, char16_t* out) const {
     std::copy_n(tail_.data() + (from + fromHead - head_.size()), count - fromHead, out);
 }
 
-Md5State md5(Stretch& stretch, Md5State state) {
-  while (!stretch.done())
-    md5Block(state, stretch.nextBlock());
-  return state;
-}
-
-// The indexes of the stretches, longest first, equal lengths in their order.
-std::vector<size_t> longestFirst(const std::vector<JoinedStretch>& stretches) {
-  std::vector<size_t> order(stretches.size());
+// The stretches by their blocks, most first, equal ones in their order: each as its blocks
+// above the index.
+std::vector<uint64_t> longestFirst(const std::vector<JoinedStretch>& stretches) {
+  std::vector<uint64_t> order(stretches.size());
   for (size_t i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
-    return lengthOf(stretches[left]) > lengthOf(stretches[right]);
-  });
+    order[i] = uint64_t{blocksOf(lengthOf(stretches[i]))} << 32 | (0xffffffffu - i);
+  std::sort(order.begin(), order.end(), std::greater<uint64_t>());
   return order;
 }
 
-// How many blocks the block function runs on a stretch of `count` units: the full ones, and one
-// or two for the rest with the 0x80 byte and the length.
-size_t blocksOf(size_t count) { return (2 * count + 8) / 64 + 1; }
+size_t indexIn(uint64_t ordered) { return 0xffffffffu - (ordered & 0xffffffffu); }
+size_t blocksIn(uint64_t ordered) { return ordered >> 32; }
 
 // Runs the stretches, longest first, in two parts. A vector lane's steps wait on each other
 // longer than a scalar word's, so a long stretch takes less time on the scalar function than in a
 // lane: the longest ones go two at a time through the scalar pair, as long as that shortens the
 // whole, and the others share the kernel's lanes, each lane taking the next stretch when its own
-// is done so that the lanes run out of work at about the same time.
+// is done so that the lanes run out of work at about the same time; the last two go through the
+// pair again. Between two changes of stretch, the lanes step through their runs of blocks with
+// nothing but the pointers to move.
 class LaneScheduler {
  public:
   LaneScheduler(const std::vector<JoinedStretch>& stretches, Md5Kernel kernel,
-                std::vector<DigestText>& results)
+                DigestText* const* results)
       : stretches_(stretches),
         order_(longestFirst(stretches)),
         kernel_(kernel),
         results_(results) {}
 
-  void run();
+  void run() {
+    const size_t share = pairShare();
+    runLanes(0, share, 2);
+    runLanes(share, order_.size(), std::max<size_t>(md5Lanes(kernel_), 2));
+  }
 
  private:
+  static constexpr size_t kIdle = ~size_t{0};
+
   // How many of the longest stretches the pair takes, by the estimated time of both parts.
   size_t pairShare() const;
-  // The stretches up to order_[end] on two lanes, through the scalar pair.
-  void runPair(size_t end);
-  // The rest on the kernel's lanes.
-  void runLanes();
-  // Gives lane `lane` the next stretch, or leaves it empty when none is left.
+  // The stretches order_[first] up to order_[end] on `width` lanes; two lanes are the pair's.
+  void runLanes(size_t first, size_t end, size_t width);
+  // Gives lane `lane` the next stretch, or leaves it idle when none is left.
   void refill(size_t lane);
-  size_t busyLanes(size_t lanes) const;
-  // Writes the digest of each of the first `lanes` lanes whose stretch is done, and refills it.
-  void finishDone(size_t lanes);
-  // Finishes the stretches left on the scalar function, the last ones whose lane would run alone.
-  void finishAlone(size_t lanes);
+  // Sets the lane's run to the one from its block `block` on.
+  void startRun(size_t lane, size_t block);
+  // Moves on the lanes whose run is over: to their next run, or to a new stretch.
+  void endRuns();
+  // Moves the busy lanes, at most two, to the pair's.
+  void narrowToPair();
+  // Runs `steps` blocks on every busy lane.
+  void step(size_t steps);
   Md5State laneState(size_t lane) const {
     return {state_[0][lane], state_[1][lane], state_[2][lane], state_[3][lane]};
   }
@@ -172,28 +188,39 @@ class LaneScheduler {
   }
 
   const std::vector<JoinedStretch>& stretches_;
-  const std::vector<size_t> order_;
+  const std::vector<uint64_t> order_;
   const Md5Kernel kernel_;
-  std::vector<DigestText>& results_;
+  DigestText* const* const results_;
   size_t next_ = 0;
   size_t end_ = 0;
+  size_t width_ = 0;
+  size_t busy_ = 0;
   Md5LaneState state_{};
-  std::array<std::optional<Stretch>, kMaxMd5Lanes> stretchOfLane_;
+  // Of each lane: the stretch it runs (kIdle for none), its blocks, the block after its run, the
+  // next block and how many of its run are left, and the stride of its next block (0 when idle).
   std::array<size_t, kMaxMd5Lanes> owner_{};
+  std::array<StretchRuns, kMaxMd5Lanes> runs_;
+  std::array<size_t, kMaxMd5Lanes> runEnd_{};
+  std::array<const uint8_t*, kMaxMd5Lanes> blocks_{};
+  std::array<size_t, kMaxMd5Lanes> left_{};
+  std::array<size_t, kMaxMd5Lanes> stride_{};
+  std::array<BlockRoom, kMaxMd5Lanes> rooms_;
 };
+
+// An idle lane reads a block of zeros.
+constexpr std::array<uint8_t, 64> kNoBlock{};
 
 size_t LaneScheduler::pairShare() const {
   double all = 0;
-  for (size_t index : order_)
-    all += blocksOf(lengthOf(stretches_[index]));
+  for (uint64_t ordered : order_)
+    all += blocksIn(ordered);
   const double lanes = md5Lanes(kernel_);
   double taken = 0;
   size_t best = 0;
   double bestCost = 0;
   for (size_t share = 0; share <= order_.size(); ++share) {
-    const double longestTaken = share > 0 ? blocksOf(lengthOf(stretches_[order_[0]])) : 0;
-    const double longestLeft =
-        share < order_.size() ? blocksOf(lengthOf(stretches_[order_[share]])) : 0;
+    const double longestTaken = share > 0 ? blocksIn(order_[0]) : 0;
+    const double longestLeft = share < order_.size() ? blocksIn(order_[share]) : 0;
     // The pair runs both lanes while the others keep up with the longest, which otherwise
     // finishes alone at the pace of one stream.
     const double pair = std::max(longestTaken + (kMd5PairCost - 1) * (taken - longestTaken),
@@ -209,81 +236,128 @@ size_t LaneScheduler::pairShare() const {
   return best;
 }
 
-void LaneScheduler::refill(size_t lane) {
-  stretchOfLane_[lane].reset();
-  if (next_ == end_)
-    return;
-  owner_[lane] = order_[next_++];
-  stretchOfLane_[lane].emplace(stretches_[owner_[lane]]);
-  setLaneState(lane, kMd5InitialState);
-}
-
-size_t LaneScheduler::busyLanes(size_t lanes) const {
-  size_t busy = 0;
-  for (size_t lane = 0; lane < lanes; ++lane)
-    busy += stretchOfLane_[lane].has_value();
-  return busy;
-}
-
-void LaneScheduler::finishDone(size_t lanes) {
-  for (size_t lane = 0; lane < lanes; ++lane) {
-    while (stretchOfLane_[lane] && stretchOfLane_[lane]->done()) {
-      results_[owner_[lane]] = textOf(laneState(lane));
-      refill(lane);
-    }
-  }
-}
-
-void LaneScheduler::finishAlone(size_t lanes) {
-  for (size_t lane = 0; lane < lanes; ++lane) {
-    while (stretchOfLane_[lane]) {
-      results_[owner_[lane]] = textOf(md5(*stretchOfLane_[lane], laneState(lane)));
-      refill(lane);
-    }
-  }
-}
-
-void LaneScheduler::runPair(size_t end) {
+void LaneScheduler::runLanes(size_t first, size_t end, size_t width) {
+  next_ = first;
   end_ = end;
-  refill(0);
-  refill(1);
-  while (busyLanes(2) == 2) {
+  width_ = width;
+  for (size_t lane = 0; lane < width_; ++lane)
+    refill(lane);
+  while (busy_ > 0) {
+    if (busy_ <= 2 && width_ > 2 && next_ == end_)
+      narrowToPair();
+    size_t steps = kIdle;
+    for (size_t lane = 0; lane < width_; ++lane)
+      steps = std::min(steps, left_[lane]);
+    step(steps);
+    endRuns();
+  }
+}
+
+void LaneScheduler::refill(size_t lane) {
+  if (next_ == end_) {
+    owner_[lane] = kIdle;
+    blocks_[lane] = kNoBlock.data();
+    left_[lane] = kIdle;
+    stride_[lane] = 0;
+    return;
+  }
+  owner_[lane] = indexIn(order_[next_++]);
+  runs_[lane] = StretchRuns(stretches_[owner_[lane]]);
+  setLaneState(lane, kMd5InitialState);
+  startRun(lane, 0);
+  ++busy_;
+}
+
+void LaneScheduler::startRun(size_t lane, size_t block) {
+  const BlockRun run = runs_[lane].runAt(block, rooms_[lane]);
+  blocks_[lane] = run.first;
+  left_[lane] = run.count;
+  runEnd_[lane] = block + run.count;
+  stride_[lane] = 64;
+}
+
+void LaneScheduler::endRuns() {
+  for (size_t lane = 0; lane < width_; ++lane) {
+    while (left_[lane] == 0) {
+      if (runEnd_[lane] < runs_[lane].blocks()) {
+        startRun(lane, runEnd_[lane]);
+        continue;
+      }
+      *results_[owner_[lane]] = textOf(laneState(lane));
+      --busy_;
+      refill(lane);
+    }
+  }
+}
+
+void LaneScheduler::narrowToPair() {
+  size_t to = 0;
+  for (size_t lane = 0; lane < width_; ++lane) {
+    if (owner_[lane] == kIdle)
+      continue;
+    if (lane != to) {
+      // The run starts again from the lane's next block, so that a copied block is copied into
+      // its new lane's room.
+      const size_t block = runEnd_[lane] - left_[lane];
+      owner_[to] = owner_[lane];
+      runs_[to] = runs_[lane];
+      setLaneState(to, laneState(lane));
+      startRun(to, block);
+      owner_[lane] = kIdle;
+    }
+    ++to;
+  }
+  width_ = 2;
+  for (size_t lane = to; lane < width_; ++lane) {
+    owner_[lane] = kIdle;
+    blocks_[lane] = kNoBlock.data();
+    left_[lane] = kIdle;
+    stride_[lane] = 0;
+  }
+}
+
+void LaneScheduler::step(size_t steps) {
+  if (width_ > 2) {
+    for (size_t i = 0; i < steps; ++i) {
+      md5Blocks(kernel_, state_, blocks_.data());
+      for (size_t lane = 0; lane < width_; ++lane)
+        blocks_[lane] += stride_[lane];
+    }
+  } else if (busy_ == 2) {
     Md5State first = laneState(0), second = laneState(1);
-    md5BlockPair(first, stretchOfLane_[0]->nextBlock(), second, stretchOfLane_[1]->nextBlock());
+    for (size_t i = 0; i < steps; ++i)
+      md5BlockPair(first, blocks_[0] + 64 * i, second, blocks_[1] + 64 * i);
     setLaneState(0, first);
     setLaneState(1, second);
-    finishDone(2);
+    blocks_[0] += 64 * steps;
+    blocks_[1] += 64 * steps;
+  } else {
+    const size_t lane = owner_[0] == kIdle ? 1 : 0;
+    Md5State state = laneState(lane);
+    for (size_t i = 0; i < steps; ++i)
+      md5Block(state, blocks_[lane] + 64 * i);
+    setLaneState(lane, state);
+    blocks_[lane] += 64 * steps;
   }
-  finishAlone(2);
-}
-
-void LaneScheduler::runLanes() {
-  end_ = order_.size();
-  const size_t lanes = md5Lanes(kernel_);
-  for (size_t lane = 0; lane < lanes; ++lane)
-    refill(lane);
-  // An idle lane reads a block of zeros.
-  static constexpr std::array<uint8_t, 64> kNoBlock{};
-  while (busyLanes(lanes) > 1) {
-    std::array<const uint8_t*, kMaxMd5Lanes> blocks;
-    for (size_t lane = 0; lane < lanes; ++lane)
-      blocks[lane] = stretchOfLane_[lane] ? stretchOfLane_[lane]->nextBlock() : kNoBlock.data();
-    md5Blocks(kernel_, state_, blocks.data());
-    finishDone(lanes);
+  for (size_t lane = 0; lane < width_; ++lane) {
+    if (owner_[lane] != kIdle)
+      left_[lane] -= steps;
   }
-  finishAlone(lanes);
-}
-
-void LaneScheduler::run() {
-  runPair(pairShare());
-  runLanes();
 }
 
 }  // namespace
 
 DigestText digest(const char16_t* first, size_t length) {
-  Stretch stretch({TextView(first, length), TextView()});
-  return textOf(md5(stretch, kMd5InitialState));
+  const StretchRuns runs({TextView(first, length), TextView()});
+  Md5State state = kMd5InitialState;
+  BlockRoom room;
+  for (size_t block = 0; block < runs.blocks();) {
+    const BlockRun run = runs.runAt(block, room);
+    for (size_t i = 0; i < run.count; ++i)
+      md5Block(state, run.first + 64 * i);
+    block += run.count;
+  }
+  return textOf(state);
 }
 
 DigestText digestResumed(const Md5State& state, size_t hashedUnits, TextView rest) {
@@ -330,7 +404,11 @@ std::vector<DigestText> digests(const std::vector<TextView>& stretches, Md5Kerne
 
 std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches, Md5Kernel kernel) {
   std::vector<DigestText> results(stretches.size());
-  LaneScheduler(stretches, kernel, results).run();
+  std::vector<DigestText*> places;
+  places.reserve(results.size());
+  for (DigestText& result : results)
+    places.push_back(&result);
+  LaneScheduler(stretches, kernel, places.data()).run();
   return results;
 }
 
@@ -340,9 +418,7 @@ void DigestBatch::add(JoinedStretch stretch, DigestText& result) {
 }
 
 void DigestBatch::run() {
-  std::vector<DigestText> found = digests(stretches_, chosenMd5Kernel());
-  for (size_t i = 0; i < found.size(); ++i)
-    *results_[i] = std::move(found[i]);
+  LaneScheduler(stretches_, chosenMd5Kernel(), results_.data()).run();
   stretches_.clear();
   results_.clear();
   owners_.clear();

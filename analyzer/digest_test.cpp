@@ -117,6 +117,28 @@ TEST_P(DigestLanes, JoinedStretchesMatchTheirJoinedCopy) {
   }
 }
 
+// Lanes that take over other lanes' stretches midway, as the last two of a call go through the
+// scalar pair: joined stretches of unequal lengths whose lanes stand anywhere then, in a head,
+// across the join, in a tail or in the padding.
+TEST_P(DigestLanes, StretchesMovedBetweenLanesMatchTheirJoinedCopy) {
+  const platform::Text text = variedText(4000);
+  const platform::TextView all(text);
+  std::vector<JoinedStretch> stretches;
+  std::vector<platform::Text> copies;
+  for (size_t i = 0; i < 300; ++i) {
+    const platform::TextView head = all.substr(i % 5, 37 * i % 1500);
+    const platform::TextView tail = all.substr(2000 + i % 3, 53 * i % 1700);
+    stretches.push_back({head, tail});
+    copies.push_back(platform::Text(head) + platform::Text(tail));
+  }
+  for (size_t count : {3, 17, 40, 300}) {
+    const std::vector<JoinedStretch> some(stretches.end() - count, stretches.end());
+    const std::vector<DigestText> together = digests(some, GetParam());
+    for (size_t i = 0; i < count; ++i)
+      ASSERT_EQ(together[i], digest(copies[copies.size() - count + i])) << i << " of " << count;
+  }
+}
+
 // Every length from 0 to 2 048 units: all the lanes on stretches of one length, which finish
 // together, and then all the lengths at once, where lanes of unequal lengths take new stretches
 // at different blocks.
