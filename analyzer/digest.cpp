@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -127,54 +128,74 @@ void StretchRuns::copyUnits(size_t from, size_t count, char16_t* out) const {
     std::copy_n(tail_.data() + (from + fromHead - head_.size()), count - fromHead, out);
 }
 
-// The stretches by their blocks, most first, equal ones in their order: each as its blocks
-// above the index.
-std::vector<uint64_t> longestFirst(const std::vector<JoinedStretch>& stretches) {
-  std::vector<uint64_t> order(stretches.size());
-  for (size_t i = 0; i < order.size(); ++i)
-    order[i] = uint64_t{blocksOf(lengthOf(stretches[i]))} << 32 | (0xffffffffu - i);
-  std::sort(order.begin(), order.end(), std::greater<uint64_t>());
-  return order;
+}  // namespace
+
+// The texts kept for one group of stretches, and how many of its stretches are not done yet.
+struct DigestBatch::Group {
+  size_t left = 0;
+  std::vector<std::shared_ptr<const void>> owners;
+};
+
+namespace {
+
+// One stretch on its way to its digest: its blocks, where its digest goes, and the group it
+// counts in, if any.
+struct Job {
+  StretchRuns runs;
+  DigestText* result = nullptr;
+  DigestBatch::Group* group = nullptr;
+};
+
+// Sorts the jobs by their blocks, most first, so that the lanes run out of work at about the same
+// time.
+void sortLongestFirst(std::vector<Job>& jobs) {
+  std::sort(jobs.begin(), jobs.end(), [](const Job& left, const Job& right) {
+    return left.runs.blocks() > right.runs.blocks();
+  });
 }
 
-size_t indexIn(uint64_t ordered) { return 0xffffffffu - (ordered & 0xffffffffu); }
-size_t blocksIn(uint64_t ordered) { return ordered >> 32; }
-
-// Runs the stretches, longest first, in two parts. A vector lane's steps wait on each other
-// longer than a scalar word's, so a long stretch takes less time on the scalar function than in a
-// lane: the longest ones go two at a time through the scalar pair, as long as that shortens the
-// whole, and the others share the kernel's lanes, each lane taking the next stretch when its own
-// is done so that the lanes run out of work at about the same time; the last two go through the
-// pair again. Between two changes of stretch, the lanes step through their runs of blocks with
-// nothing but the pointers to move.
-class LaneScheduler {
+// The lanes of a kernel, each taking the next job of a queue when its own is done, and able to
+// stop and go on later with the jobs in them. A vector lane's steps wait on each other longer
+// than a scalar word's, so when two stretches are left they go through the scalar pair. Between
+// two changes of stretch, the lanes step through their runs of blocks with nothing but the
+// pointers to move.
+class Lanes {
  public:
-  LaneScheduler(const std::vector<JoinedStretch>& stretches, Md5Kernel kernel,
-                DigestText* const* results)
-      : stretches_(stretches),
-        order_(longestFirst(stretches)),
-        kernel_(kernel),
-        results_(results) {}
-
-  void run() {
-    const size_t share = pairShare();
-    runLanes(0, share, 2);
-    runLanes(share, order_.size(), std::max<size_t>(md5Lanes(kernel_), 2));
+  explicit Lanes(Md5Kernel kernel)
+      : kernel_(kernel), fullWidth_(std::max<size_t>(md5Lanes(kernel), 2)) {
+    for (size_t lane = 0; lane < kMaxMd5Lanes; ++lane)
+      setIdle(lane);
   }
 
- private:
-  static constexpr size_t kIdle = ~size_t{0};
+  /// When a run of the lanes stops.
+  enum class Until {
+    /// A lane has nothing to do and the queue is empty.
+    kLaneIdle,
+    /// The group is done.
+    kGroupDone,
+    /// Every job is done.
+    kAllDone,
+  };
 
-  // How many of the longest stretches the pair takes, by the estimated time of both parts.
-  size_t pairShare() const;
-  // The stretches order_[first] up to order_[end] on `width` lanes; two lanes are the pair's.
-  void runLanes(size_t first, size_t end, size_t width);
-  // Gives lane `lane` the next stretch, or leaves it idle when none is left.
-  void refill(size_t lane);
+  /// Runs the jobs of `queue` on `width` lanes, at most the kernel's, until `until` and `group`
+  /// say so; two lanes are the pair's.
+  void run(std::deque<Job>& queue, size_t width, Until until, const DigestBatch::Group* group);
+  size_t width() const { return fullWidth_; }
+  bool idle() const { return busy_ == 0; }
+
+ private:
+  static constexpr size_t kNone = ~size_t{0};
+
+  bool busy(size_t lane) const { return jobs_[lane].result != nullptr; }
+  void setIdle(size_t lane);
+  // Gives lane `lane` the next job of `queue`, or leaves it idle when none is left.
+  void refill(size_t lane, std::deque<Job>& queue);
   // Sets the lane's run to the one from its block `block` on.
   void startRun(size_t lane, size_t block);
-  // Moves on the lanes whose run is over: to their next run, or to a new stretch.
-  void endRuns();
+  // Moves on the lanes whose run is over: to their next run, or to a new job.
+  void endRuns(std::deque<Job>& queue);
+  // Writes the digest of the lane's job and counts it done in its group.
+  void finish(size_t lane);
   // Moves the busy lanes, at most two, to the pair's.
   void narrowToPair();
   // Runs `steps` blocks on every busy lane.
@@ -187,19 +208,14 @@ class LaneScheduler {
       state_[word][lane] = state[word];
   }
 
-  const std::vector<JoinedStretch>& stretches_;
-  const std::vector<uint64_t> order_;
   const Md5Kernel kernel_;
-  DigestText* const* const results_;
-  size_t next_ = 0;
-  size_t end_ = 0;
+  const size_t fullWidth_;
   size_t width_ = 0;
   size_t busy_ = 0;
   Md5LaneState state_{};
-  // Of each lane: the stretch it runs (kIdle for none), its blocks, the block after its run, the
-  // next block and how many of its run are left, and the stride of its next block (0 when idle).
-  std::array<size_t, kMaxMd5Lanes> owner_{};
-  std::array<StretchRuns, kMaxMd5Lanes> runs_;
+  // Of each lane: its job (none has a result), the block after its run, the next block and how
+  // many of its run are left (kNone when idle), and the stride of its next block (0 when idle).
+  std::array<Job, kMaxMd5Lanes> jobs_;
   std::array<size_t, kMaxMd5Lanes> runEnd_{};
   std::array<const uint8_t*, kMaxMd5Lanes> blocks_{};
   std::array<size_t, kMaxMd5Lanes> left_{};
@@ -210,115 +226,103 @@ class LaneScheduler {
 // An idle lane reads a block of zeros.
 constexpr std::array<uint8_t, 64> kNoBlock{};
 
-size_t LaneScheduler::pairShare() const {
-  double all = 0;
-  for (uint64_t ordered : order_)
-    all += blocksIn(ordered);
-  const double lanes = md5Lanes(kernel_);
-  double taken = 0;
-  size_t best = 0;
-  double bestCost = 0;
-  for (size_t share = 0; share <= order_.size(); ++share) {
-    const double longestTaken = share > 0 ? blocksIn(order_[0]) : 0;
-    const double longestLeft = share < order_.size() ? blocksIn(order_[share]) : 0;
-    // The pair runs both lanes while the others keep up with the longest, which otherwise
-    // finishes alone at the pace of one stream.
-    const double pair = std::max(longestTaken + (kMd5PairCost - 1) * (taken - longestTaken),
-                                 taken * kMd5PairCost / 2);
-    const double cost = pair + md5CallCost(kernel_) * std::max(longestLeft, (all - taken) / lanes);
-    if (share == 0 || cost < bestCost) {
-      best = share;
-      bestCost = cost;
-    }
-    if (share < order_.size())
-      taken += longestLeft;
+void Lanes::run(std::deque<Job>& queue, size_t width, Until until,
+                const DigestBatch::Group* group) {
+  // Lanes past the pair's are idle when the width grows again.
+  width_ = std::min(width, fullWidth_);
+  for (size_t lane = 0; lane < width_; ++lane) {
+    if (!busy(lane))
+      refill(lane, queue);
   }
-  return best;
-}
-
-void LaneScheduler::runLanes(size_t first, size_t end, size_t width) {
-  next_ = first;
-  end_ = end;
-  width_ = width;
-  for (size_t lane = 0; lane < width_; ++lane)
-    refill(lane);
   while (busy_ > 0) {
-    if (busy_ <= 2 && width_ > 2 && next_ == end_)
+    if (until == Until::kLaneIdle && busy_ < width_)
+      return;
+    if (until == Until::kGroupDone && group->left == 0)
+      return;
+    if (busy_ <= 2 && width_ > 2 && queue.empty())
       narrowToPair();
-    size_t steps = kIdle;
+    size_t steps = kNone;
     for (size_t lane = 0; lane < width_; ++lane)
       steps = std::min(steps, left_[lane]);
     step(steps);
-    endRuns();
+    endRuns(queue);
   }
 }
 
-void LaneScheduler::refill(size_t lane) {
-  if (next_ == end_) {
-    owner_[lane] = kIdle;
-    blocks_[lane] = kNoBlock.data();
-    left_[lane] = kIdle;
-    stride_[lane] = 0;
+void Lanes::setIdle(size_t lane) {
+  jobs_[lane].result = nullptr;
+  blocks_[lane] = kNoBlock.data();
+  left_[lane] = kNone;
+  stride_[lane] = 0;
+}
+
+void Lanes::refill(size_t lane, std::deque<Job>& queue) {
+  if (queue.empty()) {
+    setIdle(lane);
     return;
   }
-  owner_[lane] = indexIn(order_[next_++]);
-  runs_[lane] = StretchRuns(stretches_[owner_[lane]]);
+  jobs_[lane] = queue.front();
+  queue.pop_front();
   setLaneState(lane, kMd5InitialState);
   startRun(lane, 0);
   ++busy_;
 }
 
-void LaneScheduler::startRun(size_t lane, size_t block) {
-  const BlockRun run = runs_[lane].runAt(block, rooms_[lane]);
+void Lanes::startRun(size_t lane, size_t block) {
+  const BlockRun run = jobs_[lane].runs.runAt(block, rooms_[lane]);
   blocks_[lane] = run.first;
   left_[lane] = run.count;
   runEnd_[lane] = block + run.count;
   stride_[lane] = 64;
 }
 
-void LaneScheduler::endRuns() {
+void Lanes::endRuns(std::deque<Job>& queue) {
   for (size_t lane = 0; lane < width_; ++lane) {
     while (left_[lane] == 0) {
-      if (runEnd_[lane] < runs_[lane].blocks()) {
+      if (runEnd_[lane] < jobs_[lane].runs.blocks()) {
         startRun(lane, runEnd_[lane]);
         continue;
       }
-      *results_[owner_[lane]] = textOf(laneState(lane));
-      --busy_;
-      refill(lane);
+      finish(lane);
+      refill(lane, queue);
     }
   }
 }
 
-void LaneScheduler::narrowToPair() {
+void Lanes::finish(size_t lane) {
+  Job& job = jobs_[lane];
+  *job.result = textOf(laneState(lane));
+  if (job.group && --job.group->left == 0)
+    job.group->owners.clear();
+  --busy_;
+}
+
+void Lanes::narrowToPair() {
   size_t to = 0;
   for (size_t lane = 0; lane < width_; ++lane) {
-    if (owner_[lane] == kIdle)
+    if (!busy(lane))
       continue;
     if (lane != to) {
       // The run starts again from the lane's next block, so that a copied block is copied into
       // its new lane's room.
       const size_t block = runEnd_[lane] - left_[lane];
-      owner_[to] = owner_[lane];
-      runs_[to] = runs_[lane];
+      jobs_[to] = jobs_[lane];
       setLaneState(to, laneState(lane));
       startRun(to, block);
-      owner_[lane] = kIdle;
+      setIdle(lane);
     }
     ++to;
   }
   width_ = 2;
-  for (size_t lane = to; lane < width_; ++lane) {
-    owner_[lane] = kIdle;
-    blocks_[lane] = kNoBlock.data();
-    left_[lane] = kIdle;
-    stride_[lane] = 0;
-  }
+  for (size_t lane = to; lane < width_; ++lane)
+    setIdle(lane);
 }
 
-void LaneScheduler::step(size_t steps) {
+void Lanes::step(size_t steps) {
   if (width_ > 2) {
     for (size_t i = 0; i < steps; ++i) {
+      for (size_t lane = 0; lane < width_; ++lane)
+        __builtin_prefetch(blocks_[lane] + 4 * stride_[lane]);
       md5Blocks(kernel_, state_, blocks_.data());
       for (size_t lane = 0; lane < width_; ++lane)
         blocks_[lane] += stride_[lane];
@@ -332,7 +336,7 @@ void LaneScheduler::step(size_t steps) {
     blocks_[0] += 64 * steps;
     blocks_[1] += 64 * steps;
   } else {
-    const size_t lane = owner_[0] == kIdle ? 1 : 0;
+    const size_t lane = busy(0) ? 0 : 1;
     Md5State state = laneState(lane);
     for (size_t i = 0; i < steps; ++i)
       md5Block(state, blocks_[lane] + 64 * i);
@@ -340,9 +344,49 @@ void LaneScheduler::step(size_t steps) {
     blocks_[lane] += 64 * steps;
   }
   for (size_t lane = 0; lane < width_; ++lane) {
-    if (owner_[lane] != kIdle)
+    if (busy(lane))
       left_[lane] -= steps;
   }
+}
+
+// How many of the longest jobs, which come first, the pair should take while the lanes take the
+// others: a long stretch takes less time on the pair than in a lane, as long as the others keep
+// the lanes busy; by the estimated time of both parts.
+size_t pairShare(const std::vector<Job>& jobs, Md5Kernel kernel) {
+  double all = 0;
+  for (const Job& job : jobs)
+    all += job.runs.blocks();
+  const double lanes = md5Lanes(kernel);
+  double taken = 0;
+  size_t best = 0;
+  double bestCost = 0;
+  for (size_t share = 0; share <= jobs.size(); ++share) {
+    const double longestTaken = share > 0 ? jobs[0].runs.blocks() : 0;
+    const double longestLeft = share < jobs.size() ? jobs[share].runs.blocks() : 0;
+    // The pair runs both lanes while the others keep up with the longest, which otherwise
+    // finishes alone at the pace of one stream.
+    const double pair = std::max(longestTaken + (kMd5PairCost - 1) * (taken - longestTaken),
+                                 taken * kMd5PairCost / 2);
+    const double cost = pair + md5CallCost(kernel) * std::max(longestLeft, (all - taken) / lanes);
+    if (share == 0 || cost < bestCost) {
+      best = share;
+      bestCost = cost;
+    }
+    if (share < jobs.size())
+      taken += longestLeft;
+  }
+  return best;
+}
+
+// Runs the jobs, longest first, in two parts: the pair takes its share of the longest ones, and
+// the lanes the rest.
+void runAll(std::vector<Job> jobs, Lanes& lanes, Md5Kernel kernel) {
+  sortLongestFirst(jobs);
+  const size_t share = pairShare(jobs, kernel);
+  std::deque<Job> paired(jobs.begin(), jobs.begin() + share);
+  lanes.run(paired, 2, Lanes::Until::kAllDone, nullptr);
+  std::deque<Job> rest(jobs.begin() + share, jobs.end());
+  lanes.run(rest, lanes.width(), Lanes::Until::kAllDone, nullptr);
 }
 
 }  // namespace
@@ -404,24 +448,100 @@ std::vector<DigestText> digests(const std::vector<TextView>& stretches, Md5Kerne
 
 std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches, Md5Kernel kernel) {
   std::vector<DigestText> results(stretches.size());
-  std::vector<DigestText*> places;
-  places.reserve(results.size());
-  for (DigestText& result : results)
-    places.push_back(&result);
-  LaneScheduler(stretches, kernel, places.data()).run();
+  std::vector<Job> jobs;
+  jobs.reserve(stretches.size());
+  for (size_t i = 0; i < stretches.size(); ++i)
+    jobs.push_back({StretchRuns(stretches[i]), &results[i], nullptr});
+  Lanes lanes(kernel);
+  runAll(std::move(jobs), lanes, kernel);
   return results;
 }
 
+// What the batch has been given and not digested yet, and the lanes that take it.
+struct DigestBatch::Work {
+  explicit Work(Md5Kernel kernel) : kernel(kernel), lanes(kernel) {}
+
+  const Md5Kernel kernel;
+  // Of the group not ended yet.
+  std::vector<Job> open;
+  std::vector<std::shared_ptr<const void>> openOwners;
+  // The jobs of the ended groups no lane has taken yet, and the groups not let go of yet, the
+  // first of them numbered firstGroup.
+  std::deque<Job> queue;
+  std::deque<Group> groups;
+  size_t firstGroup = 0;
+  Lanes lanes;
+};
+
+DigestBatch::DigestBatch() = default;
+
+DigestBatch::~DigestBatch() = default;
+
+DigestBatch::Work& DigestBatch::work() {
+  if (!work_)
+    work_ = std::make_unique<Work>(chosenMd5Kernel());
+  return *work_;
+}
+
 void DigestBatch::add(JoinedStretch stretch, DigestText& result) {
-  stretches_.push_back(stretch);
-  results_.push_back(&result);
+  work().open.push_back({StretchRuns(stretch), &result, nullptr});
+}
+
+void DigestBatch::keep(std::shared_ptr<const void> owner) {
+  work().openOwners.push_back(std::move(owner));
+}
+
+size_t DigestBatch::endGroup() {
+  Work& work = this->work();
+  // The groups done and reported on are let go of; a lane's job never points to them.
+  while (!work.groups.empty() && work.groups.front().left == 0) {
+    work.groups.pop_front();
+    ++work.firstGroup;
+  }
+  Group& group = work.groups.emplace_back();
+  group.left = work.open.size();
+  if (group.left > 0)
+    group.owners = std::move(work.openOwners);
+  work.openOwners.clear();
+  sortLongestFirst(work.open);
+  for (Job& job : work.open) {
+    job.group = &group;
+    work.queue.push_back(job);
+  }
+  work.open.clear();
+  return work.firstGroup + work.groups.size() - 1;
+}
+
+void DigestBatch::runWhileFull() {
+  if (work_)
+    work_->lanes.run(work_->queue, work_->lanes.width(), Lanes::Until::kLaneIdle, nullptr);
+}
+
+void DigestBatch::runUntilDone(size_t group) {
+  if (!isDone(group)) {
+    work_->lanes.run(work_->queue, work_->lanes.width(), Lanes::Until::kGroupDone,
+                     &work_->groups[group - work_->firstGroup]);
+  }
+}
+
+bool DigestBatch::isDone(size_t group) const {
+  return !work_ || group < work_->firstGroup || work_->groups[group - work_->firstGroup].left == 0;
 }
 
 void DigestBatch::run() {
-  LaneScheduler(stretches_, chosenMd5Kernel(), results_.data()).run();
-  stretches_.clear();
-  results_.clear();
-  owners_.clear();
+  if (!work_)
+    return;
+  Work& work = *work_;
+  endGroup();
+  if (work.lanes.idle()) {
+    // Nothing has started: all of it can be ordered longest first and shared with the pair.
+    runAll(std::vector<Job>(work.queue.begin(), work.queue.end()), work.lanes, work.kernel);
+    work.queue.clear();
+  } else {
+    work.lanes.run(work.queue, work.lanes.width(), Lanes::Until::kAllDone, nullptr);
+  }
+  work.firstGroup += work.groups.size();
+  work.groups.clear();
 }
 
 }  // namespace brenn

@@ -44,21 +44,42 @@ std::vector<DigestText> digests(const std::vector<JoinedStretch>& stretches,
 
 /// Stretches gathered from several places, even several modules, to be digested in one call of
 /// `digests`, so that all of them share the lanes; each digest goes where its stretch asked. The
-/// texts and the results must stay where they are until the batch runs: a text that would not
-/// can be handed to the batch to keep.
+/// texts and the results must stay where they are until their digests are done: a text that
+/// would not can be handed to the batch to keep. The stretches of one module can be ended as a
+/// group, whose digests are run while later groups are added, so that the lanes stay busy with
+/// the stretches of modules that follow one another.
 class DigestBatch {
  public:
+  /// What the batch keeps of a group: its texts, and how many of its digests are not done.
+  struct Group;
+
+  DigestBatch();
+  ~DigestBatch();
+  DigestBatch(const DigestBatch&) = delete;
+  DigestBatch& operator=(const DigestBatch&) = delete;
+
   void add(JoinedStretch stretch, DigestText& result);
   void add(platform::TextView stretch, DigestText& result) { add({stretch, {}}, result); }
-  /// Keeps `owner`, which holds the texts of stretches added, until the batch runs.
-  void keep(std::shared_ptr<const void> owner) { owners_.push_back(std::move(owner)); }
-  /// Digests the stretches added since the last run, and forgets them and their texts.
+  /// Keeps `owner`, which holds the texts of stretches added, until their digests are done.
+  void keep(std::shared_ptr<const void> owner);
+  /// Ends the group of the stretches and texts added since the last group ended, and returns its
+  /// number; its texts are let go of once its digests are done.
+  size_t endGroup();
+  /// Runs the digests of the ended groups as long as every lane has a stretch to work on, and
+  /// leaves the stretches in the lanes where they are.
+  void runWhileFull();
+  /// Runs the digests until those of group `group` are done.
+  void runUntilDone(size_t group);
+  bool isDone(size_t group) const;
+  /// Digests every stretch added, and forgets them and their texts.
   void run();
 
  private:
-  std::vector<JoinedStretch> stretches_;
-  std::vector<DigestText*> results_;
-  std::vector<std::shared_ptr<const void>> owners_;
+  struct Work;
+  /// Made when the first stretch or text comes, so that a batch left unused costs nothing.
+  Work& work();
+
+  std::unique_ptr<Work> work_;
 };
 
 }  // namespace brenn

@@ -179,6 +179,40 @@ TEST(Digest, BatchPutsEachDigestInItsPlace) {
   EXPECT_EQ(results[0], u"");
 }
 
+// A group's digests run while later groups are added: a long stretch stays in its lane while the
+// short ones of the groups after it are done, and its kept text is let go of once its digest is.
+TEST(Digest, GroupsAreDoneInTurnAndLetGoOfTheirTexts) {
+  DigestBatch batch;
+  DigestText longResult;
+  std::weak_ptr<const platform::Text> kept;
+  {
+    auto text = std::make_shared<const platform::Text>(variedText(20000));
+    kept = text;
+    batch.add(*text, longResult);
+    batch.keep(text);
+  }
+  const size_t longGroup = batch.endGroup();
+  const platform::Text shortText = variedText(100);
+  std::vector<DigestText> shortResults(40);
+  std::vector<size_t> shortGroups;
+  for (size_t i = 0; i < shortResults.size(); ++i) {
+    batch.add(platform::TextView(shortText).substr(i, 10), shortResults[i]);
+    if (i % 4 == 3)
+      shortGroups.push_back(batch.endGroup());
+  }
+  // It stops with the last short ones still in lanes, where they would leave other lanes idle.
+  batch.runWhileFull();
+  EXPECT_FALSE(batch.isDone(longGroup));
+  EXPECT_TRUE(batch.isDone(shortGroups.front()));
+  EXPECT_FALSE(kept.expired());
+  batch.runUntilDone(longGroup);
+  EXPECT_TRUE(batch.isDone(longGroup));
+  EXPECT_TRUE(kept.expired());
+  EXPECT_EQ(longResult, digest(variedText(20000)));
+  for (size_t i = 0; i < shortResults.size(); ++i)
+    EXPECT_EQ(shortResults[i], digest(shortText.substr(i, 10))) << i;
+}
+
 // A text handed to the batch lives until the batch has run, and no longer.
 TEST(Digest, BatchKeepsTheTextsItIsGiven) {
   DigestText result;

@@ -85,7 +85,7 @@ int runAnalysis(const std::vector<std::string>& args, std::ostream& out, std::os
   std::optional<ProgressLine> progress;
   if (errIsTerminal && !options.quiet)
     progress.emplace(err, options.files.size());
-  ModuleRun run(options, sizes, progress ? &*progress : nullptr);
+  ModuleRun run(options, sizes, jobs, progress ? &*progress : nullptr);
   keepHeapForNextFiles();
   // The runner's tasks are the batches of files, which follow each other as the files do.
   const platform::FileTask task = [&](size_t batch, std::ostream& fileOut, std::ostream& fileErr) {

@@ -270,7 +270,9 @@ TEST(BrennCommand, ParallelJobsGiveTheSerialOutput) {
 
 // The files of a run are analysed in batches whose digests are computed together: each file's
 // report and messages are those of a run over it alone, in the files' order, whether the
-// batch holds failures, globals files or a file too large to share one.
+// batch holds failures, globals files or a file too large to share one, and whether the batches
+// are those of several jobs or the one of a serial run, where a large file's report waits for
+// its digests while the files after it are analysed.
 TEST(BrennCommand, FilesInOneBatchReportAsEachAlone) {
   const std::string globals =
       writeModule("batch_globals.txt", "Процедура Общая() Экспорт\r\nКонецПроцедуры\r\n");
@@ -279,8 +281,9 @@ TEST(BrennCommand, FilesInOneBatchReportAsEachAlone) {
     const std::string n = std::to_string(i);
     std::string text = "#Область О" + n + "\r\n// о П" + n + "\r\nПроцедура П" + n +
                        "(А)\r\n\tОбщая();\r\nКонецПроцедуры\r\n#КонецОбласти\r\n";
-    // A large one ends a batch and makes one of its own.
-    while (i == 21 && text.size() < (2 << 20))
+    // A large one ends a batch and makes one of its own; in a serial run the second holds up
+    // the reports of too many bytes after the first, whose digests are then finished.
+    while ((i == 21 || i == 22) && text.size() < (2 << 20))
       text += "// " + std::string(1000, 'x') + "\r\n";
     files.push_back(i % 7 == 6 ? "/nonexistent/" + n + ".txt"
                                : writeModule("batch" + n + ".txt", i % 9 ? text : text + "А = !;"));
@@ -292,6 +295,8 @@ TEST(BrennCommand, FilesInOneBatchReportAsEachAlone) {
     std::vector<std::string> args = options;
     args.insert(args.end(), files.begin(), files.end());
     const Outcome together = run(args);
+    args.push_back("-j1");
+    const Outcome serial = run(args);
     std::string out, err;
     for (const std::string& file : files) {
       args = options;
@@ -303,6 +308,9 @@ TEST(BrennCommand, FilesInOneBatchReportAsEachAlone) {
     EXPECT_EQ(together.status, kSomeFailed);
     EXPECT_EQ(together.out, out) << mode;
     EXPECT_EQ(together.err, err) << mode;
+    EXPECT_EQ(serial.status, kSomeFailed);
+    EXPECT_EQ(serial.out, out) << mode;
+    EXPECT_EQ(serial.err, err) << mode;
   }
 }
 

@@ -1,9 +1,11 @@
-// The analysis of one batch of module files after another: set-up and parse of each file, the
-// digests of all of them, then the report and diagnostics of each.
+// The analysis of one batch of module files after another: set-up and parse of each file, its
+// digests run in the lanes beside those of the files before and after it, and the report and
+// diagnostics of each once its digests are done.
 #include "cli/brenn/module_run.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <new>
 #include <sstream>
 
@@ -27,22 +29,31 @@ std::vector<platform::Text> textsOf(const std::vector<std::string>& names) {
   return texts;
 }
 
-// A batch keeps the texts, lexems and models of its files until their digests have run: up to
-// kBatchFiles files, and beyond the first of them up to kBatchBytes. Two stretches of every
-// module are about as long as the module (its text and its layout-free text), so a batch of
-// sixteen fills the widest kernel's lanes with them, where a module alone runs them as a pair.
+// A batch is the task of one thread, whose files' digests share the lanes: all the files when one
+// thread takes them all, else up to kBatchFiles files, and beyond the first of them up to
+// kBatchBytes, so that the threads share the files out evenly. At the end of a batch the lanes
+// run empty.
 constexpr size_t kBatchFiles = 16;
 constexpr int64_t kBatchBytes = 1 << 20;
 
+// A module is held, with its texts, lexems and model, until its digests are done. Two stretches
+// of every module are about as long as the module (its text and its layout-free text), and the
+// lanes go on with them while the modules after it are parsed and their stretches fill the other
+// lanes, up to kHeldBytes of those modules; then the lanes finish the first one's.
+constexpr int64_t kHeldBytes = 1 << 20;
+
 // Where each batch starts in `files`, then their count. Analyzers that share a debug log write to
 // it one file after the other, so each file is a batch of its own then.
-std::vector<size_t> batchStartsOf(const Options& options, const std::vector<int64_t>& sizes) {
+std::vector<size_t> batchStartsOf(const Options& options, const std::vector<int64_t>& sizes,
+                                  unsigned jobs) {
+  const bool oneBatch = jobs == 1 && options.debugLog.empty();
   const size_t most = options.debugLog.empty() ? kBatchFiles : 1;
   std::vector<size_t> starts;
   int64_t bytes = 0;
   for (size_t i = 0; i < options.files.size(); ++i) {
     const int64_t size = i < sizes.size() ? std::max<int64_t>(sizes[i], 0) : 0;
-    if (starts.empty() || i - starts.back() == most || bytes + size > kBatchBytes) {
+    if (starts.empty() ||
+        (!oneBatch && (i - starts.back() == most || bytes + size > kBatchBytes))) {
       starts.push_back(i);
       bytes = 0;
     }
@@ -85,13 +96,16 @@ struct ModuleRun::ParsedModule {
   bool ready = false;
   bool parsed = false;
   const ModuleModel* model = nullptr;
+  // The bytes of the module file, and the group of its digests.
+  int64_t bytes = 0;
+  size_t group = 0;
   // What the set-up told, printed before the report, so that each file's messages keep their
   // order.
   std::string setUpMessages;
   std::string encodingHint;
 };
 
-ModuleRun::ModuleRun(const Options& options, const std::vector<int64_t>& sizes,
+ModuleRun::ModuleRun(const Options& options, const std::vector<int64_t>& sizes, unsigned jobs,
                      ProgressLine* progress)
     : options_(options),
       progress_(progress),
@@ -99,7 +113,7 @@ ModuleRun::ModuleRun(const Options& options, const std::vector<int64_t>& sizes,
       searchFunctions_(textsOf(options.searchFunctions)),
       warningLines_(options.warnings.value_or(options.files.size() > 1 ? WarningLines::kGrouped
                                                                        : WarningLines::kAll)),
-      batchStarts_(batchStartsOf(options, sizes)),
+      batchStarts_(batchStartsOf(options, sizes, jobs)),
       batchSizes_(batchSizesOf(batchStarts_, sizes)) {}
 
 bool ModuleRun::setUp(ModuleAnalyzer& analyzer, std::ostream& err) {
@@ -141,28 +155,53 @@ bool ModuleRun::parseModule(ModuleAnalyzer& analyzer, const std::string& file, s
 }
 
 bool ModuleRun::analyseBatch(size_t batch, std::ostream& out, std::ostream& err) {
-  const size_t first = batchStarts_[batch];
   const size_t end = batchStarts_[batch + 1];
-  // Declared before the modules, whose results it points to, so that it outlives them.
-  DigestBatch digests;
-  std::vector<std::unique_ptr<ParsedModule>> modules;
-  modules.reserve(end - first);
-  for (size_t index = first; index < end; ++index)
-    modules.push_back(start(index, digests));
-  try {
-    digests.run();
-  } catch (const std::bad_alloc&) {
-    // No module of the batch has all its digests.
-    modules.clear();
-  }
+  // The first file not reported yet.
+  size_t next = batchStarts_[batch];
   bool all = true;
-  for (size_t index = first; index < end; ++index) {
-    ParsedModule* module = index - first < modules.size() ? modules[index - first].get() : nullptr;
-    all = (module && !module->outOfMemory ? finish(*module, out, err)
-                                          : reportOutOfMemory(index, err)) &&
-          all;
-    if (module)
-      modules[index - first].reset();
+  try {
+    // Declared before the modules, whose results it points to, so that it outlives them.
+    DigestBatch digests;
+    // The modules parsed and not reported yet, in their order, the first of them file `next`,
+    // and their bytes.
+    std::deque<std::unique_ptr<ParsedModule>> held;
+    int64_t heldBytes = 0;
+    auto reportFirst = [&] {
+      ParsedModule* const module = held.front().get();
+      all = (module && !module->outOfMemory ? finish(*module, out, err)
+                                            : reportOutOfMemory(next, err)) &&
+            all;
+      heldBytes -= module ? module->bytes : 0;
+      held.pop_front();
+      ++next;
+    };
+    for (size_t index = next; index < end; ++index) {
+      held.push_back(start(index, digests));
+      if (held.back()) {
+        held.back()->group = digests.endGroup();
+        heldBytes += held.back()->bytes;
+      }
+      digests.runWhileFull();
+      // Each module is reported once its digests are done; the first one's wait for the lanes to
+      // empty only when too much waits behind it.
+      while (!held.empty()) {
+        const ParsedModule* const module = held.front().get();
+        if (module && !digests.isDone(module->group)) {
+          if (heldBytes - module->bytes <= kHeldBytes)
+            break;
+          digests.runUntilDone(module->group);
+        }
+        reportFirst();
+      }
+    }
+    digests.run();
+    while (!held.empty())
+      reportFirst();
+  } catch (const std::bad_alloc&) {
+    // The digests of the modules held are not all there, and those of the files after them were
+    // never asked for.
+    for (; next < end; ++next)
+      all = reportOutOfMemory(next, err) && all;
   }
   return all;
 }
@@ -188,6 +227,7 @@ std::unique_ptr<ModuleRun::ParsedModule> ModuleRun::start(size_t index, DigestBa
     const int32_t modelsBefore = analyzer.modelsCreated();
     std::string bytes;
     module->parsed = parseModule(analyzer, file, bytes);
+    module->bytes = static_cast<int64_t>(bytes.size());
     // A model left over from a globals file does not describe this one.
     module->model = analyzer.modelsCreated() != modelsBefore ? analyzer.model() : nullptr;
     if (!module->parsed && options_.encoding == Encoding::kUtf8)

@@ -1,6 +1,6 @@
 // One run of brenn's analysis over its module files: a fresh analyzer per file, set up from the
-// options, the files taken in batches whose digests are computed together, and the counts for
-// the summary.
+// options, the files taken in batches whose digests share the lanes, and the counts for the
+// summary.
 #pragma once
 
 #include <atomic>
@@ -22,8 +22,10 @@ namespace brenn::cli {
 class ModuleRun {
  public:
   /// `options` and `progress` (null for none) outlive the run; `sizes` holds the bytes of each
-  /// of the options' files (-1 where unknown), or nothing when none is known.
-  ModuleRun(const Options& options, const std::vector<int64_t>& sizes, ProgressLine* progress);
+  /// of the options' files (-1 where unknown), or nothing when none is known; `jobs` threads take
+  /// the batches.
+  ModuleRun(const Options& options, const std::vector<int64_t>& sizes, unsigned jobs,
+            ProgressLine* progress);
 
   /// How many batches the files make: consecutive files, whose reports follow each other.
   size_t batchCount() const { return batchStarts_.size() - 1; }
