@@ -1,9 +1,10 @@
-// JSON text: the few shapes the long answers are made of, each written with as few appends as it
-// has parts; an answer of a hub is hundreds of thousands of them.
+// JSON text: the few shapes the long answers are made of, each written into room made once for
+// all its parts; an answer of a hub is hundreds of thousands of them.
 #include "lsp/json_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstring>
 
 #include "platform/utf8_encoder.h"
 
@@ -12,9 +13,31 @@ namespace {
 
 // The longest escape of one byte: \u00XX.
 constexpr size_t kEscapeBytes = 6;
+// The most a number takes: a sign and ten digits.
+constexpr size_t kNumberBytes = 11;
+constexpr std::string_view kLine = "{\"line\":";
+constexpr std::string_view kCharacter = ",\"character\":";
+constexpr std::string_view kStart = "{\"start\":";
+constexpr std::string_view kEnd = ",\"end\":";
+constexpr size_t kPositionBytes = kLine.size() + kCharacter.size() + 2 * kNumberBytes + 1;
+constexpr size_t kRangeBytes = kStart.size() + kEnd.size() + 2 * kPositionBytes + 1;
+constexpr std::string_view kUri = "{\"uri\":\"";
+constexpr std::string_view kRangeKey = "\",\"range\":";
 
-// Writes `byte` of a JSON string's content, escaped where it must be, and returns the position
-// after it.
+// "00" to "99".
+constexpr std::array<std::array<char, 2>, 100> kDecimalPairs = [] {
+  std::array<std::array<char, 2>, 100> pairs{};
+  for (size_t i = 0; i < pairs.size(); ++i)
+    pairs[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  return pairs;
+}();
+
+char* writeText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Writes `byte` of a string's content, escaped where it must be, and returns the position after.
 char* writeEscaped(char* out, char byte) {
   static constexpr char kHex[] = "0123456789abcdef";
   const auto code = static_cast<unsigned char>(byte);
@@ -33,98 +56,87 @@ char* writeEscaped(char* out, char byte) {
   return out + 1;
 }
 
-// A position's text is at most this long: {"line":N,"character":N} with two numbers of 11.
-constexpr size_t kPositionBytes = 48;
-
-// Writes the decimal digits of a number that is never negative, as the protocol's lines and
-// columns are not.
+// The protocol's lines and columns mostly have one to four digits.
 char* writeNumber(char* out, int32_t number) {
-  if (number >= 0 && number < 10) {
-    *out = static_cast<char>('0' + number);
+  const auto digits = static_cast<uint32_t>(number);
+  if (digits < 10) {
+    *out = static_cast<char>('0' + digits);
     return out + 1;
   }
-  return std::to_chars(out, out + 11, number).ptr;
+  if (digits < 100)
+    return writeText(out, {kDecimalPairs[digits].data(), 2});
+  if (digits < 10000 && digits >= 1000) {
+    out = writeText(out, {kDecimalPairs[digits / 100].data(), 2});
+    return writeText(out, {kDecimalPairs[digits % 100].data(), 2});
+  }
+  return std::to_chars(out, out + kNumberBytes, number).ptr;
 }
 
 char* writePosition(char* out, const TextPlace& place, PositionEncoding encoding) {
-  static constexpr std::string_view kLine = "{\"line\":";
-  static constexpr std::string_view kCharacter = ",\"character\":";
-  std::memcpy(out, kLine.data(), kLine.size());
-  out = writeNumber(out + kLine.size(), place.line);
-  std::memcpy(out, kCharacter.data(), kCharacter.size());
-  out = writeNumber(out + kCharacter.size(), place.column(encoding));
+  out = writeNumber(writeText(out, kLine), place.line);
+  out = writeNumber(writeText(out, kCharacter), place.column(encoding));
   *out = '}';
   return out + 1;
 }
 
-// Writes a range into the room `out` has made for it at its end.
-void writeRange(std::string& out, size_t at, const TextSpan& span, PositionEncoding encoding) {
-  char* const first = out.data() + at;
-  char* end = first;
-  std::memcpy(end, "{\"start\":", 9);
-  end = writePosition(end + 9, span.start, encoding);
-  std::memcpy(end, ",\"end\":", 7);
-  end = writePosition(end + 7, span.end, encoding);
-  *end++ = '}';
-  out.resize(at + static_cast<size_t>(end - first));
+char* writeRange(char* out, const TextSpan& span, PositionEncoding encoding) {
+  out = writePosition(writeText(out, kStart), span.start, encoding);
+  out = writePosition(writeText(out, kEnd), span.end, encoding);
+  *out = '}';
+  return out + 1;
 }
-
-constexpr size_t kRangeBytes = 9 + kPositionBytes + 7 + kPositionBytes + 1;
 
 }  // namespace
 
-void appendEscaped(std::string& out, std::string_view text) {
-  const size_t start = out.size();
-  out.resize(start + text.size() * kEscapeBytes);
-  char* const first = out.data() + start;
+void JsonText::grow(size_t bytes) {
+  out_.resize(std::max({out_.size() * 2, used_ + bytes, size_t{4096}}));
+}
+
+JsonText& JsonText::escaped(std::string_view text) {
+  char* const first = room(text.size() * kEscapeBytes);
   char* end = first;
   for (const char c : text)
     end = writeEscaped(end, c);
-  out.resize(start + static_cast<size_t>(end - first));
+  used_ += static_cast<size_t>(end - first);
+  return *this;
 }
 
-void appendEscaped(std::string& out, platform::TextView text) {
-  const size_t start = out.size();
-  out.resize(start + text.size() * kEscapeBytes);
-  char* const first = out.data() + start;
-  char* const end = platform::encodeUtf8(text, first, writeEscaped);
-  out.resize(start + static_cast<size_t>(end - first));
+JsonText& JsonText::escaped(platform::TextView text) {
+  char* const first = room(text.size() * kEscapeBytes);
+  char* const end = platform::encodeUtf8(
+      text, first, [](char* out, char byte) { return writeEscaped(out, byte); });
+  used_ += static_cast<size_t>(end - first);
+  return *this;
 }
 
-void appendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  appendEscaped(out, text);
-  out += '"';
+JsonText& JsonText::number(int32_t number) {
+  char* const first = room(kNumberBytes);
+  used_ += static_cast<size_t>(writeNumber(first, number) - first);
+  return *this;
 }
 
-void appendNumber(std::string& out, int32_t number) {
-  char digits[12];
-  const auto written = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, written.ptr);
+JsonText& JsonText::range(const TextSpan& span, PositionEncoding encoding) {
+  char* const first = room(kRangeBytes);
+  used_ += static_cast<size_t>(writeRange(first, span, encoding) - first);
+  return *this;
 }
 
-void appendRange(std::string& out, const TextSpan& span, PositionEncoding encoding) {
-  const size_t at = out.size();
-  out.resize(at + kRangeBytes);
-  writeRange(out, at, span, encoding);
+JsonText& JsonText::location(std::string_view uri, const TextSpan& span,
+                             PositionEncoding encoding) {
+  char* const first = room(kUri.size() + uri.size() + kRangeKey.size() + kRangeBytes + 1);
+  char* end = writeText(writeText(writeText(first, kUri), uri), kRangeKey);
+  end = writeRange(end, span, encoding);
+  *end = '}';
+  used_ += static_cast<size_t>(end + 1 - first);
+  return *this;
 }
 
-void appendLocation(std::string& out, std::string_view uri, const TextSpan& span,
-                    PositionEncoding encoding) {
-  static constexpr std::string_view kUri = "{\"uri\":\"";
-  static constexpr std::string_view kRange = "\",\"range\":";
-  const size_t at = out.size();
-  out.resize(at + kUri.size() + uri.size() + kRange.size() + kRangeBytes + 1);
-  char* end = out.data() + at;
-  std::memcpy(end, kUri.data(), kUri.size());
-  end += kUri.size();
-  std::memcpy(end, uri.data(), uri.size());
-  end += uri.size();
-  std::memcpy(end, kRange.data(), kRange.size());
-  end += kRange.size();
-  const size_t rangeAt = static_cast<size_t>(end - out.data());
-  writeRange(out, rangeAt, span, encoding);
-  out += '}';
-}
+void appendJsonString(std::string& out, std::string_view text) { JsonText(out).string(text); }
+
+void appendEscaped(std::string& out, std::string_view text) { JsonText(out).escaped(text); }
+
+void appendEscaped(std::string& out, platform::TextView text) { JsonText(out).escaped(text); }
+
+void appendNumber(std::string& out, int32_t number) { JsonText(out).number(number); }
 
 }  // namespace lsp

@@ -87,60 +87,64 @@ bool namedDefinition(Session& session, const Json& params, DefinitionRef& named,
   return true;
 }
 
-/// Appends the call hierarchy item of the definition; one of a module's start and end blocks
+/// Writes the call hierarchy item of the definition; one of a module's start and end blocks
 /// (definition -1) is the module itself.
-void appendCallItem(std::string& out, const WorkspaceIndex& index, const Session& session,
-                    DefinitionRef ref) {
+void writeCallItem(JsonText& out, const WorkspaceIndex& index, const Session& session,
+                   DefinitionRef ref) {
   const std::string& moduleName = session.moduleName(ref.module);
   const bool whole = ref.definition < 0;
   const TextSpan start{};
   const DefinitionSummary* definition =
       whole ? nullptr : &index.modules[ref.module].definitions[ref.definition];
-  out += "{\"name\":\"";
+  out.raw("{\"name\":\"");
   if (whole)
-    appendEscaped(out, moduleName);
+    out.escaped(moduleName);
   else
-    appendEscaped(out, platform::TextView(definition->name));
-  out += "\",\"kind\":";
-  appendNumber(out, whole ? kModuleKind : definition->isFunction ? kFunctionKind : kMethodKind);
+    out.escaped(platform::TextView(definition->name));
+  out.raw("\",\"kind\":")
+      .number(whole                    ? kModuleKind
+              : definition->isFunction ? kFunctionKind
+                                       : kMethodKind);
   if (!whole) {
-    out += ",\"detail\":\"";
-    appendEscaped(out, moduleName);
-    out += '(';
+    out.raw(",\"detail\":\"").escaped(moduleName).raw("(");
     for (size_t i = 0; i < definition->parameters.size(); ++i) {
       if (i)
-        out += ", ";
-      appendEscaped(out, platform::TextView(definition->parameters[i]));
+        out.raw(", ");
+      out.escaped(platform::TextView(definition->parameters[i]));
     }
-    out += ")\"";
+    out.raw(")\"");
   }
-  out += ",\"uri\":\"";
-  out += session.moduleUri(ref.module);
-  out += "\",\"range\":";
-  appendRange(out, whole ? start : index.places[ref.module].definitionExtents[ref.definition],
-              session.encoding);
-  out += ",\"selectionRange\":";
-  appendRange(out, whole ? start : index.places[ref.module].definitionNames[ref.definition],
-              session.encoding);
-  out += ",\"data\":[";
-  appendNumber(out, ref.module);
-  out += ',';
-  appendNumber(out, ref.definition);
-  out += "]}";
+  out.raw(",\"uri\":\"").raw(session.moduleUri(ref.module)).raw("\",\"range\":");
+  out.range(whole ? start : index.places[ref.module].definitionExtents[ref.definition],
+            session.encoding);
+  out.raw(",\"selectionRange\":");
+  out.range(whole ? start : index.places[ref.module].definitionNames[ref.definition],
+            session.encoding);
+  out.raw(",\"data\":[").number(ref.module).raw(",").number(ref.definition).raw("]}");
 }
 
-/// Makes a list answer of `count` elements in pieces of kPieceElements, `write(out, first, end)`
-/// appending the elements [first, end) of one piece to `out`, comma-separated. The pieces of a
-/// hub's answer are made on several threads at once; `write` must share nothing mutable.
+/// Makes a list answer in the pieces whose elements start at `starts` (ascending, the last the
+/// end of the elements), `write(out, first, end)` appending the elements [first, end) of one
+/// piece to `out`, comma-separated. The pieces of a hub's answer are made on several threads at
+/// once; `write` must share nothing mutable.
 template <class Write>
-void writePieces(const Session& session, size_t count, Reply& reply, const Write& write) {
+void writePieces(const Session& session, const std::vector<size_t>& starts, Reply& reply,
+                 const Write& write) {
   reply.listed = true;
-  reply.pieces.resize((count + kPieceElements - 1) / kPieceElements);
+  reply.pieces.resize(starts.size() - 1);
   const unsigned jobs = session.settings.jobs ? session.settings.jobs : platform::defaultJobs();
   platform::forEachIndex(reply.pieces.size(), jobs, [&](size_t piece) {
-    write(reply.pieces[piece], piece * kPieceElements,
-          std::min(count, (piece + 1) * kPieceElements));
+    write(reply.pieces[piece], starts[piece], starts[piece + 1]);
   });
+}
+
+/// The starts of `count` elements' pieces of kPieceElements, and the end.
+std::vector<size_t> evenPieces(size_t count) {
+  std::vector<size_t> starts;
+  for (size_t first = 0; first < count; first += kPieceElements)
+    starts.push_back(first);
+  starts.push_back(count);
+  return starts;
 }
 
 /// Calls (indexes in xref.calls) grouped, each group's calls in their order, the groups in the
@@ -152,73 +156,84 @@ struct CallGroups {
   std::vector<int32_t> calls;
 };
 
-/// `calls` grouped by `groupOf`. Consecutive calls mostly share their group (a definition's
-/// calls stand together), so the table of groups is asked once a run of them.
+/// The `count` calls from `calls` on grouped by `groupOf`. Consecutive calls mostly share their
+/// group (a definition's calls stand together), so the table of groups is asked once a run.
 template <class GroupOf>
-CallGroups groupCalls(const WorkspaceIndex& index, const std::vector<int32_t>& calls,
+CallGroups groupCalls(const WorkspaceIndex& index, const int32_t* calls, size_t count,
                       GroupOf groupOf) {
   const auto key = [](DefinitionRef ref) {
     return static_cast<uint64_t>(static_cast<uint32_t>(ref.module)) << 32 |
            static_cast<uint32_t>(ref.definition);
   };
   CallGroups grouped;
-  std::unordered_map<uint64_t, int32_t> slots;
-  std::vector<int32_t> groupOfCall(calls.size());
   std::vector<size_t> sizes;
-  uint64_t lastKey = 0;
-  int32_t last = -1;
-  for (size_t i = 0; i < calls.size(); ++i) {
+  std::vector<int32_t> groupOfCall(count);
+  std::unordered_map<uint64_t, int32_t> slots;
+  for (size_t i = 0; i < count; ++i) {
     const DefinitionRef group = groupOf(index.xref.calls[calls[i]]);
-    const uint64_t groupKey = key(group);
-    if (last < 0 || groupKey != lastKey) {
+    if (i > 0 && key(group) == key(grouped.groups[groupOfCall[i - 1]])) {
+      groupOfCall[i] = groupOfCall[i - 1];
+    } else {
       const auto [slot, added] =
-          slots.try_emplace(groupKey, static_cast<int32_t>(grouped.groups.size()));
+          slots.try_emplace(key(group), static_cast<int32_t>(grouped.groups.size()));
       if (added) {
         grouped.groups.push_back(group);
         sizes.push_back(0);
       }
-      last = slot->second;
-      lastKey = groupKey;
+      groupOfCall[i] = slot->second;
     }
-    groupOfCall[i] = last;
-    ++sizes[last];
+    ++sizes[groupOfCall[i]];
   }
+  // Each group's calls together, as a counting sort puts them.
   grouped.starts.resize(grouped.groups.size() + 1);
   for (size_t g = 0; g < sizes.size(); ++g)
     grouped.starts[g + 1] = grouped.starts[g] + sizes[g];
-  grouped.calls.resize(calls.size());
+  grouped.calls.resize(count);
   std::vector<size_t> filled(grouped.starts.begin(), grouped.starts.end() - 1);
-  for (size_t i = 0; i < calls.size(); ++i)
+  for (size_t i = 0; i < count; ++i)
     grouped.calls[filled[groupOfCall[i]]++] = calls[i];
   return grouped;
 }
 
-/// Makes the hierarchy's calls of `calls` (indexes in xref.calls) grouped by `groupOf`, with
-/// `side` ("from" or "to") naming each group.
+/// Appends to `out` the hierarchy's calls of `grouped`, with `side` ("from" or "to") naming
+/// each group.
+void appendCallGroups(std::string& out, const WorkspaceIndex& index, const Session& session,
+                      const CallGroups& grouped, std::string_view side) {
+  // About what an item and a range take, so that the text grows a few times only.
+  JsonText json(out, grouped.groups.size() * 600 + grouped.calls.size() * 80);
+  for (size_t g = 0; g < grouped.groups.size(); ++g) {
+    json.raw(g ? ",{\"" : "{\"").raw(side).raw("\":");
+    writeCallItem(json, index, session, grouped.groups[g]);
+    json.raw(",\"fromRanges\":[");
+    for (size_t c = grouped.starts[g]; c < grouped.starts[g + 1]; ++c) {
+      const auto& call = index.xref.calls[grouped.calls[c]];
+      if (c > grouped.starts[g])
+        json.raw(",");
+      json.range(index.places[call.module].calls[call.call], session.encoding);
+    }
+    json.raw("]}");
+  }
+}
+
+/// Makes the hierarchy's calls of `calls` (indexes in xref.calls) grouped by `groupOf`, as
+/// groupCalls groups them. A piece starts only where the calls' module changes, and each
+/// groups its own calls alone: `groupOf` gives calls of different modules different groups, or
+/// the calls are all of one module.
 template <class GroupOf>
 void writeCallGroups(Session& session, const std::vector<int32_t>& calls, std::string_view side,
                      Reply& reply, GroupOf groupOf) {
   const WorkspaceIndex& index = session.index();
-  const CallGroups grouped = groupCalls(index, calls, groupOf);
-  writePieces(session, grouped.groups.size(), reply,
-              [&](std::string& out, size_t first, size_t end) {
-                // About what an item and a range take, so that the text grows a few times only.
-                out.reserve((end - first) * 600);
-                for (size_t g = first; g < end; ++g) {
-                  out += g > first ? ",{\"" : "{\"";
-                  out += side;
-                  out += "\":";
-                  appendCallItem(out, index, session, grouped.groups[g]);
-                  out += ",\"fromRanges\":[";
-                  for (size_t c = grouped.starts[g]; c < grouped.starts[g + 1]; ++c) {
-                    const auto& call = index.xref.calls[grouped.calls[c]];
-                    if (c > grouped.starts[g])
-                      out += ',';
-                    appendRange(out, index.places[call.module].calls[call.call], session.encoding);
-                  }
-                  out += "]}";
-                }
-              });
+  std::vector<size_t> starts{0};
+  for (size_t i = 1; i < calls.size(); ++i) {
+    if (i - starts.back() >= kPieceElements &&
+        index.xref.calls[calls[i]].module != index.xref.calls[calls[i - 1]].module)
+      starts.push_back(i);
+  }
+  starts.push_back(calls.size());
+  writePieces(session, starts, reply, [&](std::string& out, size_t first, size_t end) {
+    appendCallGroups(out, index, session,
+                     groupCalls(index, calls.data() + first, end - first, groupOf), side);
+  });
 }
 
 /// The definition an item of the call hierarchy stands for, from the data its answer gave it.
@@ -343,21 +358,21 @@ bool references(Session& session, const Json& params, Reply& reply, RpcError& er
   // The declaration, when asked for, is the answer's first element.
   const size_t declared =
       found && params.value("/context/includeDeclaration"_json_pointer, Json()) == true;
-  writePieces(session, declared + callers.size(), reply,
+  writePieces(session, evenPieces(declared + callers.size()), reply,
               [&](std::string& out, size_t first, size_t end) {
-                out.reserve((end - first) * 240);
+                JsonText json(out, (end - first) * 240);
                 for (size_t e = first; e < end; ++e) {
                   if (e > first)
-                    out += ',';
+                    json.raw(",");
                   if (e < declared) {
-                    appendLocation(out, session.moduleUri(named.module),
-                                   index.places[named.module].definitionNames[named.definition],
-                                   session.encoding);
+                    json.location(session.moduleUri(named.module),
+                                  index.places[named.module].definitionNames[named.definition],
+                                  session.encoding);
                     continue;
                   }
                   const auto& call = index.xref.calls[callers[e - declared]];
-                  appendLocation(out, session.moduleUri(call.module),
-                                 index.places[call.module].calls[call.call], session.encoding);
+                  json.location(session.moduleUri(call.module),
+                                index.places[call.module].calls[call.call], session.encoding);
                 }
               });
   return true;
@@ -378,8 +393,9 @@ bool prepareCallHierarchy(Session& session, const Json& params, Reply& reply, Rp
       return true;
     }
   }
-  writePieces(session, 1, reply, [&](std::string& out, size_t, size_t) {
-    appendCallItem(out, index, session, named.definition);
+  writePieces(session, evenPieces(1), reply, [&](std::string& out, size_t, size_t) {
+    JsonText json(out);
+    writeCallItem(json, index, session, named.definition);
   });
   return true;
 }

@@ -149,6 +149,7 @@ void answerRequest(Session& session, const Method* method, const Json& id, const
   }
   const auto started = std::chrono::steady_clock::now();
   Reply reply;
+  reply.pieces = std::move(session.keptPieces);
   RpcError error;
   std::string text;
   const bool answered = method->request(session, params, reply, error);
@@ -163,6 +164,9 @@ void answerRequest(Session& session, const Method* method, const Json& id, const
     sent = sendList(session, id, params, reply);
   else
     session.sendText(text);
+  for (std::string& piece : reply.pieces)
+    piece.clear();
+  session.keptPieces = std::move(reply.pieces);
   if (session.settings.verbose) {
     session.log(name + ": " + std::to_string(sent) + " bytes in " + std::to_string(took.count()) +
                 " ms");

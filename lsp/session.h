@@ -73,6 +73,9 @@ class Session {
   std::vector<std::string> folders;
   /// The client takes $/progress for tokens it is asked to create.
   bool clientProgress = false;
+  /// The pieces of the last list answer, emptied, their room kept for the next answer's: a hub's
+  /// answer is tens of megabytes, whose pages would otherwise be faulted in anew every time.
+  std::vector<std::string> keptPieces;
 
  private:
   std::mutex writing_;
