@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,24 @@ std::string cacheFile(size_t modules) {
       .u8string();
 }
 
-// The index built through the cache, as the server's starts; how many summaries the cache gave.
-size_t index(size_t modules) {
+// The index built through the cache into `built`, as the server's starts; how many summaries
+// the cache gave.
+size_t index(size_t modules, std::unique_ptr<configuration::WorkspaceIndex>& built) {
   configuration::AnalysisSettings settings;
   settings.keepWarnings = true;
   configuration::SummaryCache cache(cacheFile(modules));
-  configuration::WorkspaceIndex built;
+  built = std::make_unique<configuration::WorkspaceIndex>();
   std::string error;
   configuration::buildWorkspaceIndex({configurationFolder(modules)}, settings, jobs(), nullptr,
-                                     built, error, &cache);
-  return built.cachedModules;
+                                     *built, error, &cache);
+  return built->cachedModules;
+}
+
+// A server starts with no index to let go of: the one built before goes with the clock stopped.
+void letGo(benchmark::State& state, std::unique_ptr<configuration::WorkspaceIndex>& built) {
+  state.PauseTiming();
+  built.reset();
+  state.ResumeTiming();
 }
 
 // Every row has the same counters, as the CSV report needs; `cached` of the index, or 0.
@@ -85,21 +94,26 @@ void BM_ColdIndex(benchmark::State& state) {
   const auto modules = static_cast<size_t>(state.range(0));
   configurationFolder(modules);
   size_t cached = 0;
+  std::unique_ptr<configuration::WorkspaceIndex> built;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(std::filesystem::u8path(cacheFile(modules)));
+    built.reset();
     state.ResumeTiming();
-    cached = index(modules);
+    cached = index(modules, built);
   }
   setCounters(state, modules, cached);
 }
 
 void BM_WarmIndex(benchmark::State& state) {
   const auto modules = static_cast<size_t>(state.range(0));
-  index(modules);
+  std::unique_ptr<configuration::WorkspaceIndex> built;
+  index(modules, built);
   size_t cached = 0;
-  for (auto _ : state)
-    cached = index(modules);
+  for (auto _ : state) {
+    letGo(state, built);
+    cached = index(modules, built);
+  }
   setCounters(state, modules, cached);
 }
 

@@ -62,22 +62,35 @@ bool SummaryCache::indexFile(std::string& reason) {
   return true;
 }
 
+bool SummaryCache::readFile(std::string& reason) {
+  fileBytes_.clear();
+  const platform::Text path = platform::pathFromBytes(path_);
+  std::error_code missing;
+  fileThere_ = std::filesystem::exists(platform::fileSystemPath(path), missing);
+  if (!fileThere_)
+    return true;
+  platform::ErrorText error;
+  if (platform::readFileContents(path, fileBytes_, error, platform::kAnyLength))
+    return true;
+  reason = platform::utf16ToUtf8(error.text());
+  fileBytes_.clear();
+  return false;
+}
+
+void SummaryCache::startReading() {
+  reading_ = std::async(std::launch::async, [this] { return readFile(readingFailure_); });
+}
+
 bool SummaryCache::load(std::string_view stamp, std::string& reason) {
   stamp_ = std::string(stamp);
   stored_.clear();
   files_.clear();
-  fileBytes_.clear();
-  const platform::Text path = platform::pathFromBytes(path_);
-  std::error_code missing;
-  if (!std::filesystem::exists(platform::fileSystemPath(path), missing))
-    return true;
-  platform::ErrorText error;
-  if (!platform::readFileContents(path, fileBytes_, error, platform::kAnyLength)) {
-    reason = platform::utf16ToUtf8(error.text());
-    fileBytes_.clear();
+  const bool read = reading_.valid() ? reading_.get() : readFile(readingFailure_);
+  if (!read) {
+    reason = readingFailure_;
     return false;
   }
-  if (indexFile(reason))
+  if (!fileThere_ || indexFile(reason))
     return true;
   fileBytes_.clear();
   return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,9 +42,13 @@ class SummaryCache {
 
   const std::string& path() const { return path_; }
 
-  /// Reads the file for summaries made under `stamp` (analysisStamp). A missing file gives an
-  /// empty cache; one that is damaged, cut short, foreign or made under another stamp gives an
-  /// empty cache too, false and the reason: it is never trusted, and the next save replaces it.
+  /// Starts reading the file on a thread of its own, so that the reading goes on beside what
+  /// comes before load (the walk of the workspace's folders, which the stamp needs).
+  void startReading();
+  /// Reads the file (or takes what startReading read) for summaries made under `stamp`
+  /// (analysisStamp). A missing file gives an empty cache; one that is damaged, cut short,
+  /// foreign or made under another stamp gives an empty cache too, false and the reason: it is
+  /// never trusted, and the next save replaces it.
   bool load(std::string_view stamp, std::string& reason);
   /// The digest of the bytes of the module file `path`, when the file read last saw it with the
   /// stamp `stamp` and trusted that stamp; the file then need not be read. Safe on any thread.
@@ -63,6 +68,8 @@ class SummaryCache {
             std::string& error);
 
  private:
+  /// Reads the file into `fileBytes_`; false with the reason when it is there but unreadable.
+  bool readFile(std::string& reason);
   /// The records and file table of `fileBytes_` by key and path; false when it is not a cache.
   bool indexFile(std::string& reason);
   bool holdsJust(const std::vector<DigestBytes>& keys, const std::vector<SeenFile>& files) const;
@@ -74,6 +81,9 @@ class SummaryCache {
 
   const std::string path_;
   std::string stamp_;
+  /// Whether the file read was there, and why it could not be read.
+  bool fileThere_ = false;
+  std::string readingFailure_;
   /// The bytes of the file last read or written; the records and files point into them.
   std::string fileBytes_;
   std::unordered_map<DigestBytes, CacheRecord, DigestBytesHash> stored_;
@@ -81,6 +91,9 @@ class SummaryCache {
   mutable std::mutex keptMutex_;
   /// The encoded summaries kept since, by key.
   std::unordered_map<DigestBytes, Kept, DigestBytesHash> kept_;
+  /// The reading startReading began, which fills the members above: last, so that it ends
+  /// before they go.
+  std::future<bool> reading_;
 };
 
 }  // namespace brenn::configuration

@@ -3,10 +3,14 @@
 #include "configuration/answers/workspace_index.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "configuration/analysis/summary_cache.h"
 #include "configuration/answers/cross_reference_update.h"
 #include "configuration/answers/module_places_format.h"
 #include "platform/letters.h"
+#include "platform/parallel_for.h"
+#include "platform/parallel_runner.h"
 
 namespace brenn::configuration {
 namespace {
@@ -59,16 +63,21 @@ bool sameNames(const ModuleSummary& a, const ModuleSummary& b) {
       [](const DefinitionSummary& x, const DefinitionSummary& y) { return x.name == y.name; });
 }
 
-// What the answers read across modules, made from the modules' summaries.
-void resolveIndex(WorkspaceIndex& index) {
+// What the answers read across modules, made from the modules' summaries; each module's symbol
+// names on one of up to `jobs` threads, as they are a text apiece.
+void resolveIndex(WorkspaceIndex& index, unsigned jobs) {
   resolveCalls(index);
+  std::vector<std::vector<std::pair<Text, DefinitionRef>>> names(index.modules.size());
+  platform::forEachIndex(names.size(), jobs ? jobs : platform::defaultJobs(), [&](size_t m) {
+    names[m] = symbolNamesOf(index, static_cast<int32_t>(m));
+  });
   index.symbolNames.clear();
   index.symbolNames.reserve(index.xref.summary.definitions);
   index.moduleOfFile.clear();
+  index.moduleOfFile.reserve(index.modules.size());
   for (size_t m = 0; m < index.modules.size(); ++m) {
     index.moduleOfFile.emplace(index.modules[m].file, static_cast<int32_t>(m));
-    for (auto& name : symbolNamesOf(index, static_cast<int32_t>(m)))
-      index.symbolNames.push_back(std::move(name));
+    std::move(names[m].begin(), names[m].end(), std::back_inserter(index.symbolNames));
   }
 }
 
@@ -77,6 +86,8 @@ void resolveIndex(WorkspaceIndex& index) {
 bool buildWorkspaceIndex(const std::vector<std::string>& folders, const AnalysisSettings& settings,
                          unsigned jobs, const ModuleDone& done, WorkspaceIndex& index,
                          std::string& error, SummaryCache* cache) {
+  if (cache)
+    cache->startReading();
   SourceSettings sourceSettings;
   sourceSettings.operands = folders;
   sourceSettings.jobs = jobs;
@@ -110,7 +121,7 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
   // A module that failed, or whose file could not be read, has no places to point at.
   for (size_t m = 0; m < index.modules.size(); ++m)
     fitPlaces(index.modules[m], index.places[m]);
-  resolveIndex(index);
+  resolveIndex(index, jobs);
   return true;
 }
 
