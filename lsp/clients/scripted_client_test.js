@@ -180,13 +180,17 @@ async function generatedConfiguration() {
   // Under Wine, brenn.exe names the files under the folder with Windows separators.
   const unix = (file) => file.replace(/\\/g, '/');
   const key = (file, line) => `${path.resolve(unix(file))}:${line}`;
-  for (const record of records.filter((_, i) => i % 7 === 0)) {
+  // The place of a definition's name, its columns in UTF-8 as initialize agreed.
+  const definitionAt = (record) => {
     const file = path.resolve(unix(record.file));
     const lines = fs.readFileSync(file, 'utf8').replace(/^\uFEFF/, '').split(/\r\n|\r|\n/);
     const column = Buffer.byteLength(lines[record.line - 1].split(record.name)[0]);
+    return at(file, record.line - 1, column + 1);
+  };
+  for (const record of records.filter((_, i) => i % 7 === 0)) {
+    const file = path.resolve(unix(record.file));
     const found = await c.sendRequest(rpc.ReferencesRequest.type,
-                                      {...at(file, record.line - 1, column + 1),
-                                       context: {includeDeclaration: false}});
+                                      {...definitionAt(record), context: {includeDeclaration: false}});
     const got = found.map((l) => key(url.fileURLToPath(l.uri), l.range.start.line + 1));
     assert.deepStrictEqual(new Set(got), new Set(record.callers.map((r) => key(r.file, r.line))),
                            `callers of ${record.module}.${record.name}`);
@@ -196,6 +200,24 @@ async function generatedConfiguration() {
     assert.strictEqual(key(url.fileURLToPath(back.uri), back.range.start.line + 1),
                        key(file, record.line));
   }
+  // The answers of the definition called most, in pieces where the client gives a
+  // partialResultToken: one $/progress a piece, together the whole answer, the response empty.
+  const hub = records.reduce((most, r) => (r.callers.length > most.callers.length ? r : most));
+  const [item] = await c.sendRequest(rpc.CallHierarchyPrepareRequest.type, definitionAt(hub));
+  const asked = [[rpc.ReferencesRequest.type, {...definitionAt(hub), context: {includeDeclaration: true}}],
+                 [rpc.CallHierarchyIncomingCallsRequest.type, {item}]];
+  for (const [type, params] of asked) {
+    const whole = await c.sendRequest(type, params);
+    const pieces = [];
+    const token = `pieces of ${type.method}`;
+    const listening = c.onProgress(new rpc.ProgressType(), token, (piece) => pieces.push(piece));
+    assert.deepStrictEqual(await c.sendRequest(type, {...params, partialResultToken: token}), []);
+    listening.dispose();
+    assert.ok(pieces.length > 1, `${type.method}: ${pieces.length} pieces`);
+    assert.deepStrictEqual(pieces.flat(), whole, type.method);
+  }
+  const callingDefinitions = new Set(hub.callers.map((r) => `${r.file}:${r.definition}`));
+  assert.strictEqual((await c.sendRequest(...asked[1])).length, callingDefinitions.size);
   await stop(client);
 }
 
