@@ -1,6 +1,7 @@
 // Cross-reference: the resolver's lookups over the modules, then one pass over the calls.
 #include "configuration/answers/cross_reference.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "configuration/answers/call_resolver.h"
@@ -24,6 +25,25 @@ bool onlyOwnModuleCalls(const CrossReference& xref, int32_t module, int32_t defi
       return false;
   }
   return !callers.empty();
+}
+
+// Appends `ref` to `unused` or to `ownModule` when, as xref's callers have it, it is an export that
+// no call or only its own module's calls reach.
+void listExport(const std::vector<ModuleSummary>& modules, const CrossReference& xref,
+                const DefinitionRef& ref, std::vector<DefinitionRef>& unused,
+                std::vector<DefinitionRef>& ownModule) {
+  const ModuleSummary& module = modules[ref.module];
+  if (!module.parsed || !exportsAreCalledByName(module.identity) ||
+      !module.definitions[ref.definition].isExport)
+    return;
+  if (xref.callers[ref.module][ref.definition].empty())
+    unused.push_back(ref);
+  else if (onlyOwnModuleCalls(xref, ref.module, ref.definition))
+    ownModule.push_back(ref);
+}
+
+bool inOrder(const DefinitionRef& a, const DefinitionRef& b) {
+  return a.module != b.module ? a.module < b.module : a.definition < b.definition;
 }
 
 }  // namespace
@@ -96,17 +116,41 @@ void listUnusedExports(const std::vector<ModuleSummary>& modules, CrossReference
   xref.unusedExports.clear();
   xref.ownModuleExports.clear();
   for (size_t m = 0; m < modules.size(); ++m) {
-    if (!modules[m].parsed || !exportsAreCalledByName(modules[m].identity))
-      continue;
-    for (size_t d = 0; d < modules[m].definitions.size(); ++d) {
-      const DefinitionRef ref{static_cast<int32_t>(m), static_cast<int32_t>(d)};
-      if (!modules[m].definitions[d].isExport)
-        continue;
-      if (xref.callers[m][d].empty())
-        xref.unusedExports.push_back(ref);
-      else if (onlyOwnModuleCalls(xref, ref.module, ref.definition))
-        xref.ownModuleExports.push_back(ref);
-    }
+    for (size_t d = 0; d < modules[m].definitions.size(); ++d)
+      listExport(modules, xref, {static_cast<int32_t>(m), static_cast<int32_t>(d)},
+                 xref.unusedExports, xref.ownModuleExports);
+  }
+  xref.summary.unusedExports = static_cast<int32_t>(xref.unusedExports.size());
+  xref.summary.ownModuleExports = static_cast<int32_t>(xref.ownModuleExports.size());
+}
+
+void relistUnusedExports(const std::vector<ModuleSummary>& modules, int32_t module,
+                         std::vector<DefinitionRef> touched, CrossReference& xref) {
+  touched.erase(std::remove_if(touched.begin(), touched.end(),
+                               [module](const DefinitionRef& ref) { return ref.module == module; }),
+                touched.end());
+  for (size_t d = 0; d < modules[module].definitions.size(); ++d)
+    touched.push_back({module, static_cast<int32_t>(d)});
+  std::sort(touched.begin(), touched.end(), inOrder);
+  touched.erase(std::unique(touched.begin(), touched.end(),
+                            [](const DefinitionRef& a, const DefinitionRef& b) {
+                              return !inOrder(a, b) && !inOrder(b, a);
+                            }),
+                touched.end());
+  // The module's entries all go, those past its last definition now among them.
+  const auto relisted = [&](const DefinitionRef& ref) {
+    return ref.module == module || std::binary_search(touched.begin(), touched.end(), ref, inOrder);
+  };
+  std::vector<DefinitionRef> unused;
+  std::vector<DefinitionRef> ownModule;
+  for (const DefinitionRef& ref : touched)
+    listExport(modules, xref, ref, unused, ownModule);
+  for (auto [list, added] :
+       {std::pair(&xref.unusedExports, &unused), std::pair(&xref.ownModuleExports, &ownModule)}) {
+    list->erase(std::remove_if(list->begin(), list->end(), relisted), list->end());
+    const auto kept = static_cast<std::ptrdiff_t>(list->size());
+    list->insert(list->end(), added->begin(), added->end());
+    std::inplace_merge(list->begin(), list->begin() + kept, list->end(), inOrder);
   }
   xref.summary.unusedExports = static_cast<int32_t>(xref.unusedExports.size());
   xref.summary.ownModuleExports = static_cast<int32_t>(xref.ownModuleExports.size());

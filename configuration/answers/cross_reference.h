@@ -117,5 +117,9 @@ void countCall(const ResolvedCall& call, int32_t type, int32_t by, XrefSummary& 
 
 /// Lists the exports that no call or only their own module's calls reach, from the callers.
 void listUnusedExports(const std::vector<ModuleSummary>& modules, CrossReference& xref);
+/// Lists again, as listUnusedExports would, the definitions `touched` (in any order), whose callers
+/// changed, and all those of `module`, whose definitions did.
+void relistUnusedExports(const std::vector<ModuleSummary>& modules, int32_t module,
+                         std::vector<DefinitionRef> touched, CrossReference& xref);
 
 }  // namespace brenn::configuration

@@ -177,6 +177,15 @@ std::vector<CallRef> updateCrossReference(const std::vector<ModuleSummary>& modu
   summary.definitions += static_cast<int32_t>(after.definitions.size()) -
                          static_cast<int32_t>(before.definitions.size());
 
+  // The definitions whose callers change, whose exports may become used or unused.
+  std::vector<DefinitionRef> touched;
+  for (const auto* calls : {&ownLeaving, &ownArriving, &leaving, &arriving}) {
+    for (const Reaching& call : *calls) {
+      if (touched.empty() || touched.back().module != call.first.module ||
+          touched.back().definition != call.first.definition)
+        touched.push_back(call.first);
+    }
+  }
   takeOutOfCallers(std::move(ownLeaving), xref);
   takeOutOfCallers(std::move(leaving), xref);
   if (shift > 0)
@@ -198,7 +207,7 @@ std::vector<CallRef> updateCrossReference(const std::vector<ModuleSummary>& modu
   xref.callers[module].resize(after.definitions.size());
   putIntoCallers(std::move(ownArriving), xref);
   putIntoCallers(std::move(arriving), xref);
-  listUnusedExports(modules, xref);
+  relistUnusedExports(modules, module, std::move(touched), xref);
   return again;
 }
 
