@@ -82,21 +82,26 @@ bool readContainer(const std::string& path, ModuleSources& sources, std::string&
 
 // Looks at the paths of one folder contend in the file system past a few threads, and a thread
 // costs more to start than a hundred looks: 3 000 looks took 5.4 ms on one thread, about 2 on
-// four or eight, and 3.4 on fifteen. So do the listings of a walk: under Wine the 4 600 folders
-// of 2 000 modules took 1.2 s on one thread, 0.72 on two or four and 0.8 on eight or fifteen.
+// four or eight, and 3.4 on fifteen.
 constexpr unsigned kLookingThreads = 4;
 constexpr size_t kLooksPerThread = 256;
+// Listings of folders contend sooner. Under Wine the 4 600 folders of 2 000 modules took 1.2 s
+// on one thread and 0.73 on two or four while the machine had idle processors; on a busy one
+// 0.35 s on one, 0.38 on two and 0.44 to 0.53 on four: Wine lists one folder at a time, each
+// listing waiting on its one server.
+constexpr unsigned kListingThreads = 2;
 
-// The threads that look at paths or list folders at once for `jobs` (0 for the default).
-unsigned lookingThreads(unsigned jobs) {
-  return std::min(jobs ? jobs : platform::defaultJobs(), kLookingThreads);
+// The threads of `most` at most for `jobs` (0 for the default).
+unsigned threadsFor(unsigned jobs, unsigned most) {
+  return std::min(jobs ? jobs : platform::defaultJobs(), most);
 }
 
 // What each path names. Every look is a system call of its own, and a command line of thousands
 // of files would have them made one after another before the first file is analysed.
 std::vector<platform::PathKind> pathKinds(const std::vector<std::string>& paths, unsigned jobs) {
   std::vector<platform::PathKind> kinds(paths.size());
-  const size_t threads = std::min<size_t>(lookingThreads(jobs), paths.size() / kLooksPerThread + 1);
+  const size_t threads =
+      std::min<size_t>(threadsFor(jobs, kLookingThreads), paths.size() / kLooksPerThread + 1);
   platform::forEachIndex(paths.size(), static_cast<unsigned>(threads), [&](size_t index) {
     kinds[index] = platform::pathKind(platform::pathFromBytes(paths[index]));
   });
@@ -133,8 +138,8 @@ bool gatherModuleFiles(const SourceSettings& settings, FolderWalk& walk, std::st
       continue;
     }
     platform::ErrorText failure;
-    if (!findModuleFiles(all[i], settings.extensions, lookingThreads(settings.jobs), walk,
-                         failure)) {
+    if (!findModuleFiles(all[i], settings.extensions, threadsFor(settings.jobs, kListingThreads),
+                         walk, failure)) {
       error = platform::utf16ToUtf8(failure.text());
       return false;
     }
@@ -158,8 +163,8 @@ bool gatherCommonModules(const SourceSettings& settings, const std::vector<Modul
       continue;
     }
     platform::ErrorText failure;
-    if (!findModuleFiles(path, settings.extensions, lookingThreads(settings.jobs), found,
-                         failure)) {
+    if (!findModuleFiles(path, settings.extensions, threadsFor(settings.jobs, kListingThreads),
+                         found, failure)) {
       error = platform::utf16ToUtf8(failure.text());
       return false;
     }
