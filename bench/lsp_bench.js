@@ -2,7 +2,8 @@
 // the index's wall-clock time (from the server's start to the end of its indexing progress)
 // and peak resident memory against xref's, the best of three each; then the answers' times over
 // 1 000 random call sites (xref's callers) for each of definition, references and the call
-// hierarchy (prepare, then incoming calls), through the protocol's client library.
+// hierarchy (prepare, then incoming calls), through the protocol's client library; the same
+// answers as partial results at 200 of the sites; and the client's JSON reading of the largest.
 // Usage: node lsp_bench.js BRENN WALL_CLOCK FOLDER JOBS WORK
 'use strict';
 const childProcess = require('child_process');
@@ -14,6 +15,7 @@ const rpc = require('vscode-languageserver-protocol/node');
 const [brenn, wallClock, folder, jobs, work] = process.argv.slice(2);
 const runs = 3;
 const requests = 1000;
+const partialRequests = 200;
 
 function xrefRun(output) {
   const took = path.join(work, 'took'), peak = path.join(work, 'peak');
@@ -96,6 +98,12 @@ function percentile(times, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil(sorted.length * p) - 1)];
 }
 
+function timedNow(work) {
+  const start = process.hrtime.bigint();
+  work();
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
 async function timed(ask) {
   const start = process.hrtime.bigint();
   const answer = await ask();
@@ -124,20 +132,49 @@ async function timed(ask) {
   }
   const sites = callSites(xrefOutput);
   const times = {definition: [], references: [], callHierarchy: []};
+  const largest = {references: [], callHierarchy: []};
   let empty = 0;
   for (const site of sites) {
     const [d, found] = await timed(() => last.connection.sendRequest(rpc.DefinitionRequest.type, site));
     times.definition.push(d);
     if (!found)
       ++empty;
-    const [r] = await timed(() => last.connection.sendRequest(
+    const [r, places] = await timed(() => last.connection.sendRequest(
         rpc.ReferencesRequest.type, {...site, context: {includeDeclaration: true}}));
     times.references.push(r);
-    const [h] = await timed(async () => {
+    const [h, callers] = await timed(async () => {
       const items = await last.connection.sendRequest(rpc.CallHierarchyPrepareRequest.type, site);
       return last.connection.sendRequest(rpc.CallHierarchyIncomingCallsRequest.type, {item: items[0]});
     });
     times.callHierarchy.push(h);
+    largest.references = places.length > largest.references.length ? places : largest.references;
+    largest.callHierarchy =
+        callers.length > largest.callHierarchy.length ? callers : largest.callHierarchy;
+  }
+  // The same answers as partial results, at the first sites: the time to the first $/progress
+  // piece and to the empty response that ends them (the call hierarchy's from its incoming calls).
+  const pieces = {references: {first: [], whole: []}, callHierarchy: {first: [], whole: []}};
+  let tokens = 0;
+  async function inPieces(type, params, into) {
+    const token = `bench ${++tokens}`;
+    const start = process.hrtime.bigint();
+    let first;
+    const listening = last.connection.onProgress(new rpc.ProgressType(), token, () => {
+      if (first === undefined)
+        first = Number(process.hrtime.bigint() - start) / 1e6;
+    });
+    await last.connection.sendRequest(type, {...params, partialResultToken: token});
+    const whole = Number(process.hrtime.bigint() - start) / 1e6;
+    listening.dispose();
+    into.first.push(first === undefined ? whole : first);
+    into.whole.push(whole);
+  }
+  for (const site of sites.slice(0, partialRequests)) {
+    await inPieces(rpc.ReferencesRequest.type, {...site, context: {includeDeclaration: true}},
+                   pieces.references);
+    const items = await last.connection.sendRequest(rpc.CallHierarchyPrepareRequest.type, site);
+    await inPieces(rpc.CallHierarchyIncomingCallsRequest.type, {item: items[0]},
+                   pieces.callHierarchy);
   }
   const afterKib = peakKib(last.server.pid);
   await stop(last);
@@ -157,7 +194,8 @@ async function timed(ask) {
       continue;
     const method = {'textDocument/definition': 'definition', 'textDocument/references': 'references',
                     'callHierarchy/incomingCalls': 'callHierarchy'}[entry[1]];
-    if (method) {
+    // The requests asked for partial results come after the others.
+    if (method && (!served[method] || served[method].ms.length < sites.length)) {
       served[method] = served[method] || {ms: [], bytes: []};
       served[method].ms.push(Number(entry[3]));
       served[method].bytes.push(Number(entry[2]));
@@ -169,10 +207,25 @@ async function timed(ask) {
     const p99 = percentile(list, 0.99), own = served[method];
     const ownP99 = percentile(own.ms, 0.99);
     console.log(`  ${method}: ${list.length} requests, round trip median ${percentile(list, 0.5).toFixed(2)} ` +
-                `p99 ${p99.toFixed(2)} max ${Math.max(...list).toFixed(2)} ms; server median ` +
+                `p99 ${p99.toFixed(2)}${p99 > 20 ? ' ABOVE GOAL' : ''} max ${Math.max(...list).toFixed(2)} ms; server median ` +
                 `${percentile(own.ms, 0.5).toFixed(2)} p99 ${ownP99.toFixed(2)} ms (goal p99 at most 20)` +
                 `${ownP99 > 20 ? '  ABOVE GOAL' : ''}; answer median ${(percentile(own.bytes, 0.5) / 1024).toFixed(0)} ` +
                 `KB, largest ${(Math.max(...own.bytes) / 1048576).toFixed(1)} MB`);
+  }
+  console.log(`  as partial results, the first ${partialRequests} sites: p99 to the first piece, and to the end`);
+  for (const [method, {first, whole}] of Object.entries(pieces)) {
+    console.log(`  ${method}: first piece ${percentile(first, 0.99).toFixed(2)} ms, whole answer ` +
+                `${percentile(whole, 0.99).toFixed(2)} ms`);
+  }
+  // What the client library's JSON reading alone takes for the largest answer: the least any
+  // server's answer of that size can cost the client.
+  for (const [method, answer] of Object.entries(largest)) {
+    const text = JSON.stringify(answer);
+    let best = Infinity;
+    for (let i = 0; i < runs; ++i)
+      best = Math.min(best, timedNow(() => JSON.parse(text)));
+    console.log(`  ${method}: JSON.parse alone of the largest answer (${(text.length / 1048576).toFixed(1)} ` +
+                `MB) ${best.toFixed(2)} ms`);
   }
   if (empty > 0)
     console.log(`  ${empty} call sites got no definition  UNEXPECTED`);

@@ -2,6 +2,7 @@
 // it is a request, whether it may come before initialize, and its handler.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ struct Reply {
   /// Each the JSON text of consecutive elements, comma-separated; a client that gave a
   /// partialResultToken gets them one $/progress each.
   std::vector<std::string> pieces;
+  /// Where set, told of each piece once it is complete, on the thread that made it.
+  std::function<void(size_t piece)> pieceMade;
 };
 
 /// Answers a request with its result, or false with the error to send instead.

@@ -125,8 +125,8 @@ void writeCallItem(JsonText& out, const WorkspaceIndex& index, const Session& se
 
 /// Makes a list answer in the pieces whose elements start at `starts` (ascending, the last the
 /// end of the elements), `write(out, first, end)` appending the elements [first, end) of one
-/// piece to `out`, comma-separated. The pieces of a hub's answer are made on several threads at
-/// once; `write` must share nothing mutable.
+/// piece to `out`, comma-separated, and reply.pieceMade told of it. The pieces of a hub's answer
+/// are made on several threads at once; `write` must share nothing mutable.
 template <class Write>
 void writePieces(const Session& session, const std::vector<size_t>& starts, Reply& reply,
                  const Write& write) {
@@ -135,6 +135,8 @@ void writePieces(const Session& session, const std::vector<size_t>& starts, Repl
   const unsigned jobs = session.settings.jobs ? session.settings.jobs : platform::defaultJobs();
   platform::forEachIndex(reply.pieces.size(), jobs, [&](size_t piece) {
     write(reply.pieces[piece], starts[piece], starts[piece + 1]);
+    if (reply.pieceMade)
+      reply.pieceMade(piece);
   });
 }
 

@@ -95,28 +95,9 @@ void readMessages(std::istream& in, Session& session, Inbox& inbox) {
 
 bool isValidId(const Json& id) { return id.is_string() || id.is_number_integer(); }
 
-/// Sends the list a reply's pieces hold, unjoined: in the response, or, where the request gave a
-/// partialResultToken, one $/progress a piece and then an empty response, which is how partial
-/// results end. Returns the bytes sent.
-size_t sendList(Session& session, const Json& id, const Json& params, const Reply& reply) {
-  const Json token = params.value("partialResultToken", Json());
+/// Sends the list a reply's pieces hold in the response, unjoined; returns the bytes sent.
+size_t sendList(Session& session, const Json& id, const Reply& reply) {
   const std::string idText = messageText(id);
-  size_t sent = 0;
-  const auto send = [&](const std::vector<std::string_view>& parts) {
-    session.sendParts(parts);
-    for (const std::string_view part : parts)
-      sent += part.size();
-  };
-  if (isValidId(token)) {
-    const std::string progress = R"({"jsonrpc":"2.0","method":"$/progress","params":{"token":)" +
-                                 messageText(token) + R"(,"value":[)";
-    for (const std::string& piece : reply.pieces) {
-      if (!piece.empty())
-        send({progress, piece, "]}}"});
-    }
-    send({R"({"jsonrpc":"2.0","id":)", idText, R"(,"result":[]})"});
-    return sent;
-  }
   std::vector<std::string_view> parts{R"({"jsonrpc":"2.0","id":)", idText, R"(,"result":[)"};
   const size_t head = parts.size();
   for (const std::string& piece : reply.pieces) {
@@ -127,9 +108,55 @@ size_t sendList(Session& session, const Json& id, const Json& params, const Repl
     parts.push_back(piece);
   }
   parts.push_back("]}");
-  send(parts);
+  session.sendParts(parts);
+  size_t sent = 0;
+  for (const std::string_view part : parts)
+    sent += part.size();
   return sent;
 }
+
+/// The partial results of a list answer, where the request gave a partialResultToken: each
+/// piece goes out as a $/progress as soon as it and those before it are made, from whichever
+/// thread made it, so that the client has the first places while the rest are being written.
+class PartialResults {
+ public:
+  PartialResults(Session& session, const Json& token, const Reply& reply)
+      : session_(session),
+        reply_(reply),
+        head_(R"({"jsonrpc":"2.0","method":"$/progress","params":{"token":)" + messageText(token) +
+              R"(,"value":[)") {}
+
+  /// Takes piece `piece` as made; called once for each.
+  void made(size_t piece) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    made_.resize(reply_.pieces.size());
+    made_[piece] = true;
+    for (; next_ < made_.size() && made_[next_]; ++next_) {
+      const std::string& text = reply_.pieces[next_];
+      if (text.empty())
+        continue;
+      session_.sendParts({head_, text, "]}}"});
+      sent_ += head_.size() + text.size() + 3;
+    }
+  }
+  /// Sends the empty response that ends the partial results, once every piece is made; returns
+  /// the bytes sent for the answer.
+  size_t finish(const Json& id) {
+    const std::string response = R"({"jsonrpc":"2.0","id":)" + messageText(id) + R"(,"result":[]})";
+    session_.sendText(response);
+    return sent_ + response.size();
+  }
+
+ private:
+  Session& session_;
+  const Reply& reply_;
+  const std::string head_;
+  std::mutex mutex_;
+  std::vector<bool> made_;
+  /// The first piece not yet sent.
+  size_t next_ = 0;
+  size_t sent_ = 0;
+};
 
 void answerRequest(Session& session, const Method* method, const Json& id, const Json& params) {
   const std::string name = method ? std::string(method->name) : std::string();
@@ -150,6 +177,12 @@ void answerRequest(Session& session, const Method* method, const Json& id, const
   const auto started = std::chrono::steady_clock::now();
   Reply reply;
   reply.pieces = std::move(session.keptPieces);
+  std::optional<PartialResults> partial;
+  const Json token = params.is_object() ? params.value("partialResultToken", Json()) : Json();
+  if (isValidId(token)) {
+    partial.emplace(session, token, reply);
+    reply.pieceMade = [&](size_t piece) { partial->made(piece); };
+  }
   RpcError error;
   std::string text;
   const bool answered = method->request(session, params, reply, error);
@@ -157,11 +190,12 @@ void answerRequest(Session& session, const Method* method, const Json& id, const
     text = messageText(errorMessage(id, error));
   else if (!reply.listed)
     text = messageText(responseMessage(id, std::move(reply.result)));
-  // The time to make the answer; writing it waits on the client's reading.
+  // The time to make the answer; writing it waits on the client's reading, but for the pieces
+  // of partial results, which go out as they are made.
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
   size_t sent = text.size();
   if (answered && reply.listed)
-    sent = sendList(session, id, params, reply);
+    sent = partial ? partial->finish(id) : sendList(session, id, reply);
   else
     session.sendText(text);
   for (std::string& piece : reply.pieces)
