@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -142,7 +143,18 @@ class LiveIndexTest : public ::testing::Test {
       write(file, text);
   }
 
-  std::string path(const char* file) const { return folder_.file(file).u8string(); }
+  /// The path of `file` as the index holds it, with the separators the system's walk gave.
+  static std::string path(Session& session, const std::string& file) {
+    for (const brenn::configuration::ModuleSummary& module : session.index().modules) {
+      std::string held = module.file;
+      std::replace(held.begin(), held.end(), '\\', '/');
+      if (held.size() > file.size() &&
+          held.compare(held.size() - file.size(), file.size(), file) == 0)
+        return module.file;
+    }
+    ADD_FAILURE() << file << " is not in the index";
+    return {};
+  }
 
   void write(const char* file, const std::string& text) const {
     std::filesystem::create_directories(folder_.file(file).parent_path());
@@ -196,9 +208,10 @@ TEST_F(LiveIndexTest, EditsAnswerAsAnIndexBuiltAnew) {
   std::map<std::string, std::string> livePublished;
   std::unique_ptr<Session> live = started(liveOut, livePublished);
   for (const Edit& edit : kEdits) {
-    std::string& text = live->openTexts[path(edit.file)];
+    const std::string edited = path(*live, edit.file);
+    std::string& text = live->openTexts[edited];
     text = edit.text;
-    live->changeDocument(path(edit.file), &text);
+    live->changeDocument(edited, &text);
     readPublished(liveOut, livePublished);
     write(edit.file, edit.text);
     std::ostringstream anewOut;
