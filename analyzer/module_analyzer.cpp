@@ -60,7 +60,9 @@ bool ModuleAnalyzer::failRead(TextView name, const platform::ErrorText& readErro
 }
 
 bool ModuleAnalyzer::decode(ModuleText& text, std::string_view bytes) {
-  if (text.decodeDigesting(bytes))
+  // In the caller's batch the module digest is one more stretch in lanes that the stretches of
+  // other modules keep busy, which costs less than hashing it one stream on the way.
+  if (sharedDigests_ ? text.decode(bytes) : text.decodeDigesting(bytes))
     return true;
   errorText_ = text.errorText();
   return false;

@@ -88,7 +88,7 @@ TEST(ModuleAnalyzer, FactsGoWithTheirModel) {
 
 // Analyzers that leave their digests to one batch get, once it has run, the digests each
 // computes alone, though their module texts and layout-free texts are gone with their parses.
-// The module digest is there at once: the decoding hashed most of it, and the parse the rest.
+// The module digest is one of them: only an analyzer alone hashes it while it decodes.
 TEST(ModuleAnalyzer, DigestsLeftToASharedBatch) {
   const std::string modules[] = {
       "// о П\r\nПроцедура П()\r\n\tА = 1;\r\nКонецПроцедуры\r\nП();",
@@ -102,7 +102,7 @@ TEST(ModuleAnalyzer, DigestsLeftToASharedBatch) {
       ASSERT_TRUE(analyzer->parseBytes(u"shared", modules[i], kAllContexts, true));
     }
     EXPECT_EQ(shared[i].model()->functions.at(0).md5, u"");
-    EXPECT_EQ(shared[i].moduleMD5(), alone[i].moduleMD5());
+    EXPECT_EQ(shared[i].moduleMD5(), u"");
   }
   batch.run();
   for (size_t i = 0; i < 2; ++i) {
