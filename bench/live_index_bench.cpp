@@ -3,7 +3,7 @@
 // taken away and given back in turns, each edit analysed, resolved across the workspace and its
 // diagnostics and its callers' published; wall-clock time per edit (bench/run: goal 50 ms). Beside
 // it the parts: the edited text analysed and placed alone, and the index brought up to date
-// without the diagnostics.
+// without the diagnostics; and an edit in a function's body, which changes no definition.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -95,7 +95,8 @@ void setCounters(benchmark::State& state, const EditCounts& counts) {
   state.counters["resolved_again"] = static_cast<double>(counts.resolvedAgain);
 }
 
-void BM_EditWithCallers(benchmark::State& state) {
+// Edits of the open hub in a session, its text `first` and `second` in turns.
+void timeEdits(benchmark::State& state, const std::string& first, const std::string& second) {
   const std::string& hub = writtenConfiguration();
   std::ostringstream out;
   std::ostream none(nullptr);
@@ -105,16 +106,15 @@ void BM_EditWithCallers(benchmark::State& state) {
   lsp::Session session(out, none, settings);
   session.folders = {root().u8string()};
   session.buildIndex();
-  const HubTexts& texts = hubTexts();
-  session.openTexts[hub] = texts.exported;
+  session.openTexts[hub] = second;
   session.changeDocument(hub, &session.openTexts[hub]);
-  bool taken = false;
+  bool firstNext = true;
   size_t published = 0;
   for (auto _ : state) {
     out.str({});
-    taken = !taken;
     std::string& text = session.openTexts[hub];
-    text = taken ? texts.withoutExport : texts.exported;
+    text = firstNext ? first : second;
+    firstNext = !firstNext;
     session.changeDocument(hub, &text);
     state.PauseTiming();
     const std::string sent = out.str();
@@ -124,7 +124,19 @@ void BM_EditWithCallers(benchmark::State& state) {
       ++published;
     state.ResumeTiming();
   }
-  setCounters(state, {texts.exported.size(), published, out.str().size(), 0});
+  setCounters(state, {first.size(), published, out.str().size(), 0});
+}
+
+void BM_EditWithCallers(benchmark::State& state) {
+  timeEdits(state, hubTexts().withoutExport, hubTexts().exported);
+}
+
+// A line typed into a function's body and taken out again: no definition changes, so no other
+// module's calls are resolved again.
+void BM_EditInBody(benchmark::State& state) {
+  std::string typed = hubTexts().exported;
+  typed.insert(typed.find("\r\nКонецФункции"), "\r\n\tИтог = 0;");
+  timeEdits(state, typed, hubTexts().exported);
 }
 
 // The configuration's index as brenn lsp builds it, and the hub's module in it; -1 with the
@@ -184,6 +196,7 @@ void BM_EditedTextAnalysed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EditWithCallers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditInBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditIndexed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditedTextAnalysed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
