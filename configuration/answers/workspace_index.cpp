@@ -35,7 +35,7 @@ void fitPlaces(const ModuleSummary& module, ModulePlaces& places) {
 // Every call resolved, the lookups kept for the edits, and where each module's calls start.
 void resolveCalls(WorkspaceIndex& index) {
   index.resolver = CallResolver(index.modules);
-  index.dependents = CallDependents(index.modules, index.resolver);
+  index.dependents.reset();
   index.xref = crossReference(index.modules, index.resolver);
   index.firstCall.clear();
   int32_t calls = 0;
@@ -127,6 +127,8 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
 
 std::vector<CallRef> replaceModuleText(WorkspaceIndex& index, int32_t module,
                                        std::string_view bytes) {
+  if (!index.dependents)
+    index.dependents.emplace(index.modules, index.resolver);
   ModuleSummary& summary = index.modules[module];
   ModuleSummary before = std::move(summary);
   summary = analyseModuleBytes(before.file, before.identity, bytes, index.analysis);
@@ -134,7 +136,7 @@ std::vector<CallRef> replaceModuleText(WorkspaceIndex& index, int32_t module,
   index.places[module] = placesOf(bytes, summary);
   fitPlaces(summary, index.places[module]);
   std::vector<CallRef> again = updateCrossReference(index.modules, module, before, index.resolver,
-                                                    index.dependents, index.xref, index.firstCall);
+                                                    *index.dependents, index.xref, index.firstCall);
   if (sameNames(before, summary))
     return again;
   // The module's names in the place of its old ones, in module order; the others' stay.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,9 +23,10 @@ struct WorkspaceIndex {
   CrossReference xref;
   /// firstCall[module]: the index in xref.calls of the module's first call.
   std::vector<int32_t> firstCall;
-  /// What keeps xref up to date as modules' texts change.
+  /// What keeps xref up to date as modules' texts change; the dependents are made at the first
+  /// change, so that a start pays only for what its answers read.
   CallResolver resolver;
-  CallDependents dependents;
+  std::optional<CallDependents> dependents;
   /// Every definition's name upper-cased, for workspace symbols, in module and definition order.
   std::vector<std::pair<Text, DefinitionRef>> symbolNames;
   /// The module of each file, by its path as the sources give it.
