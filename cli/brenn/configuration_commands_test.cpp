@@ -85,6 +85,12 @@ TEST(XrefCommand, ReportsCallersProblemsAndUnusedExports) {
       "by module name 0/0; 2 errors, 1 warnings (1 probably variables, 0 probably attributes), "
       "0 calls of described attributes; unused exports: 1 never called, 0 called only from their "
       "own module\n");
+  // The modules' definitions are written on as many threads as the jobs, in the same order.
+  for (const std::string form : {"--json", "--module=Склад"}) {
+    const std::string serial = run({"xref", "-j1", form, c.v1, c.ui}).out;
+    EXPECT_EQ(run({"xref", "-j3", form, c.v1, c.ui}).out, serial) << form;
+  }
+  EXPECT_EQ(run({"xref", "-j3", c.v1, c.ui}).out, outcome.out);
 }
 
 // The per-file analysis saved as JSON Lines anywhere, then reduced: the same answers.

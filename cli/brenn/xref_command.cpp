@@ -12,6 +12,7 @@
 #include "configuration/answers/call_graph_dot.h"
 #include "configuration/answers/cross_reference.h"
 #include "platform/option_table.h"
+#include "platform/parallel_runner.h"
 
 namespace brenn::cli {
 namespace {
@@ -113,10 +114,11 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kTrouble;
   const configuration::CrossReference xref = configuration::crossReference(modules);
   const XrefSelection selection = selectionOf(options);
+  const unsigned threads = options.jobs ? options.jobs : platform::defaultJobs();
   if (options.json)
-    writeXrefJson(out, modules, xref, selection);
+    writeXrefJson(out, modules, xref, selection, threads);
   else
-    writeXrefText(out, modules, xref, selection);
+    writeXrefText(out, modules, xref, selection, threads);
   if (!options.graph.empty() && !drawGraph(options, modules, xref, err))
     return kTrouble;
   if (!whole)

@@ -2,11 +2,14 @@
 #include "cli/brenn/xref_report.h"
 
 #include <array>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <tuple>
 
+#include "platform/parallel_runner.h"
 #include "platform/text.h"
 
 namespace brenn::cli {
@@ -27,6 +30,22 @@ std::string utf8(platform::TextView text) { return platform::utf16ToUtf8(text); 
 
 std::string where(const ModuleSummary& module, int32_t line) {
   return platform::printableText(module.file) + ":" + std::to_string(line) + ":";
+}
+
+// Each selected module's definitions with their callers, by `writeModule`: most of a report's
+// lines, so the modules are written side by side on `threads` threads and printed in their order.
+void writeEachModule(std::ostream& out, const std::vector<ModuleSummary>& modules,
+                     const XrefSelection& selection, unsigned threads,
+                     const std::function<void(size_t, std::ostream&)>& writeModule) {
+  std::ostream none(nullptr);
+  platform::runInOrder(
+      modules.size(), threads,
+      [&](size_t m, std::ostream& moduleOut, std::ostream&) {
+        if (selectsModule(selection, modules[m]))
+          writeModule(m, moduleOut);
+        return true;
+      },
+      out, none);
 }
 
 std::string moduleName(const ModuleSummary& module) { return utf8(module.identity.name()); }
@@ -226,45 +245,50 @@ int32_t problemsOf(const XrefSelection& selection, const std::vector<ModuleSumma
 }
 
 void writeXrefText(std::ostream& out, const std::vector<ModuleSummary>& modules,
-                   const CrossReference& xref, const XrefSelection& selection) {
+                   const CrossReference& xref, const XrefSelection& selection, unsigned threads) {
   // Paths and the names taken from them may hold line ends: escaped, one record stays one line.
-  auto writeLine = [&](const std::string& line) { out << platform::printableText(line) << "\n"; };
+  auto writeLine = [](std::ostream& to, const std::string& line) {
+    to << platform::printableText(line) << "\n";
+  };
   eachReportedCall(modules, xref, selection, [&](const ResolvedCall& call) {
-    writeLine(where(modules[call.module], modules[call.module].calls[call.call].line) + " " +
-              problemText(modules, call));
+    writeLine(out, where(modules[call.module], modules[call.module].calls[call.call].line) + " " +
+                       problemText(modules, call));
   });
   eachUnused(modules, xref, selection, [&](const DefinitionRef& unused, bool ownModuleCalls) {
     const ModuleSummary& module = modules[unused.module];
-    writeLine(where(module, module.definitions[unused.definition].line) +
-              " note: " + definitionName(module, unused.definition) +
-              (ownModuleCalls ? " is exported but only its own module calls it; its export could go"
-                              : " is exported but no call among the modules reaches it"));
+    writeLine(out, where(module, module.definitions[unused.definition].line) +
+                       " note: " + definitionName(module, unused.definition) +
+                       (ownModuleCalls
+                            ? " is exported but only its own module calls it; its export could go"
+                            : " is exported but no call among the modules reaches it"));
   });
-  for (size_t m = 0; selection.callers && m < modules.size(); ++m) {
-    const ModuleSummary& module = modules[m];
-    if (!selectsModule(selection, module))
-      continue;
-    for (size_t d = 0; d < module.definitions.size(); ++d) {
-      const std::vector<int32_t>& callers = xref.callers[m][d];
-      const DefinitionSummary& definition = module.definitions[d];
-      writeLine(where(module, definition.line) + " " +
-                definitionName(module, static_cast<int32_t>(d)) +
-                (definition.isExport ? ", exported, " : ", ") + std::to_string(callers.size()) +
-                (callers.size() == 1 ? " caller" : " callers"));
-      for (int32_t index : callers) {
-        const ResolvedCall& call = xref.calls[index];
-        const ModuleSummary& from = modules[call.module];
-        const CallSummary& summary = from.calls[call.call];
-        writeLine(where(from, summary.line) + "   called by " + callerName(from, summary) +
-                  (isByModuleName(summary) ? " through " + utf8(summary.written) : ""));
+  if (selection.callers) {
+    writeEachModule(out, modules, selection, threads, [&](size_t m, std::ostream& moduleOut) {
+      const ModuleSummary& module = modules[m];
+      for (size_t d = 0; d < module.definitions.size(); ++d) {
+        const std::vector<int32_t>& callers = xref.callers[m][d];
+        const DefinitionSummary& definition = module.definitions[d];
+        writeLine(moduleOut, where(module, definition.line) + " " +
+                                 definitionName(module, static_cast<int32_t>(d)) +
+                                 (definition.isExport ? ", exported, " : ", ") +
+                                 std::to_string(callers.size()) +
+                                 (callers.size() == 1 ? " caller" : " callers"));
+        for (int32_t index : callers) {
+          const ResolvedCall& call = xref.calls[index];
+          const ModuleSummary& from = modules[call.module];
+          const CallSummary& summary = from.calls[call.call];
+          writeLine(moduleOut,
+                    where(from, summary.line) + "   called by " + callerName(from, summary) +
+                        (isByModuleName(summary) ? " through " + utf8(summary.written) : ""));
+        }
       }
-    }
+    });
   }
   out << summaryText(xref.summary);
 }
 
 void writeXrefJson(std::ostream& out, const std::vector<ModuleSummary>& modules,
-                   const CrossReference& xref, const XrefSelection& selection) {
+                   const CrossReference& xref, const XrefSelection& selection, unsigned threads) {
   eachReportedCall(modules, xref, selection,
                    [&](const ResolvedCall& call) { writeLine(out, callJson(modules, call)); });
   eachUnused(modules, xref, selection, [&](const DefinitionRef& unused, bool ownModuleCalls) {
@@ -285,23 +309,23 @@ void writeXrefJson(std::ostream& out, const std::vector<ModuleSummary>& modules,
         },
         [&](const ResolvedCall& call) { writeLine(out, callJson(modules, call)); });
   }
-  for (size_t m = 0; selection.callers && m < modules.size(); ++m) {
-    const ModuleSummary& module = modules[m];
-    if (!selectsModule(selection, module))
-      continue;
-    for (size_t d = 0; d < module.definitions.size(); ++d) {
-      Json record;
-      record["record"] = "definition";
-      record["module"] = moduleName(module);
-      record["file"] = module.file;
-      record["name"] = utf8(module.definitions[d].name);
-      record["line"] = module.definitions[d].line;
-      record["isExport"] = module.definitions[d].isExport;
-      record["callers"] = Json::array();
-      for (int32_t index : xref.callers[m][d])
-        record["callers"].push_back(callerJson(modules, xref.calls[index]));
-      writeLine(out, record);
-    }
+  if (selection.callers) {
+    writeEachModule(out, modules, selection, threads, [&](size_t m, std::ostream& moduleOut) {
+      const ModuleSummary& module = modules[m];
+      for (size_t d = 0; d < module.definitions.size(); ++d) {
+        Json record;
+        record["record"] = "definition";
+        record["module"] = moduleName(module);
+        record["file"] = module.file;
+        record["name"] = utf8(module.definitions[d].name);
+        record["line"] = module.definitions[d].line;
+        record["isExport"] = module.definitions[d].isExport;
+        record["callers"] = Json::array();
+        for (int32_t index : xref.callers[m][d])
+          record["callers"].push_back(callerJson(modules, xref.calls[index]));
+        writeLine(moduleOut, record);
+      }
+    });
   }
   const configuration::XrefSummary& summary = xref.summary;
   Json byType = Json::array();

@@ -33,13 +33,16 @@ int32_t problemsOf(const XrefSelection& selection,
                    const configuration::CrossReference& xref, configuration::Severity severity);
 
 /// The errors, the warnings, the exported definitions nobody calls and those only their own
-/// module calls, each definition with its callers, and the summary line, as selected.
+/// module calls, each definition with its callers, and the summary line, as selected; the
+/// modules' definitions are written on up to `threads` threads.
 void writeXrefText(std::ostream& out, const std::vector<configuration::ModuleSummary>& modules,
-                   const configuration::CrossReference& xref, const XrefSelection& selection = {});
+                   const configuration::CrossReference& xref, const XrefSelection& selection = {},
+                   unsigned threads = 1);
 
 /// The same as records {"record": "call" | "call-by-module-name" | "unused" | "definition" |
 /// "summary", ...}.
 void writeXrefJson(std::ostream& out, const std::vector<configuration::ModuleSummary>& modules,
-                   const configuration::CrossReference& xref, const XrefSelection& selection = {});
+                   const configuration::CrossReference& xref, const XrefSelection& selection = {},
+                   unsigned threads = 1);
 
 }  // namespace brenn::cli
