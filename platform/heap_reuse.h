@@ -15,4 +15,9 @@ void keepFreedMemory(int keptBytes);
 /// frees it, the threads all at once, rather than the exit doing it for all on one thread.
 void handBackFreedMemory();
 
+/// Hands the system back, at once, the free memory every thread's heap holds: what the files
+/// analysed last left free. Called when the files are done with and what was made of them is
+/// kept, so that their leftovers do not stay resident beside it.
+void returnFreedMemory();
+
 }  // namespace platform

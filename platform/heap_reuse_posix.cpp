@@ -22,4 +22,7 @@ void keepFreedMemory(int keptBytes) {
 
 void handBackFreedMemory() { mallopt(M_TRIM_THRESHOLD, kUsualKeptBytes); }
 
+// Every arena is trimmed, the free pages amid live blocks too, not only the top of the main one.
+void returnFreedMemory() { malloc_trim(0); }
+
 }  // namespace platform

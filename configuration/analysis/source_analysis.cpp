@@ -13,6 +13,7 @@
 #include "configuration/sources/path_lists.h"
 #include "platform/file.h"
 #include "platform/file_contents.h"
+#include "platform/heap_reuse.h"
 #include "platform/parallel_runner.h"
 
 namespace brenn::configuration {
@@ -176,6 +177,9 @@ bool analyseSources(const ModuleSources& sources, const AnalysisSettings& settin
   };
   std::ostream none(nullptr);
   platform::runInOrder(sources.modules.size(), threads, task, none, none);
+  // Each thread's heap holds the room its modules' texts and lexems took, amid the summaries;
+  // the answers made next hold the summaries for long.
+  platform::returnFreedMemory();
   analysis.cachedModules = summariser.cachedModules();
   analysis.unreadModules = summariser.unreadModules();
   if (!cache)
