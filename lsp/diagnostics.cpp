@@ -49,13 +49,13 @@ void addWarnings(const WorkspaceIndex& index, int32_t module, PositionEncoding e
   std::map<brenn::configuration::Text, size_t> groupOf;
   std::vector<std::vector<size_t>> groups;
   for (size_t w = 0; w < summary.warnings.size(); ++w) {
-    const auto [found, added] = groupOf.try_emplace(*summary.warnings[w].text, groups.size());
+    const auto [found, added] = groupOf.try_emplace(summary.warnings[w].text.text(), groups.size());
     if (added)
       groups.emplace_back();
     groups[found->second].push_back(w);
   }
   for (const std::vector<size_t>& group : groups) {
-    std::string message = utf8(*summary.warnings[group.front()].text);
+    std::string message = utf8(summary.warnings[group.front()].text.text());
     if (group.size() > 1)
       message += " (and " + std::to_string(group.size() - 1) +
                  " more like it in this module: lines " + otherLines(spans, group) + ")";

@@ -65,7 +65,7 @@ void tellDiagnostics(const std::vector<configuration::ModuleSummary>& modules,
     if (warnings == WarningLines::kGrouped)
       groups.add(i, module.file, module.warnings);
     for (size_t w = 0; warnings == WarningLines::kAll && w < module.warnings.size(); ++w)
-      err << warningLine(module.file, module.warnings[w].where, *module.warnings[w].text) << "\n";
+      err << warningLine(module.file, module.warnings[w].where, module.warnings[w].text) << "\n";
     if (module.parsed)
       continue;
     err << errorLine(module.file, module.errorPosition, module.error) << "\n";

@@ -35,7 +35,7 @@ void WarningGroups::add(size_t fileIndex, std::string_view file,
                         const std::vector<configuration::WarningSummary>& warnings) {
   const std::lock_guard<std::mutex> lock(mutex_);
   for (size_t i = 0; i < warnings.size(); ++i)
-    count(fileIndex, i, file, *warnings[i].text, warnings[i].where);
+    count(fileIndex, i, file, warnings[i].text.text(), warnings[i].where);
 }
 
 void WarningGroups::count(size_t fileIndex, size_t warning, std::string_view file,

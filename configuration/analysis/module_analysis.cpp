@@ -55,7 +55,7 @@ ModuleSummary analyseModuleBytes(const std::string& path, const ModuleIdentity& 
     summary.errorPosition = analyzer.errorPosition();
   if (settings.keepWarnings && model) {
     summary.warnings.reserve(model->warnings.size());
-    WarningTexts texts;
+    platform::SharedTexts texts;
     for (size_t i = 0; i < model->warnings.size(); ++i)
       summary.warnings.push_back({texts.shared(model->warnings[i]), model->warningPositions[i]});
   }

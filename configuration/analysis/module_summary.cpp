@@ -15,18 +15,13 @@ BlockSummary blockSummary(const BlockInfo& block, const DigestText& bodyMD5,
 }  // namespace
 
 CallSummary callByModuleName(TextView module, TextView procedure, TextView variable,
-                             TextView lookupName, int32_t line, int32_t definition) {
+                             TextView lookupName, int32_t line, int32_t definition,
+                             platform::SharedTexts& texts) {
   const Text written = variable.empty()
                            ? Text(lookupName) + u"(\"" + Text(module) + u"\")." + Text(procedure)
                            : Text(variable) + u"." + Text(procedure);
-  return {Text(module) + u"." + Text(procedure), kCallByModuleNameType, line, definition, written};
-}
-
-std::shared_ptr<const Text> WarningTexts::shared(TextView text) {
-  std::shared_ptr<const Text>& kept = texts_[Text(text)];
-  if (!kept)
-    kept = std::make_shared<const Text>(text);
-  return kept;
+  return {texts.shared(Text(module) + u"." + Text(procedure)), kCallByModuleNameType, line,
+          definition, texts.shared(written)};
 }
 
 ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& identity, bool parsed,
@@ -68,8 +63,9 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     summary.definitions.push_back(std::move(definition));
   }
   summary.calls.reserve(model->calls.size() + facts.callsByModuleName.size());
+  platform::SharedTexts texts;
   for (const CallInfo& call : model->calls) {
-    CallSummary summarised{call.name, call.type, call.line, call.definition, {}};
+    CallSummary summarised{texts.shared(call.name), call.type, call.line, call.definition, {}};
     summarised.column = call.column;
     summarised.arguments = call.asFunction ? static_cast<int32_t>(call.parameters.size()) : -1;
     summary.calls.push_back(std::move(summarised));
@@ -80,7 +76,7 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
             ? TextView(model->calls[call.lookup].name)
             : TextView();
     summary.calls.push_back(callByModuleName(call.module, call.procedure, call.variable, lookup,
-                                             call.line, call.definition));
+                                             call.line, call.definition, texts));
     summary.calls.back().column = call.column;
   }
   summary.startBlock = blockSummary(model->startBlock, facts.startBodyMD5, facts.startSplit);

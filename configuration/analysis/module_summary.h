@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "analyzer/digest.h"
@@ -15,6 +14,7 @@
 #include "configuration/analysis/packed_digest.h"
 #include "configuration/sources/module_identity.h"
 #include "platform/error_text.h"
+#include "platform/shared_text.h"
 #include "platform/text.h"
 
 namespace brenn {
@@ -53,16 +53,17 @@ struct DefinitionSummary {
 /// summaries add one such call after the module's own calls for each of its calls by module name.
 constexpr int32_t kCallByModuleNameType = 6;
 
+/// The names of a module's calls repeat: the summaries keep each once (platform::SharedTexts).
 struct CallSummary {
   /// "Module.Procedure" for a call by module name, as it resolves.
-  Text name;
+  platform::SharedText name;
   int32_t type = 0;
   int32_t line = 0;
   /// Index of the enclosing definition; -1 in the start and end blocks.
   int32_t definition = -1;
   /// For a call by module name, the call as written: "Модуль.Списать" through a variable,
   /// `ОбщегоНазначения.ОбщийМодуль("Склад").Списать` directly; empty for the others.
-  Text written;
+  platform::SharedText written;
   /// 1-based, in UTF-16 units; 0 where saved lines older than the column are read back.
   int32_t column = 0;
   /// The number of arguments written; -1 when the call has no argument list.
@@ -70,9 +71,10 @@ struct CallSummary {
 };
 
 /// The summary of a call by module name: `lookupName` is the name of the call that names the
-/// module, `variable` is empty for a direct call.
+/// module, `variable` is empty for a direct call; its texts are kept in `texts`.
 CallSummary callByModuleName(TextView module, TextView procedure, TextView variable,
-                             TextView lookupName, int32_t line, int32_t definition);
+                             TextView lookupName, int32_t line, int32_t definition,
+                             platform::SharedTexts& texts);
 
 struct BlockSummary {
   bool exists = false;
@@ -85,19 +87,10 @@ struct BlockSummary {
 
 /// A warning of the analyzer, where it was found.
 struct WarningSummary {
-  /// Shared by the module's warnings that say the same (WarningTexts): a module's region lines
-  /// keep one text between them, not one each.
-  std::shared_ptr<const Text> text;
+  /// Shared by the module's warnings that say the same (platform::SharedTexts): a module's
+  /// region lines keep one text between them, not one each.
+  platform::SharedText text;
   platform::TextPosition where;
-};
-
-/// The texts of one module's warnings, each kept once as the warnings are made.
-class WarningTexts {
- public:
-  std::shared_ptr<const Text> shared(TextView text);
-
- private:
-  std::unordered_map<Text, std::shared_ptr<const Text>> texts_;
 };
 
 struct ModuleSummary {

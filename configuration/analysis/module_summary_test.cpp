@@ -24,12 +24,47 @@ TEST(ModuleSummary, WarningsThatSayTheSameShareOneText) {
   for (const ModuleSummary* summary : {&analysed, const_cast<const ModuleSummary*>(&cached)}) {
     const std::vector<WarningSummary>& warnings = summary->warnings;
     ASSERT_EQ(warnings.size(), 6u);
-    EXPECT_NE(*warnings[0].text, *warnings[5].text);
+    EXPECT_NE(warnings[0].text.view(), warnings[5].text.view());
     for (size_t a = 0; a < warnings.size(); ++a) {
       for (size_t b = 0; b < warnings.size(); ++b)
-        EXPECT_EQ(warnings[a].text == warnings[b].text, *warnings[a].text == *warnings[b].text)
+        EXPECT_EQ(warnings[a].text.sharesWith(warnings[b].text),
+                  warnings[a].text.view() == warnings[b].text.view())
             << a << " " << b;
     }
+  }
+}
+
+// A module's calls of one procedure keep its name once, in the summary and read back alike.
+TEST(ModuleSummary, CallsOfOneNameShareIt) {
+  AnalysisSettings settings;
+  settings.commonModules = {u"Склад", u"ОбщегоНазначения"};
+  const std::string path = "Documents/Заказ/Ext/ObjectModule.brn";
+  const ModuleSummary analysed = analyseModuleBytes(
+      path, identifyModule(platform::utf8ToUtf16(path)),
+      "Процедура А()\n  Склад.Списать(1);\n  Склад.Принять();\n  Склад.Списать(2);\n"
+      "  Модуль = ОбщегоНазначения.ОбщийМодуль(\"Касса\");\n  Модуль.Открыть();\n"
+      "  Модуль.Открыть();\nКонецПроцедуры\n",
+      settings);
+  ModuleSummary cached;
+  ASSERT_TRUE(decodeSummary(encodeSummary(analysed), cached));
+  for (const ModuleSummary* summary : {&analysed, const_cast<const ModuleSummary*>(&cached)}) {
+    const std::vector<CallSummary>& calls = summary->calls;
+    // Склад.Списать twice, and Касса.Открыть twice by module name, written the same.
+    int shared[2] = {0, 0};
+    for (size_t a = 0; a < calls.size(); ++a) {
+      for (size_t b = a + 1; b < calls.size(); ++b) {
+        shared[0] += calls[a].name.sharesWith(calls[b].name);
+        shared[1] += !calls[a].written.empty() && calls[a].written.sharesWith(calls[b].written);
+        EXPECT_EQ(calls[a].name.sharesWith(calls[b].name),
+                  calls[a].name.view() == calls[b].name.view())
+            << a << " " << b;
+        EXPECT_EQ(calls[a].written.sharesWith(calls[b].written),
+                  calls[a].written.view() == calls[b].written.view())
+            << a << " " << b;
+      }
+    }
+    EXPECT_EQ(shared[0], 2);
+    EXPECT_EQ(shared[1], 1);
   }
 }
 

@@ -124,10 +124,9 @@ class RecordReader {
   }
 
   // The warnings' texts, each with its place where "warningPositions" gives one.
-  void readWarnings(ModuleSummary& module) const {
+  void readWarnings(ModuleSummary& module) {
     const json& positions = arrayAt(report_, "warningPositions");
     const json& warnings = arrayAt(report_, "warnings");
-    WarningTexts texts;
     for (size_t i = 0; i < warnings.size(); ++i) {
       if (!warnings[i].is_string())
         continue;
@@ -135,7 +134,7 @@ class RecordReader {
       if (i < positions.size() && positions[i].is_object())
         place = {placeAt(positions[i], "line"), placeAt(positions[i], "column")};
       module.warnings.push_back(
-          {texts.shared(platform::utf8ToUtf16(warnings[i].get_ref<const std::string&>())), place});
+          {texts_.shared(platform::utf8ToUtf16(warnings[i].get_ref<const std::string&>())), place});
     }
   }
 
@@ -214,7 +213,7 @@ class RecordReader {
     const std::string range = "not the index of one of the line's " + std::to_string(definitions) +
                               " definitions, nor -1";
     CallSummary summary{
-        textAt(call, "name"),
+        texts_.shared(textAt(call, "name")),
         numberAt(call, "type", where, 0, kCallTypes - 1, "no call type (0 to 5)", -1),
         lineAt(call, "line", where),
         numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
@@ -239,7 +238,8 @@ class RecordReader {
         textAt(call, "module"), textAt(call, "procedure"), textAt(call, "variable"),
         lookup >= 0 ? TextView(calls[lookup].name) : TextView(), lineAt(call, "line", where),
         numberAt(call, "definition", where, -1, static_cast<int64_t>(definitions) - 1,
-                 range.c_str(), -1));
+                 range.c_str(), -1),
+        texts_);
     summary.column = columnAt(call, where);
     return summary;
   }
@@ -254,6 +254,8 @@ class RecordReader {
 
   const json& report_;
   std::string refused_;
+  /// The line's names and warnings, each kept once.
+  platform::SharedTexts texts_;
 };
 
 // The record of one line, or why the line is none of brenn --json.

@@ -233,7 +233,7 @@ std::string encodeSummary(const ModuleSummary& summary) {
   }
   out.number(static_cast<uint32_t>(summary.warnings.size()));
   for (const WarningSummary& warning : summary.warnings) {
-    out.text(*warning.text);
+    out.text(warning.text);
     out.signedNumber(warning.where.line);
     out.signedNumber(warning.where.column);
   }
@@ -262,12 +262,13 @@ bool decodeSummary(std::string_view payload, ModuleSummary& summary) {
     definition = readDefinition(in);
   summary.calls.resize(in.count(kLeastCallBytes));
   const auto definitions = static_cast<int32_t>(summary.definitions.size());
+  platform::SharedTexts texts;
   for (CallSummary& call : summary.calls) {
-    call.name = in.text();
+    call.name = texts.shared(in.text());
     call.type = in.signedNumber();
     call.line = in.place();
     call.definition = in.signedNumber();
-    call.written = in.text();
+    call.written = texts.shared(in.text());
     call.column = in.place();
     call.arguments = in.signedNumber();
     // The answers index the definitions by it.
@@ -276,7 +277,6 @@ bool decodeSummary(std::string_view payload, ModuleSummary& summary) {
       return false;
   }
   summary.warnings.resize(in.count(kLeastWarningBytes));
-  WarningTexts texts;
   for (WarningSummary& warning : summary.warnings) {
     warning.text = texts.shared(in.text());
     warning.where.line = in.place();

@@ -47,7 +47,7 @@ inline std::vector<ModuleSummary> configurationOf(const std::vector<ModuleSource
 // Every field of a summary that the cache holds, a line per part.
 inline std::string dumpOf(const ModuleSummary& summary) {
   std::ostringstream out;
-  const auto text = [](const Text& text) { return "'" + platform::utf16ToUtf8(text) + "'"; };
+  const auto text = [](TextView text) { return "'" + platform::utf16ToUtf8(text) + "'"; };
   // The form shows too, so that a digest of another text never passes for the digest itself.
   const auto digest = [&](const PackedDigest& digest) {
     return std::to_string(static_cast<int>(digest.form())) + text(digest.text());
@@ -79,7 +79,7 @@ inline std::string dumpOf(const ModuleSummary& summary) {
   for (const IgnoreMark& mark : summary.ignores)
     out << "ignore " << text(mark.rule) << " at " << mark.line << "\n";
   for (const WarningSummary& w : summary.warnings)
-    out << "warning " << text(*w.text) << " at " << w.where.line << ":" << w.where.column << "\n";
+    out << "warning " << text(w.text) << " at " << w.where.line << ":" << w.where.column << "\n";
   for (const BlockSummary* b : {&summary.startBlock, &summary.endBlock})
     out << "block exists=" << b->exists << " line " << b->line << " " << digest(b->md5) << " "
         << digest(b->bodyMD5) << " " << split(b->split) << "\n";

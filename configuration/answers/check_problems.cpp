@@ -47,13 +47,13 @@ int32_t requiredArguments(const DefinitionSummary& definition) {
 }
 
 // The call as the module writes it: a call by module name through its variable or its lookup.
-const Text& writtenName(const CallSummary& call) {
-  return call.written.empty() ? call.name : call.written;
+Text writtenName(const CallSummary& call) {
+  return call.written.empty() ? call.name.text() : call.written.text();
 }
 
 Text outcomeMessage(const std::vector<ModuleSummary>& modules, const CallSummary& call,
                     const ResolvedCall& resolved) {
-  const Text& name = writtenName(call);
+  const Text name = writtenName(call);
   switch (resolved.outcome) {
   case CallOutcome::NoModule:
     return name + u" reaches no procedure: no common module of that name";
