@@ -17,7 +17,7 @@ using platform::Text;
 // The units go through a buffer this long into the text, which is hashed as far as it has them:
 // the hashing follows the decoding by at most this much, so most of a small module is hashed
 // while it decodes too.
-constexpr size_t kChunkUnits = 512;
+constexpr size_t kChunkUnits = 256;
 // A block's steps pause 16 times, and each pause decodes two sequences: at most 64 units from at
 // most 128 bytes.
 constexpr size_t kPauses = 16;
@@ -48,14 +48,14 @@ int32_t firstLexemBegin(std::string_view bytes) {
 
 class DigestingDecoder {
  public:
-  DigestingDecoder(std::string_view bytes, ModuleDigestStart& start)
+  DigestingDecoder(std::string_view bytes, size_t visibleBytes, ModuleDigestStart& start)
       : first_(reinterpret_cast<const unsigned char*>(bytes.data())),
         in_(first_),
         end_(first_ + bytes.size()),
         start_(start) {
     // Every unit decoded from the bytes up to the last that is not blank, before any zero byte,
     // lies before the end of the last lexem.
-    std::string_view visible = bytes.substr(0, bytes.find('\0'));
+    std::string_view visible = bytes.substr(0, visibleBytes);
     while (!visible.empty() && isBlank(static_cast<unsigned char>(visible.back())))
       visible.remove_suffix(1);
     lastNonBlank_ = visible.size();
@@ -155,8 +155,8 @@ Text DigestingDecoder::run() {
 
 }  // namespace
 
-Text decodeDigesting(std::string_view bytes, ModuleDigestStart& start) {
-  return DigestingDecoder(bytes, start).run();
+Text decodeDigesting(std::string_view bytes, size_t visibleBytes, ModuleDigestStart& start) {
+  return DigestingDecoder(bytes, visibleBytes, start).run();
 }
 
 }  // namespace brenn

@@ -22,8 +22,9 @@ struct ModuleDigestStart {
 };
 
 /// The text utf8ToUtf16 gives for `bytes` (after any byte-order mark), and in `start` the blocks
-/// of the module digest hashed on the way. Only the text up to a zero byte is hashed, as the lexer
-/// sees no further.
-platform::Text decodeDigesting(std::string_view bytes, ModuleDigestStart& start);
+/// of the module digest hashed on the way. Only the text of the first `visibleBytes` bytes, those
+/// before any zero byte, is hashed, as the lexer sees no further.
+platform::Text decodeDigesting(std::string_view bytes, size_t visibleBytes,
+                               ModuleDigestStart& start);
 
 }  // namespace brenn

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ std::vector<size_t> prefixLengths() {
   return lengths;
 }
 
+// The bytes before the first zero byte.
+size_t visibleBytes(const std::string& bytes) { return std::min(bytes.find('\0'), bytes.size()); }
+
 // Where the lexer puts the stretch of the module digest, or nothing when it finds no lexems or
 // fails.
 bool lexerStretch(const std::string& bytes, int32_t& begin, int32_t& end) {
@@ -71,7 +75,7 @@ TEST(DecodeDigesting, GivesThePlainTextAndTheDigestOfTheLexersStretch) {
         const std::string bytes = lead + whole.substr(0, length);
         SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(bytes.size()) + " bytes");
         ModuleDigestStart start;
-        const platform::Text text = decodeDigesting(bytes, start);
+        const platform::Text text = decodeDigesting(bytes, visibleBytes(bytes), start);
         ASSERT_EQ(text, platform::utf8ToUtf16(bytes));
         ASSERT_EQ(start.units % 32, 0u);
         int32_t begin = 0, end = 0;
@@ -114,7 +118,7 @@ TEST(DecodeDigesting, FindsTheFirstLexemAsTheLexerDoes) {
   };
   for (const auto& test : cases) {
     ModuleDigestStart start;
-    decodeDigesting(test.bytes, start);
+    decodeDigesting(test.bytes, visibleBytes(test.bytes), start);
     EXPECT_EQ(start.begin, test.begin) << test.bytes;
     int32_t begin = 0, end = 0;
     if (lexerStretch(test.bytes, begin, end)) {

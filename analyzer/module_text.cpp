@@ -3,7 +3,6 @@
 #include "analyzer/module_text.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,11 +16,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-bool ModuleText::decode(std::string_view bytes) { return decodeWith(bytes, platform::utf8ToUtf16); }
+bool ModuleText::decode(std::string_view bytes) {
+  return decodeWith(bytes,
+                    [](std::string_view utf8, size_t) { return platform::utf8ToUtf16(utf8); });
+}
 
 bool ModuleText::decodeDigesting(std::string_view bytes) {
-  return decodeWith(
-      bytes, [this](std::string_view utf8) { return brenn::decodeDigesting(utf8, digestStart_); });
+  return decodeWith(bytes, [this](std::string_view utf8, size_t visibleBytes) {
+    return brenn::decodeDigesting(utf8, visibleBytes, digestStart_);
+  });
 }
 
 template <class Decoder>
@@ -32,15 +35,17 @@ bool ModuleText::decodeWith(std::string_view bytes, Decoder decoder) {
     return platform::failAllocation(errorText_, static_cast<int64_t>(bytes.size()));
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     bytes.remove_prefix(kByteOrderMark.size());
+  // Only a zero byte decodes to a zero unit, so most texts need no search of their units.
+  const size_t zero = bytes.find('\0');
   try {
-    text_ = std::make_shared<const Text>(decoder(bytes));
+    text_ = std::make_shared<const Text>(
+        decoder(bytes, zero == std::string_view::npos ? bytes.size() : zero));
   } catch (const std::bad_alloc&) {
     // The decoder asks for one unit per byte plus the terminator.
     return platform::failAllocation(errorText_, 2 * static_cast<int64_t>(bytes.size()) + 2);
   }
-  // Only a zero byte decodes to a zero unit, so most texts need no search of their units.
-  const bool hasZero = std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
-  visible_ = TextView(*text_).substr(0, hasZero ? text_->find(u'\0') : TextView::npos);
+  visible_ = TextView(*text_).substr(
+      0, zero == std::string_view::npos ? TextView::npos : text_->find(u'\0'));
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Fuzz target: the decoding that hashes the module digest on the way, against the plain decoder
 // and the digest of the stretch the lexer finds.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   brenn::ModuleDigestStart start;
-  const platform::Text text = brenn::decodeDigesting(bytes, start);
+  const size_t visibleBytes = std::min(bytes.find('\0'), bytes.size());
+  const platform::Text text = brenn::decodeDigesting(bytes, visibleBytes, start);
   if (text != platform::utf8ToUtf16(bytes) || start.units % 32 != 0)
     __builtin_trap();
   brenn::ModuleText plain;
