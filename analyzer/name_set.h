@@ -3,8 +3,9 @@
 // once it outgrows that, so that a definition of thousands of names costs no more per name.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <unordered_set>
-#include <vector>
 
 #include "analyzer/name_hash.h"
 #include "platform/text.h"
@@ -18,8 +19,8 @@ class NameSet {
   bool insert(platform::TextView name) {
     if (contains(name))
       return false;
-    if (hashed_.empty() && listed_.size() < kListed) {
-      listed_.push_back(name);
+    if (hashed_.empty() && listedCount_ < kListed) {
+      listed_[listedCount_++] = name;
       return true;
     }
     if (hashed_.empty())
@@ -31,8 +32,8 @@ class NameSet {
   bool contains(platform::TextView name) const {
     if (!hashed_.empty())
       return hashed_.count(name) != 0;
-    for (platform::TextView listed : listed_) {
-      if (sameName(listed, name))
+    for (size_t i = 0; i < listedCount_; ++i) {
+      if (listed_[i].size() == name.size() && sameName(listed_[i], name))
         return true;
     }
     return false;
@@ -41,7 +42,9 @@ class NameSet {
  private:
   static constexpr size_t kListed = 16;
 
-  std::vector<platform::TextView> listed_;
+  // The first names, kept in the set itself: most sets never need more room than that.
+  std::array<platform::TextView, kListed> listed_;
+  size_t listedCount_ = 0;
   std::unordered_set<platform::TextView, CaselessHash, CaselessEqual> hashed_;
 };
 
