@@ -20,12 +20,12 @@ using platform::TextView;
 // blocks, the 0x80 byte, zeros and the length in bits; returns how many blocks it filled.
 size_t paddingBlocks(const char16_t* rest, size_t restCount, size_t count,
                      std::array<uint8_t, 128>& blocks) {
+  // The units' bytes lie in memory low byte first, as the block takes them.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a unit's low byte comes first");
   blocks.fill(0);
-  size_t filled = 0;
-  for (size_t i = 0; i < restCount; ++i) {
-    blocks[filled++] = static_cast<uint8_t>(rest[i]);
-    blocks[filled++] = static_cast<uint8_t>(rest[i] >> 8);
-  }
+  if (restCount > 0)
+    std::memcpy(blocks.data(), rest, 2 * restCount);
+  size_t filled = 2 * restCount;
   blocks[filled++] = 0x80;
   const size_t used = filled > 56 ? 128 : 64;
   const uint64_t bitCount = 16 * static_cast<uint64_t>(count);
@@ -320,12 +320,15 @@ void Lanes::narrowToPair() {
 
 void Lanes::step(size_t steps) {
   if (width_ > 2) {
+    const size_t width = width_;
     for (size_t i = 0; i < steps; ++i) {
-      for (size_t lane = 0; lane < width_; ++lane)
-        __builtin_prefetch(blocks_[lane] + 4 * stride_[lane]);
       md5Blocks(kernel_, state_, blocks_.data());
-      for (size_t lane = 0; lane < width_; ++lane)
+      // The blocks a few steps on are asked for early: the lanes read as many places at once as
+      // there are lanes, more than the processor follows by itself.
+      for (size_t lane = 0; lane < width; ++lane) {
         blocks_[lane] += stride_[lane];
+        __builtin_prefetch(blocks_[lane] + 4 * stride_[lane]);
+      }
     }
   } else if (busy_ == 2) {
     Md5State first = laneState(0), second = laneState(1);
