@@ -65,42 +65,35 @@ void addWarnings(const WorkspaceIndex& index, int32_t module, PositionEncoding e
 
 using CallProblems = std::vector<brenn::configuration::CallProblem>;
 
-// Appends the Diagnostic values of call `call` of `module`, each after a comma, and where they end
+// Writes the Diagnostic values of call `call` of `module`, each after a comma, and where they end
 // to `ends` if there are any; `problems` is scratch.
-void appendCall(const WorkspaceIndex& index, int32_t module, int32_t call,
-                PositionEncoding encoding, CallProblems& problems, std::string& out,
-                std::vector<std::pair<int32_t, size_t>>& ends) {
+void writeCall(const WorkspaceIndex& index, int32_t module, int32_t call, PositionEncoding encoding,
+               CallProblems& problems, JsonText& json,
+               std::vector<std::pair<int32_t, size_t>>& ends) {
   static const brenn::configuration::RuleSet kRules;
   const ModuleSummary& summary = index.modules[module];
   problems.clear();
   brenn::configuration::findCallProblems(index.modules, summary, call,
                                          index.xref.calls[index.firstCall[module] + call], kRules,
                                          problems);
-  const size_t start = out.size();
+  const size_t start = json.size();
   const TextSpan& span = index.places[module].calls[call];
   for (const brenn::configuration::CallProblem& problem : problems) {
     if (brenn::configuration::silencedByMark(summary, problem.rule, summary.calls[call].line))
       continue;
     const brenn::configuration::RuleRow& rule = brenn::configuration::ruleRow(problem.rule);
     // The keys of `diagnostic`, and "code", in the order Json gives them.
-    out += R"(,{"code":")";
-    out += rule.id;
-    out += R"(","message":")";
-    appendEscaped(out, problem.message);
-    out += R"(","range":{"end":{"character":)";
-    appendNumber(out, span.end.column(encoding));
-    out += R"(,"line":)";
-    appendNumber(out, span.end.line);
-    out += R"(},"start":{"character":)";
-    appendNumber(out, span.start.column(encoding));
-    out += R"(,"line":)";
-    appendNumber(out, span.start.line);
-    out += R"(}},"severity":)";
-    appendNumber(out, rule.level == brenn::configuration::Level::Error ? kError : kWarning);
-    out += R"(,"source":"brenn"})";
+    json.raw(R"(,{"code":")").raw(rule.id).raw(R"(","message":")").escaped(problem.message);
+    json.raw(R"(","range":{"end":{"character":)").number(span.end.column(encoding));
+    json.raw(R"(,"line":)").number(span.end.line);
+    json.raw(R"(},"start":{"character":)").number(span.start.column(encoding));
+    json.raw(R"(,"line":)").number(span.start.line);
+    json.raw(R"(}},"severity":)")
+        .number(rule.level == brenn::configuration::Level::Error ? kError : kWarning)
+        .raw(R"(,"source":"brenn"})");
   }
-  if (out.size() != start)
-    ends.push_back({call, out.size()});
+  if (json.size() != start)
+    ends.push_back({call, json.size()});
 }
 
 }  // namespace
@@ -120,32 +113,36 @@ Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncodin
 CallDiagnostics::CallDiagnostics(const WorkspaceIndex& index, int32_t module,
                                  PositionEncoding encoding) {
   CallProblems problems;
+  JsonText json(text_);
   const auto calls = static_cast<int32_t>(index.modules[module].calls.size());
   for (int32_t call = 0; call < calls; ++call)
-    appendCall(index, module, call, encoding, problems, text_, ends_);
+    writeCall(index, module, call, encoding, problems, json, ends_);
 }
 
 void CallDiagnostics::remake(const WorkspaceIndex& index, int32_t module,
                              const std::vector<int32_t>& calls, PositionEncoding encoding) {
   std::string text;
   std::vector<std::pair<int32_t, size_t>> ends;
-  size_t kept = 0;
-  // The text of the calls before `call` whose diagnostics stay, copied.
-  const auto keepBefore = [&](int32_t call) {
-    for (; kept < ends_.size() && ends_[kept].first < call; ++kept) {
-      const size_t start = kept == 0 ? 0 : ends_[kept - 1].second;
-      text.append(text_, start, ends_[kept].second - start);
-      ends.push_back({ends_[kept].first, text.size()});
+  {
+    JsonText json(text, text_.size());
+    size_t kept = 0;
+    // The text of the calls before `call` whose diagnostics stay, copied.
+    const auto keepBefore = [&](int32_t call) {
+      for (; kept < ends_.size() && ends_[kept].first < call; ++kept) {
+        const size_t start = kept == 0 ? 0 : ends_[kept - 1].second;
+        json.raw(std::string_view(text_).substr(start, ends_[kept].second - start));
+        ends.push_back({ends_[kept].first, json.size()});
+      }
+    };
+    CallProblems problems;
+    for (const int32_t call : calls) {
+      keepBefore(call);
+      if (kept < ends_.size() && ends_[kept].first == call)
+        ++kept;
+      writeCall(index, module, call, encoding, problems, json, ends);
     }
-  };
-  CallProblems problems;
-  for (const int32_t call : calls) {
-    keepBefore(call);
-    if (kept < ends_.size() && ends_[kept].first == call)
-      ++kept;
-    appendCall(index, module, call, encoding, problems, text, ends);
+    keepBefore(std::numeric_limits<int32_t>::max());
   }
-  keepBefore(std::numeric_limits<int32_t>::max());
   text_ = std::move(text);
   ends_ = std::move(ends);
 }

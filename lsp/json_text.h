@@ -42,6 +42,8 @@ class JsonText {
   JsonText& range(const TextSpan& span, PositionEncoding encoding);
   /// A protocol Location: `uri`, as fileUri writes it, needs no escaping.
   JsonText& location(std::string_view uri, const TextSpan& span, PositionEncoding encoding);
+  /// The length of the text written, the string's own before it included.
+  size_t size() const { return used_; }
 
  private:
   char* room(size_t bytes) {
