@@ -9,7 +9,6 @@
 #include "configuration/analysis/summary_cache_folder.h"
 #include "lsp/diagnostics.h"
 #include "lsp/file_uri.h"
-#include "lsp/json_text.h"
 #include "lsp/message_framing.h"
 #include "lsp/protocol_values.h"
 #include "platform/file_contents.h"
@@ -47,8 +46,10 @@ std::string diagnosticsMessage(const std::string& uri, const std::string& diagno
   std::string message =
       R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
   message.reserve(message.size() + uri.size() + diagnostics.size() + 20);
-  appendJsonString(message, uri);
-  message += R"(,"diagnostics":)";
+  // The URI as fileUri writes it, which needs no escaping.
+  message += '"';
+  message += uri;
+  message += R"(","diagnostics":)";
   message += diagnostics;
   message += "}}";
   return message;
