@@ -39,6 +39,7 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
   // A workspace keeps every module's summary at once: each list is taken at its size, without
   // the spare room of growing one entry at a time.
   summary.definitions.reserve(model->functions.size());
+  platform::SharedTexts texts;
   for (size_t i = 0; i < model->functions.size(); ++i) {
     const FunctionInfo& function = model->functions[i];
     DefinitionSummary definition;
@@ -51,19 +52,23 @@ ModuleSummary summariseModule(const std::string& file, const ModuleIdentity& ide
     definition.parameters.reserve(function.parameters.size());
     definition.parameterForms.reserve(function.parameters.size());
     for (const ParameterInfo& parameter : function.parameters) {
-      definition.parameters.push_back(parameter.name);
-      definition.parameterForms.push_back({parameter.defaultValue, parameter.byValue});
+      definition.parameters.push_back(texts.shared(parameter.name));
+      definition.parameterForms.push_back({});
+      if (parameter.defaultValue)
+        definition.parameterForms.back().defaultValue = texts.shared(*parameter.defaultValue);
+      definition.parameterForms.back().byValue = parameter.byValue;
     }
     if (i < facts.definitions.size()) {
       definition.bodyMD5 = PackedDigest(facts.definitions[i].bodyMD5);
       definition.split = PackedSplit(facts.definitions[i].split);
       const LocalNames locals = facts.localsOf(facts.definitions[i]);
-      definition.locals.assign(locals.begin(), locals.end());
+      definition.locals.reserve(locals.end() - locals.begin());
+      for (const TextView local : locals)
+        definition.locals.push_back(texts.shared(local));
     }
     summary.definitions.push_back(std::move(definition));
   }
   summary.calls.reserve(model->calls.size() + facts.callsByModuleName.size());
-  platform::SharedTexts texts;
   for (const CallInfo& call : model->calls) {
     CallSummary summarised{texts.shared(call.name), call.type, call.line, call.definition, {}};
     summarised.column = call.column;

@@ -26,7 +26,7 @@ namespace brenn::configuration {
 /// How a parameter is passed, beside its name.
 struct ParameterForm {
   /// The source text of the default value; none when the parameter has none.
-  std::optional<Text> defaultValue;
+  std::optional<platform::SharedText> defaultValue;
   bool byValue = false;
 };
 
@@ -40,11 +40,12 @@ struct DefinitionSummary {
   /// The digest of the definition's lexems without its name and without the white space and
   /// line ends between them: equal for a renamed copy and for a re-indented one.
   PackedDigest bodyMD5;
-  std::vector<Text> parameters;
+  /// The names of parameters and variables repeat in a module: the summaries keep each once.
+  std::vector<platform::SharedText> parameters;
   /// One per parameter, in the order of `parameters`.
   std::vector<ParameterForm> parameterForms;
   /// The names the definition declares with Перем or assigns as variables.
-  std::vector<Text> locals;
+  std::vector<platform::SharedText> locals;
   /// Empty on both sides when saved lines older than the split digests are read back.
   PackedSplit split;
 };

@@ -68,5 +68,32 @@ TEST(ModuleSummary, CallsOfOneNameShareIt) {
   }
 }
 
+// The parameters, their defaults and the variables of a module's definitions keep each name once.
+TEST(ModuleSummary, ParametersAndVariablesOfOneNameShareIt) {
+  const std::string path = "CommonModules/Склад/Ext/Module.brn";
+  const ModuleSummary analysed =
+      analyseModuleBytes(path, identifyModule(platform::utf8ToUtf16(path)),
+                         "Процедура А(Товар, Режим = \"Все\")\n  Итог = 1;\nКонецПроцедуры\n"
+                         "Процедура Б(Знач Товар, Режим = \"Все\")\n  Итог = 2;\nКонецПроцедуры\n",
+                         AnalysisSettings());
+  ModuleSummary cached;
+  ASSERT_TRUE(decodeSummary(encodeSummary(analysed), cached));
+  for (const ModuleSummary* summary : {&analysed, const_cast<const ModuleSummary*>(&cached)}) {
+    ASSERT_EQ(summary->definitions.size(), 2u);
+    const DefinitionSummary& a = summary->definitions[0];
+    const DefinitionSummary& b = summary->definitions[1];
+    ASSERT_EQ(a.parameters.size(), 2u);
+    ASSERT_EQ(b.parameters.size(), 2u);
+    ASSERT_EQ(a.locals.size(), 1u);
+    ASSERT_EQ(b.locals.size(), 1u);
+    EXPECT_TRUE(a.parameters[0].sharesWith(b.parameters[0]));
+    EXPECT_TRUE(a.parameters[1].sharesWith(b.parameters[1]));
+    EXPECT_TRUE(a.parameterForms[1].defaultValue->sharesWith(*b.parameterForms[1].defaultValue));
+    EXPECT_TRUE(a.locals[0].sharesWith(b.locals[0]));
+    EXPECT_EQ(a.locals[0].view(), u"Итог");
+    EXPECT_FALSE(a.parameterForms[0].defaultValue);
+  }
+}
+
 }  // namespace
 }  // namespace brenn::configuration

@@ -47,16 +47,16 @@ PackedSplit readSplit(PayloadReader& in) {
   return split;
 }
 
-void writeTexts(PayloadWriter& out, const std::vector<Text>& texts) {
+void writeTexts(PayloadWriter& out, const std::vector<platform::SharedText>& texts) {
   out.number(static_cast<uint32_t>(texts.size()));
-  for (const Text& text : texts)
+  for (const platform::SharedText& text : texts)
     out.text(text);
 }
 
-std::vector<Text> readTexts(PayloadReader& in) {
-  std::vector<Text> texts(in.count(kLeastTextBytes));
-  for (Text& text : texts)
-    text = in.text();
+std::vector<platform::SharedText> readTexts(PayloadReader& in, platform::SharedTexts& shared) {
+  std::vector<platform::SharedText> texts(in.count(kLeastTextBytes));
+  for (platform::SharedText& text : texts)
+    text = shared.shared(in.text());
   return texts;
 }
 
@@ -82,7 +82,7 @@ void writeDefinition(PayloadWriter& out, const DefinitionSummary& definition) {
   writeSplit(out, definition.split);
 }
 
-DefinitionSummary readDefinition(PayloadReader& in) {
+DefinitionSummary readDefinition(PayloadReader& in, platform::SharedTexts& texts) {
   DefinitionSummary definition;
   definition.name = in.text();
   definition.isFunction = in.flag();
@@ -91,14 +91,14 @@ DefinitionSummary readDefinition(PayloadReader& in) {
   definition.lineFinish = in.place();
   definition.md5 = in.digest();
   definition.bodyMD5 = in.digest();
-  definition.parameters = readTexts(in);
+  definition.parameters = readTexts(in, texts);
   definition.parameterForms.resize(in.ok() ? definition.parameters.size() : 0);
   for (ParameterForm& form : definition.parameterForms) {
     if (in.flag())
-      form.defaultValue = in.text();
+      form.defaultValue = texts.shared(in.text());
     form.byValue = in.flag();
   }
-  definition.locals = readTexts(in);
+  definition.locals = readTexts(in, texts);
   definition.split = readSplit(in);
   return definition;
 }
@@ -257,12 +257,13 @@ bool decodeSummary(std::string_view payload, ModuleSummary& summary) {
   summary.errorPosition.column = in.place();
   summary.moduleMD5 = in.digest();
   summary.bodyMD5 = in.digest();
+  // The module's names, each kept once, as analysis keeps them.
+  platform::SharedTexts texts;
   summary.definitions.resize(in.count(kLeastDefinitionBytes));
   for (DefinitionSummary& definition : summary.definitions)
-    definition = readDefinition(in);
+    definition = readDefinition(in, texts);
   summary.calls.resize(in.count(kLeastCallBytes));
   const auto definitions = static_cast<int32_t>(summary.definitions.size());
-  platform::SharedTexts texts;
   for (CallSummary& call : summary.calls) {
     call.name = texts.shared(in.text());
     call.type = in.signedNumber();

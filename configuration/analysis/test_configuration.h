@@ -68,7 +68,7 @@ inline std::string dumpOf(const ModuleSummary& summary) {
           << (d.parameterForms[i].defaultValue ? text(*d.parameterForms[i].defaultValue) : "none")
           << "; ";
     out << ") locals";
-    for (const Text& local : d.locals)
+    for (const platform::SharedText& local : d.locals)
       out << " " << text(local);
     out << "\n";
   }

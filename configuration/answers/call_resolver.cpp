@@ -10,8 +10,9 @@ constexpr int32_t kOwnCall = 1;
 constexpr int32_t kCommonModuleCall = 3;
 constexpr int32_t kManagerCall = 4;
 
-bool namedIn(const std::vector<Text>& names, TextView name) {
-  for (const Text& candidate : names) {
+template <typename Names>
+bool namedIn(const Names& names, TextView name) {
+  for (const auto& candidate : names) {
     if (sameName(candidate, name))
       return true;
   }

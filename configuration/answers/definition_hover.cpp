@@ -61,7 +61,7 @@ Text definitionSignature(const DefinitionSummary& definition, bool english) {
       signature += english ? u"Val " : u"Знач ";
     signature += definition.parameters[i];
     if (i < definition.parameterForms.size() && definition.parameterForms[i].defaultValue)
-      signature += u" = " + *definition.parameterForms[i].defaultValue;
+      signature += u" = " + definition.parameterForms[i].defaultValue->text();
   }
   signature += u")";
   if (definition.isExport)

@@ -142,8 +142,8 @@ std::vector<bool> movedOnes(const std::vector<int32_t>& partnerOfNew) {
 }
 
 void addSignature(std::vector<SignatureDifference>& out, SignatureChange change,
-                  const Text& parameter = {}, const Text& renamedTo = {}) {
-  out.push_back({change, parameter, renamedTo});
+                  TextView parameter = {}, TextView renamedTo = {}) {
+  out.push_back({change, Text(parameter), Text(renamedTo)});
 }
 
 // The parameters compared: paired by name first, an unpaired old one and an unpaired new one at
