@@ -41,18 +41,12 @@ std::string elementsText(const Json& array) {
   return text.substr(1, text.size() - 2);
 }
 
-// The publishDiagnostics notification of `diagnostics`, a JSON array's text.
-std::string diagnosticsMessage(const std::string& uri, const std::string& diagnostics) {
-  std::string message =
-      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
-  message.reserve(message.size() + uri.size() + diagnostics.size() + 20);
-  // The URI as fileUri writes it, which needs no escaping.
-  message += '"';
-  message += uri;
-  message += R"(","diagnostics":)";
-  message += diagnostics;
-  message += "}}";
-  return message;
+// The parts of the publishDiagnostics notification of `diagnostics`, a JSON array's text; the URI
+// as fileUri writes it needs no escaping.
+std::vector<std::string_view> diagnosticsMessage(std::string_view uri,
+                                                 std::string_view diagnostics) {
+  return {R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":")", uri,
+          R"(","diagnostics":)", diagnostics, "}}"};
 }
 
 }  // namespace
@@ -194,7 +188,7 @@ void Session::publishDiagnostics() {
   publishDiagnosticsOf(all);
   // A document the index no longer holds is told it has none.
   for (const auto& [uri, diagnostics] : stale)
-    sendText(diagnosticsMessage(uri, "[]"));
+    sendParts(diagnosticsMessage(uri, "[]"));
 }
 
 void Session::publishDiagnosticsOf(const std::vector<int32_t>& modules) {
@@ -212,7 +206,7 @@ void Session::publishDiagnosticsOf(const std::vector<int32_t>& modules) {
     const auto before = published_.find(uri);
     if (before == published_.end() ? diagnostics == "[]" : before->second == diagnostics)
       continue;
-    sendText(diagnosticsMessage(uri, diagnostics));
+    sendParts(diagnosticsMessage(uri, diagnostics));
     if (diagnostics == "[]")
       published_.erase(before);
     else if (before == published_.end())
