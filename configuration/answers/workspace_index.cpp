@@ -3,7 +3,6 @@
 #include "configuration/answers/workspace_index.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "configuration/analysis/summary_cache.h"
 #include "configuration/answers/cross_reference_update.h"
@@ -45,14 +44,20 @@ void resolveCalls(WorkspaceIndex& index) {
   }
 }
 
+// The symbol name of the definition `definition` of `module`.
+std::pair<Text, DefinitionRef> symbolNameOf(const WorkspaceIndex& index, int32_t module,
+                                            int32_t definition) {
+  return {platform::upperText(index.modules[module].definitions[definition].name),
+          {module, definition}};
+}
+
 // The symbol names of `module`, in definition order.
 std::vector<std::pair<Text, DefinitionRef>> symbolNamesOf(const WorkspaceIndex& index,
                                                           int32_t module) {
   std::vector<std::pair<Text, DefinitionRef>> names;
-  const ModuleSummary& summary = index.modules[module];
-  for (size_t d = 0; d < summary.definitions.size(); ++d)
-    names.push_back(
-        {platform::upperText(summary.definitions[d].name), {module, static_cast<int32_t>(d)}});
+  const size_t count = index.modules[module].definitions.size();
+  for (size_t d = 0; d < count; ++d)
+    names.push_back(symbolNameOf(index, module, static_cast<int32_t>(d)));
   return names;
 }
 
@@ -64,21 +69,24 @@ bool sameNames(const ModuleSummary& a, const ModuleSummary& b) {
 }
 
 // What the answers read across modules, made from the modules' summaries; each module's symbol
-// names on one of up to `jobs` threads, as they are a text apiece.
+// names on one of up to `jobs` threads, as they are a text apiece, written into their places in
+// the list at once, with no list of each module's beside it.
 void resolveIndex(WorkspaceIndex& index, unsigned jobs) {
   resolveCalls(index);
-  std::vector<std::vector<std::pair<Text, DefinitionRef>>> names(index.modules.size());
-  platform::forEachIndex(names.size(), jobs ? jobs : platform::defaultJobs(), [&](size_t m) {
-    names[m] = symbolNamesOf(index, static_cast<int32_t>(m));
-  });
-  index.symbolNames.clear();
-  index.symbolNames.reserve(index.xref.summary.definitions);
+  std::vector<size_t> firstName(index.modules.size() + 1, 0);
+  for (size_t m = 0; m < index.modules.size(); ++m)
+    firstName[m + 1] = firstName[m] + index.modules[m].definitions.size();
+  index.symbolNames.assign(firstName.back(), {});
+  platform::forEachIndex(
+      index.modules.size(), jobs ? jobs : platform::defaultJobs(), [&](size_t m) {
+        for (size_t d = firstName[m]; d < firstName[m + 1]; ++d)
+          index.symbolNames[d] =
+              symbolNameOf(index, static_cast<int32_t>(m), static_cast<int32_t>(d - firstName[m]));
+      });
   index.moduleOfFile.clear();
   index.moduleOfFile.reserve(index.modules.size());
-  for (size_t m = 0; m < index.modules.size(); ++m) {
+  for (size_t m = 0; m < index.modules.size(); ++m)
     index.moduleOfFile.emplace(index.modules[m].file, static_cast<int32_t>(m));
-    std::move(names[m].begin(), names[m].end(), std::back_inserter(index.symbolNames));
-  }
 }
 
 }  // namespace
