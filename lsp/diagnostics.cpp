@@ -96,6 +96,13 @@ void writeCall(const WorkspaceIndex& index, int32_t module, int32_t call, Positi
     ends.push_back({call, json.size()});
 }
 
+// JSON text makes room for a few kilobytes at once; the text of a module's few diagnostics is kept
+// for as long as the module's text, so it gives most of the room back.
+void keepTight(std::string& text) {
+  if (text.capacity() > 2 * text.size())
+    text.shrink_to_fit();
+}
+
 }  // namespace
 
 Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncoding encoding) {
@@ -113,10 +120,13 @@ Json ownDiagnostics(const WorkspaceIndex& index, int32_t module, PositionEncodin
 CallDiagnostics::CallDiagnostics(const WorkspaceIndex& index, int32_t module,
                                  PositionEncoding encoding) {
   CallProblems problems;
-  JsonText json(text_);
-  const auto calls = static_cast<int32_t>(index.modules[module].calls.size());
-  for (int32_t call = 0; call < calls; ++call)
-    writeCall(index, module, call, encoding, problems, json, ends_);
+  {
+    JsonText json(text_);
+    const auto calls = static_cast<int32_t>(index.modules[module].calls.size());
+    for (int32_t call = 0; call < calls; ++call)
+      writeCall(index, module, call, encoding, problems, json, ends_);
+  }
+  keepTight(text_);
 }
 
 void CallDiagnostics::remake(const WorkspaceIndex& index, int32_t module,
@@ -143,6 +153,7 @@ void CallDiagnostics::remake(const WorkspaceIndex& index, int32_t module,
     }
     keepBefore(std::numeric_limits<int32_t>::max());
   }
+  keepTight(text);
   text_ = std::move(text);
   ends_ = std::move(ends);
 }
