@@ -34,6 +34,9 @@ class FileForReading {
   /// Reads at most `count` bytes into `into`: how many it read, 0 at the end, or -1 with errno
   /// set.
   int64_t read(char* into, size_t count);
+  /// The same from `offset` in the file, leaving where read goes on untouched; threads may read
+  /// one file so at once.
+  int64_t readAt(int64_t offset, char* into, size_t count);
 
  private:
   // The file descriptor, or on Windows the handle; -1 when none is open.

@@ -57,6 +57,15 @@ int64_t FileForReading::read(char* into, size_t count) {
   }
 }
 
+int64_t FileForReading::readAt(int64_t offset, char* into, size_t count) {
+  for (;;) {
+    const ssize_t got = ::pread(static_cast<int>(handle_), into, std::min<size_t>(count, SSIZE_MAX),
+                                static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR)
+      return got;
+  }
+}
+
 PathKind pathKind(TextView path) {
   struct stat status;
   if (path.find(u'\0') != TextView::npos || stat(pathToBytes(path).c_str(), &status) != 0)

@@ -77,6 +77,23 @@ int64_t FileForReading::read(char* into, size_t count) {
   return -1;
 }
 
+// An offset given with a handle opened for plain reads reads there and waits for the bytes.
+int64_t FileForReading::readAt(int64_t offset, char* into, size_t count) {
+  constexpr size_t kMostPerCall = 1u << 30;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+  DWORD got = 0;
+  if (ReadFile(handleOf(handle_), into, static_cast<DWORD>(std::min(count, kMostPerCall)), &got,
+               &at) != 0)
+    return got;
+  const DWORD failure = GetLastError();
+  if (failure == ERROR_HANDLE_EOF)
+    return 0;
+  errno = errorNumberOf(failure);
+  return -1;
+}
+
 int64_t sizeHint(FILE* file) {
   struct _stat64 status;
   if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)

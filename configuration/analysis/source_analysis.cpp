@@ -58,6 +58,9 @@ class ModuleSummariser {
   }
 
  private:
+  /// The summary and text facts the cache decoded ahead for the module's file; false when it
+  /// has none.
+  bool fromDecoded(size_t index, const SourceModule& module, const ModuleDone& done);
   /// The summary and text facts of the bytes of `key` from the cache; false when it has none.
   bool fromCache(size_t index, const DigestText& key, ModuleSummary& summary);
   void finish(size_t index, const SourceModule& module, uint64_t bytes, const ModuleDone& done);
@@ -69,6 +72,25 @@ class ModuleSummariser {
   std::atomic<size_t> cached_{0};
   std::atomic<size_t> unread_{0};
 };
+
+bool ModuleSummariser::fromDecoded(size_t index, const SourceModule& module,
+                                   const ModuleDone& done) {
+  ModuleSummary& summary = analysis_.modules[index];
+  platform::FileStamp stamp;
+  int64_t lookedAt = 0;
+  DigestText& key = analysis_.bytesDigests[index];
+  std::string_view textFacts;
+  if (!cache_->takeDecoded(module.path, stamp, lookedAt, key, summary, textFacts))
+    return false;
+  const TextFacts& facts = settings_.textFacts;
+  if (!facts.form.empty() && !facts.fromKept(index, textFacts, summary))
+    return false;
+  ++cached_;
+  ++unread_;
+  seen_[index] = {module.path, stamp, key};
+  finish(index, module, static_cast<uint64_t>(stamp.size), done);
+  return true;
+}
 
 bool ModuleSummariser::fromCache(size_t index, const DigestText& key, ModuleSummary& summary) {
   std::string_view textFacts;
@@ -101,7 +123,10 @@ bool ModuleSummariser::summarise(size_t index, const SourceModule& module, const
     summary.textRead = false;
     return false;
   }
-  // A file whose stamp the cache saw, and trusted, is not read again.
+  // A file whose stamp the cache saw, and trusted, is not read again: its summary may have been
+  // decoded while the folders were walked.
+  if (cache_ && !module.bytes && fromDecoded(index, module, done))
+    return summary.parsed;
   const int64_t lookedAt = cache_ && !module.bytes ? nanosecondsNow() : 0;
   platform::FileStamp stamp;
   const bool stamped =

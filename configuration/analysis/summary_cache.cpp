@@ -4,15 +4,20 @@
 #include "configuration/analysis/summary_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <thread>
 
+#include "platform/file.h"
 #include "platform/file_contents.h"
 #include "platform/file_system_path.h"
+#include "platform/parallel_for.h"
 #include "platform/replacing_file.h"
 
 namespace brenn::configuration {
@@ -22,6 +27,9 @@ namespace {
 // that moment holds it for one read, so the save is tried a few times before it gives up.
 constexpr int kSaveAttempts = 5;
 constexpr std::chrono::milliseconds kSaveRetryPause{20};
+
+// A thread reads at least this much of the file, so that a small one is read in one piece.
+constexpr size_t kLeastStretch = 8 << 20;
 
 // The coarsest tick of the file systems a workspace may lie on (FAT's two seconds), and a second
 // more for a file server whose clock is not quite this machine's.
@@ -51,7 +59,7 @@ bool SummaryCache::indexFile(std::string& reason) {
   CacheContents contents;
   stored_.clear();
   files_.clear();
-  if (!readCacheFile(fileBytes_, stamp_, contents, reason))
+  if (!readCacheFile(bytes_, stamp_, contents, reason))
     return false;
   stored_.reserve(contents.records.size());
   for (const CacheRecord& record : contents.records)
@@ -62,38 +70,137 @@ bool SummaryCache::indexFile(std::string& reason) {
   return true;
 }
 
-bool SummaryCache::readFile(std::string& reason) {
-  fileBytes_.clear();
+bool SummaryCache::readFile(unsigned threads, std::string& reason) {
+  bytes_ = {};
+  readBytes_.reset();
   const platform::Text path = platform::pathFromBytes(path_);
   std::error_code missing;
   fileThere_ = std::filesystem::exists(platform::fileSystemPath(path), missing);
   if (!fileThere_)
     return true;
-  platform::ErrorText error;
-  if (platform::readFileContents(path, fileBytes_, error, platform::kAnyLength))
+  platform::FileForReading file;
+  if (!file.open(path)) {
+    reason = platform::utf16ToUtf8(platform::errorDescription(errno));
+    return false;
+  }
+  const int64_t size = file.sizeHint();
+  // What tells no size (a folder, a device) is read as any file is, for the reason it fails.
+  if (size < 0) {
+    platform::ErrorText error;
+    if (!platform::readFileContents(path, fileBytes_, error, platform::kAnyLength)) {
+      reason = platform::utf16ToUtf8(error.text());
+      return false;
+    }
+    bytes_ = fileBytes_;
     return true;
-  reason = platform::utf16ToUtf8(error.text());
-  fileBytes_.clear();
-  return false;
+  }
+  if (static_cast<uint64_t>(size) > SIZE_MAX / 2) {
+    reason = platform::utf16ToUtf8(platform::errorDescription(ENOMEM));
+    return false;
+  }
+  // Room taken without zeroing it first: each thread faults in the pages of its own stretch.
+  readBytes_.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+  if (!readBytes_) {
+    reason = platform::utf16ToUtf8(platform::errorDescription(ENOMEM));
+    return false;
+  }
+  const size_t length = static_cast<size_t>(size);
+  const size_t stretches = std::min<size_t>(threads, length / kLeastStretch + 1);
+  std::atomic<int> failure{0};
+  platform::forEachIndex(stretches, static_cast<unsigned>(stretches), [&](size_t stretch) {
+    size_t at = length * stretch / stretches;
+    const size_t end = length * (stretch + 1) / stretches;
+    while (at < end) {
+      const int64_t got = file.readAt(static_cast<int64_t>(at), readBytes_.get() + at, end - at);
+      if (got <= 0) {
+        failure = got < 0 ? errno : EIO;
+        return;
+      }
+      at += static_cast<size_t>(got);
+    }
+  });
+  if (failure != 0) {
+    reason = platform::utf16ToUtf8(platform::errorDescription(failure));
+    readBytes_.reset();
+    return false;
+  }
+  bytes_ = std::string_view(readBytes_.get(), length);
+  return true;
 }
 
-void SummaryCache::startReading() {
-  reading_ = std::async(std::launch::async, [this] { return readFile(readingFailure_); });
+void SummaryCache::decodeAhead(unsigned jobs) {
+  decoded_.resize(files_.size());
+  size_t next = 0;
+  for (const auto& [path, file] : files_) {
+    decoded_[next].file = &file;
+    decodedOfPath_.emplace(path, next++);
+  }
+  platform::forEachIndex(decoded_.size(), jobs, [this](size_t index) {
+    Decoded& decoded = decoded_[index];
+    decoded.lookedAt = nanosecondsNow();
+    const auto record = stored_.find(decoded.file->key);
+    // A file whose stamp changed, or whose record is damaged, is left to the analysis.
+    decoded.ready = platform::fileStamp(platform::pathFromBytes(std::string(decoded.file->path)),
+                                        decoded.stamp) &&
+                    decoded.stamp == decoded.file->stamp && record != stored_.end() &&
+                    decodeRecord(record->second, decoded.summary);
+    if (decoded.ready)
+      decoded.textFacts = record->second.textFacts;
+  });
+}
+
+void SummaryCache::startReading(unsigned jobs) {
+  reading_ = std::async(std::launch::async, [this, jobs] {
+    if (!readFile(jobs, readingFailure_))
+      return false;
+    // The file's own stamp, which load then holds against the settings'.
+    std::string_view madeUnder;
+    std::string reason;
+    if (fileThere_ && cacheFileStamp(bytes_, madeUnder)) {
+      stamp_ = std::string(madeUnder);
+      if (indexFile(reason))
+        decodeAhead(jobs);
+    }
+    return true;
+  });
 }
 
 bool SummaryCache::load(std::string_view stamp, std::string& reason) {
-  stamp_ = std::string(stamp);
-  stored_.clear();
-  files_.clear();
-  const bool read = reading_.valid() ? reading_.get() : readFile(readingFailure_);
+  const bool read = reading_.valid() ? reading_.get() : readFile(1, readingFailure_);
   if (!read) {
     reason = readingFailure_;
     return false;
   }
+  if (!decoded_.empty() && stamp_ == stamp)
+    return true;
+  decoded_.clear();
+  decodedOfPath_.clear();
+  stamp_ = std::string(stamp);
+  stored_.clear();
+  files_.clear();
   if (!fileThere_ || indexFile(reason))
     return true;
-  fileBytes_.clear();
+  bytes_ = {};
+  readBytes_.reset();
   return false;
+}
+
+bool SummaryCache::takeDecoded(const std::string& path, platform::FileStamp& stamp,
+                               int64_t& lookedAt, DigestText& key, ModuleSummary& summary,
+                               std::string_view& textFacts) {
+  const auto found = decodedOfPath_.find(path);
+  if (found == decodedOfPath_.end())
+    return false;
+  Decoded& decoded = decoded_[found->second];
+  if (!decoded.ready)
+    return false;
+  decoded.ready = false;
+  stamp = decoded.stamp;
+  lookedAt = decoded.lookedAt;
+  key = digestText(decoded.file->key.data());
+  summary = std::move(decoded.summary);
+  textFacts = decoded.textFacts;
+  return true;
 }
 
 bool SummaryCache::knownDigest(const std::string& path, const platform::FileStamp& stamp,
@@ -191,7 +298,11 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, const std::vector<S
   }
   lock.lock();
   kept_.clear();
+  decoded_.clear();
+  decodedOfPath_.clear();
   fileBytes_ = std::move(bytes);
+  bytes_ = fileBytes_;
+  readBytes_.reset();
   std::string reason;
   return indexFile(reason);
 }

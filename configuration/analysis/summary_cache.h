@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -42,14 +43,21 @@ class SummaryCache {
 
   const std::string& path() const { return path_; }
 
-  /// Starts reading the file on a thread of its own, so that the reading goes on beside what
-  /// comes before load (the walk of the workspace's folders, which the stamp needs).
-  void startReading();
+  /// Starts reading the file on a thread of its own and then, on up to `jobs` threads, decoding
+  /// the summaries of the module files whose stamps are still those it saw, so that both go on
+  /// beside what comes before load (the walk of the workspace's folders, which the stamp needs).
+  /// What load finds made under another stamp is dropped.
+  void startReading(unsigned jobs);
   /// Reads the file (or takes what startReading read) for summaries made under `stamp`
   /// (analysisStamp). A missing file gives an empty cache; one that is damaged, cut short,
   /// foreign or made under another stamp gives an empty cache too, false and the reason: it is
   /// never trusted, and the next save replaces it.
   bool load(std::string_view stamp, std::string& reason);
+  /// What startReading decoded ahead for the module file `path`, moved out: the stamp the file
+  /// had and when it was taken, the digest of its bytes, their summary and their text facts;
+  /// false when nothing was. Each file's is taken once; safe on any thread for different paths.
+  bool takeDecoded(const std::string& path, platform::FileStamp& stamp, int64_t& lookedAt,
+                   DigestText& key, ModuleSummary& summary, std::string_view& textFacts);
   /// The digest of the bytes of the module file `path`, when the file read last saw it with the
   /// stamp `stamp` and trusted that stamp; the file then need not be read. Safe on any thread.
   bool knownDigest(const std::string& path, const platform::FileStamp& stamp,
@@ -68,15 +76,30 @@ class SummaryCache {
             std::string& error);
 
  private:
-  /// Reads the file into `fileBytes_`; false with the reason when it is there but unreadable.
-  bool readFile(std::string& reason);
-  /// The records and file table of `fileBytes_` by key and path; false when it is not a cache.
+  /// Reads the file into `readBytes_` on up to `threads` threads; false with the reason when it
+  /// is there but unreadable.
+  bool readFile(unsigned threads, std::string& reason);
+  /// The records and file table of `bytes_` by key and path; false when it is not a cache.
   bool indexFile(std::string& reason);
   bool holdsJust(const std::vector<DigestBytes>& keys, const std::vector<SeenFile>& files) const;
+
+  /// Decodes ahead the summary of every file of the table whose stamp is still the one seen.
+  void decodeAhead(unsigned jobs);
 
   struct Kept {
     std::string summary;
     std::string textFacts;
+  };
+
+  /// A module file's summary decoded ahead, and what it was decoded from.
+  struct Decoded {
+    const FileRecord* file = nullptr;
+    platform::FileStamp stamp;
+    int64_t lookedAt = 0;
+    /// False when the file's stamp changed or its record is damaged, and once it is taken.
+    bool ready = false;
+    ModuleSummary summary;
+    std::string_view textFacts;
   };
 
   const std::string path_;
@@ -84,10 +107,16 @@ class SummaryCache {
   /// Whether the file read was there, and why it could not be read.
   bool fileThere_ = false;
   std::string readingFailure_;
-  /// The bytes of the file last read or written; the records and files point into them.
+  /// The bytes of the file last read or written, which the records and files point into: those
+  /// read, or those written.
+  std::string_view bytes_;
+  std::unique_ptr<char[]> readBytes_;
   std::string fileBytes_;
   std::unordered_map<DigestBytes, CacheRecord, DigestBytesHash> stored_;
   std::unordered_map<std::string_view, FileRecord> files_;
+  /// What decodeAhead made, by path; valid only while `stamp_` is the file's own.
+  std::vector<Decoded> decoded_;
+  std::unordered_map<std::string_view, size_t> decodedOfPath_;
   mutable std::mutex keptMutex_;
   /// The encoded summaries kept since, by key.
   std::unordered_map<DigestBytes, Kept, DigestBytesHash> kept_;

@@ -379,6 +379,17 @@ bool readCacheFile(std::string_view bytes, std::string_view stamp, CacheContents
   return true;
 }
 
+bool cacheFileStamp(std::string_view bytes, std::string_view& stamp) {
+  PayloadReader in(bytes);
+  if (in.bytes(kMagic.size()) != kMagic || in.number() != kFormatVersion)
+    return false;
+  const uint32_t stampLength = in.number();
+  if (stampLength > kLongestStamp)
+    return false;
+  stamp = in.bytes(stampLength);
+  return in.ok();
+}
+
 bool decodeRecord(const CacheRecord& record, ModuleSummary& summary) {
   return recordChecksum(record) == record.checksum && decodeSummary(record.summary, summary);
 }

@@ -68,6 +68,10 @@ std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord
 bool readCacheFile(std::string_view bytes, std::string_view stamp, CacheContents& contents,
                    std::string& reason);
 
+/// The stamp the header of the cache file `bytes` names; false when the bytes begin with no
+/// header of this format (readCacheFile then tells why).
+bool cacheFileStamp(std::string_view bytes, std::string_view& stamp);
+
 /// decodeSummary of a record whose summary and text facts still have their checksum.
 bool decodeRecord(const CacheRecord& record, ModuleSummary& summary);
 

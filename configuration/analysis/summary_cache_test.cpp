@@ -152,8 +152,8 @@ TEST(SummaryCache, ACacheOfOtherSettingsIsNotUsed) {
                                             "other settings, made anew"});
 }
 
-// Module files in `folder`, their times an hour back unless `now`, as the sources of a folder
-// name them: read when their turn comes.
+// Module files in `folder`, their times an hour back, as the sources of a folder name them: read
+// when their turn comes.
 ModuleSources filesOf(const std::filesystem::path& folder,
                       const std::vector<ModuleSource>& modules) {
   ModuleSources sources;
@@ -213,21 +213,53 @@ TEST(SummaryCache, FilesAreKnownByTheirStampsUntilTheyMayHaveChanged) {
       {"other bytes of another size", [](const std::string& path) { writeFile(path, "А = 1;\n"); },
        2, 2},
   };
-  for (const auto& c : cases) {
-    std::filesystem::remove_all(folder);
-    const ModuleSources sources = filesOf(folder, kModules);
-    const std::string path = (folder / "cache.index").u8string();
-    {
-      SummaryCache cold(path);
-      EXPECT_EQ(analysedFiles(sources, &cold).unreadModules, 0u);
+  // The warm start reads the cache when it loads it, or decodes ahead beside the walk.
+  for (const bool ahead : {false, true}) {
+    for (const auto& c : cases) {
+      std::filesystem::remove_all(folder);
+      const ModuleSources sources = filesOf(folder, kModules);
+      const std::string path = (folder / "cache.index").u8string();
+      {
+        SummaryCache cold(path);
+        EXPECT_EQ(analysedFiles(sources, &cold).unreadModules, 0u);
+      }
+      c.make(sources.modules[2].path);
+      SummaryCache warm(path);
+      if (ahead)
+        warm.startReading(2);
+      const SourceAnalysis analysis = analysedFiles(sources, &warm);
+      EXPECT_EQ(analysis.cachedModules, c.cached) << c.change << (ahead ? ", ahead" : "");
+      EXPECT_EQ(analysis.unreadModules, c.unread) << c.change << (ahead ? ", ahead" : "");
+      EXPECT_EQ(dumpsOf(analysis), dumpsOf(analysedFiles(sources, nullptr))) << c.change;
     }
-    c.make(sources.modules[2].path);
-    SummaryCache warm(path);
-    const SourceAnalysis analysis = analysedFiles(sources, &warm);
-    EXPECT_EQ(analysis.cachedModules, c.cached) << c.change;
-    EXPECT_EQ(analysis.unreadModules, c.unread) << c.change;
-    EXPECT_EQ(dumpsOf(analysis), dumpsOf(analysedFiles(sources, nullptr))) << c.change;
   }
+}
+
+// Summaries decoded ahead under the settings the cache was made with are dropped when the index
+// is made under others.
+TEST(SummaryCache, WhatIsDecodedAheadUnderOtherSettingsIsDropped) {
+  const std::filesystem::path folder = platform::programScratchFolder().path() / "ahead";
+  const ModuleSources sources = filesOf(folder, kModules);
+  const std::string path = (folder / "cache.index").u8string();
+  {
+    SummaryCache cold(path);
+    analysedFiles(sources, &cold);
+  }
+  AnalysisSettings is82;
+  is82.is82 = true;
+  SummaryCache warm(path);
+  warm.startReading(2);
+  SourceAnalysis analysis;
+  std::string error;
+  ASSERT_TRUE(analyseSources(sources, is82, 2, nullptr, analysis, error, &warm));
+  EXPECT_EQ(analysis.cachedModules, 0u);
+  EXPECT_EQ(analysis.unreadModules, 0u);
+  EXPECT_EQ(analysis.warnings,
+            std::vector<std::string>{path + ": warning: an index cache of another analyzer or "
+                                            "other settings, made anew"});
+  SourceAnalysis fresh;
+  ASSERT_TRUE(analyseSources(sources, is82, 2, nullptr, fresh, error, nullptr));
+  EXPECT_EQ(dumpsOf(analysis), dumpsOf(fresh));
 }
 
 // A file changed just before the cache saw it might change again within the same tick of its

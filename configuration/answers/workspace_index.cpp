@@ -95,7 +95,7 @@ bool buildWorkspaceIndex(const std::vector<std::string>& folders, const Analysis
                          unsigned jobs, const ModuleDone& done, WorkspaceIndex& index,
                          std::string& error, SummaryCache* cache) {
   if (cache)
-    cache->startReading();
+    cache->startReading(jobs ? jobs : platform::defaultJobs());
   SourceSettings sourceSettings;
   sourceSettings.operands = folders;
   sourceSettings.jobs = jobs;
