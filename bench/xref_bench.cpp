@@ -101,6 +101,9 @@ void BM_XrefLookups(benchmark::State& state) {
     benchmark::DoNotOptimize(
         brenn::configuration::analyseModuleBytes(path, identity, text, settings));
   state.counters["bytes"] = static_cast<double>(text.size());
+  // Every row of the CSV report must carry the same counters: the reporter takes its columns from
+  // whichever row comes first in the random order and aborts on a row without one of them.
+  state.counters["modules"] = 1;
 }
 
 BENCHMARK(BM_XrefAnalysis)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
