@@ -4,7 +4,10 @@
 // straight into the output streams; every later file writes into buffers of its own, printed
 // when the head reaches it. A file whose buffers grow past kBufferedBytes (an early one past
 // kEarlyBufferedBytes) waits for its turn, so the memory held does not grow with the reports'
-// length.
+// length. Nor does it grow with their number: while the buffers of all files together hold more
+// than kHeldBytes, a worker takes no new file before its turn, so that when the printing is
+// slower than the tasks (reports much longer than their work, or a reader slow to take them) the
+// files wait rather than pile up.
 #include "platform/parallel_runner.h"
 
 #include <algorithm>
@@ -30,6 +33,9 @@ constexpr size_t kBufferedBytes = 1 << 20;
 constexpr size_t kEarlyBufferedBytes = 4 << 20;
 // Only a file this many times the average size is worth starting early.
 constexpr int64_t kEarlyAverages = 4;
+// Enough for the threads to go on past a slow file at the head, little beside the analysis's own
+// memory.
+constexpr size_t kHeldBytes = 16 << 20;
 
 enum Stream { kOut, kErr };
 
@@ -140,6 +146,8 @@ class OrderedRun {
   std::once_flag allTakenCalled_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> head_{0};
+  // The bytes in the buffers of files not yet printed.
+  std::atomic<size_t> heldBytes_{0};
   std::atomic<bool> outputFailed_{false};
   std::mutex mutex_;
   std::condition_variable turn_;
@@ -210,8 +218,15 @@ size_t OrderedRun::take() {
       return index;
   }
   for (size_t index = next_++; index < slots_.size(); index = next_++) {
-    if (!slots_[index].taken.exchange(true))
-      return index;
+    if (slots_[index].taken.exchange(true))
+      continue;
+    // Every file between the head and this one is taken and none waits here once its turn
+    // comes, so the head moves on and the buffers are printed.
+    if (heldBytes_ > kHeldBytes && index != head_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      turn_.wait(lock, [&] { return heldBytes_ <= kHeldBytes || index == head_; });
+    }
+    return index;
   }
   return slots_.size();
 }
@@ -280,6 +295,7 @@ bool OrderedRun::keep(Slot& slot, Stream stream, const char* bytes, size_t count
     return false;
   try {
     slot.buffered[stream].append(bytes, count);
+    heldBytes_ += count;
   } catch (const std::bad_alloc&) {
     // Out of memory the bytes can still go out in their turn, which needs none.
     return false;
@@ -322,6 +338,7 @@ void OrderedRun::printBuffered(Slot& slot) {
     if (buffered.empty())
       continue;
     print(stream, buffered.data(), buffered.size());
+    heldBytes_ -= buffered.size();
     // Emptied, not freed: the worker that filled the buffer frees it (release).
     buffered.clear();
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <sstream>
@@ -141,6 +142,39 @@ TEST(ParallelRunner, TellsOnceWhenNoFileIsLeftToTake) {
       EXPECT_EQ(calls, 1) << threads << " threads, " << count << " files";
     }
   }
+}
+
+// A reader slower than the tasks: the files wait for the printing rather than pile up in
+// buffers, so the memory held does not grow with the number of files.
+TEST(ParallelRunner, TakesFilesOnlyAFewAheadOfTheSlowPrinting) {
+  class SlowLines : public std::streambuf {
+   public:
+    std::atomic<size_t> lines{0};
+
+   protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+      lines += static_cast<size_t>(std::count(bytes, bytes + count, '\n'));
+      return count;
+    }
+  };
+  constexpr size_t kManyFiles = 2000;
+  const std::string report(32 << 10, 'x');
+  SlowLines printed;
+  std::ostream out(&printed);
+  std::atomic<size_t> mostAhead{0};
+  const FileTask task = [&](size_t index, std::ostream& fileOut, std::ostream&) {
+    const size_t ahead = index - std::min(index, printed.lines.load());
+    for (size_t most = mostAhead; ahead > most && !mostAhead.compare_exchange_weak(most, ahead);) {
+    }
+    fileOut << report << "\n";
+    return true;
+  };
+  std::ostringstream err;
+  EXPECT_TRUE(runInOrder(kManyFiles, 4, task, out, err));
+  EXPECT_EQ(printed.lines, kManyFiles);
+  // Unbounded, the tasks would all be done before the printing got far.
+  EXPECT_LT(mostAhead, kManyFiles / 2);
 }
 
 }  // namespace
