@@ -1,6 +1,7 @@
 // The index cache store: the file read whole, its records found by key and its files by path, and
-// the new file written beside it, flushed to the disk and moved over it (platform::ReplacingFile),
-// so that two servers on one workspace each leave a whole file and the last one stands.
+// the new file written beside it in pieces, flushed to the disk and moved over it
+// (platform::ReplacingFile), so that two servers on one workspace each leave a whole file and the
+// last one stands.
 #include "configuration/analysis/summary_cache.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ bool SummaryCache::indexFile(std::string& reason) {
 }
 
 bool SummaryCache::readFile(unsigned threads, std::string& reason) {
+  savedSinceRead_ = false;
   bytes_ = {};
   readBytes_.reset();
   const platform::Text path = platform::pathFromBytes(path_);
@@ -223,7 +225,7 @@ bool SummaryCache::find(const DigestText& key, ModuleSummary& summary,
 
 void SummaryCache::keep(const DigestText& key, const ModuleSummary& summary,
                         std::string textFacts) {
-  Kept kept{encodeSummary(summary), std::move(textFacts)};
+  Kept kept{&summary, std::move(textFacts)};
   const std::lock_guard<std::mutex> lock(keptMutex_);
   kept_[keyBytes(key)] = std::move(kept);
 }
@@ -253,28 +255,21 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, const std::vector<S
   }
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  // The lock holds through the encoding: the records of kept summaries point into them.
-  std::unique_lock<std::mutex> lock(keptMutex_);
-  if (kept_.empty() && holdsJust(sorted, files))
+  // The lock holds through the writing: it encodes the kept summaries as it goes.
+  const std::lock_guard<std::mutex> lock(keptMutex_);
+  // What the last save wrote is no longer held: nothing kept since, nothing to add to it.
+  if (kept_.empty() && (savedSinceRead_ || holdsJust(sorted, files)))
     return true;
-  std::vector<CacheRecord> records;
-  records.reserve(sorted.size());
-  for (const DigestBytes& key : sorted) {
-    const auto kept = kept_.find(key);
-    if (kept != kept_.end()) {
-      records.push_back({key, kept->second.summary, kept->second.textFacts, 0});
-      continue;
-    }
-    const auto stored = stored_.find(key);
-    if (stored != stored_.end())
-      records.push_back(stored->second);
-  }
+  // Those the cache holds neither kept nor read are left out.
+  sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
+                              [this](const DigestBytes& key) {
+                                return kept_.count(key) == 0 && stored_.count(key) == 0;
+                              }),
+               sorted.end());
   std::vector<FileRecord> table;
   table.reserve(files.size());
   for (const SeenFile& file : files)
     table.push_back({file.path, file.stamp, keyBytes(file.key)});
-  std::string bytes = cacheFileBytes(stamp_, records, table);
-  lock.unlock();
   const platform::Text path = platform::pathFromBytes(path_);
   const size_t folderLength = platform::folderPrefixLength(path);
   std::error_code ignored;
@@ -287,24 +282,39 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, const std::vector<S
       std::this_thread::sleep_for(kSaveRetryPause);
     platform::ReplacingFile file;
     written = file.open(path, platform::Flush::ToDisk);
-    if (written) {
-      file.write(bytes);
-      written = file.commit();
+    if (!written)
+      continue;
+    CacheFileWriter writer(stamp_, static_cast<uint32_t>(sorted.size()), table,
+                           [&file](std::string_view piece) { file.write(piece); });
+    std::string encoded;
+    for (const DigestBytes& key : sorted) {
+      const auto kept = kept_.find(key);
+      if (kept != kept_.end()) {
+        encoded = encodeSummary(*kept->second.summary);
+        writer.add(key, encoded, kept->second.textFacts);
+        continue;
+      }
+      const CacheRecord& stored = stored_.at(key);
+      writer.add(key, stored.summary, stored.textFacts);
     }
+    writer.finish();
+    written = file.commit();
   }
   if (!written) {
     error = std::strerror(errno);
     return false;
   }
-  lock.lock();
   kept_.clear();
   decoded_.clear();
   decodedOfPath_.clear();
-  fileBytes_ = std::move(bytes);
-  bytes_ = fileBytes_;
+  stored_.clear();
+  files_.clear();
+  bytes_ = {};
   readBytes_.reset();
-  std::string reason;
-  return indexFile(reason);
+  fileBytes_.clear();
+  fileBytes_.shrink_to_fit();
+  savedSinceRead_ = true;
+  return true;
 }
 
 }  // namespace brenn::configuration

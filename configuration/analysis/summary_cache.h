@@ -1,6 +1,6 @@
 // A workspace's index cache: the summaries its file held, those analysed since beside them, the
-// stamps of the module files it saw, and the file written anew in one piece, so that a reader
-// never sees half of it.
+// stamps of the module files it saw, and the file written anew whole, so that a reader never
+// sees half of it.
 #pragma once
 
 #include <cstdint>
@@ -66,12 +66,13 @@ class SummaryCache {
   /// file, identity and described names left empty, and the text facts kept beside it; false
   /// when it holds none or a damaged one. Safe on any thread, also beside keep.
   bool find(const DigestText& key, ModuleSummary& summary, std::string_view& textFacts) const;
-  /// Keeps the summary of the bytes of `key` and their text facts for the next save; safe on any
-  /// thread.
+  /// Keeps the summary of the bytes of `key` and their text facts for the next save, which
+  /// encodes the summary then: it must stay until that save. Safe on any thread.
   void keep(const DigestText& key, const ModuleSummary& summary, std::string textFacts);
-  /// Writes the file anew with the records of `keys` (each found or kept) and the stamps of
-  /// `files`, unless it holds just those already; the file then is what the cache holds. False
-  /// with the reason when it cannot be written, the file left as it was.
+  /// Writes the file anew, in pieces, with the records of `keys` (each found or kept) and the
+  /// stamps of `files`, unless it holds just those already; what was read and kept then goes,
+  /// and the next load reads the file written. False with the reason when it cannot be written,
+  /// the file left as it was.
   bool save(const std::vector<DigestText>& keys, const std::vector<SeenFile>& files,
             std::string& error);
 
@@ -87,7 +88,7 @@ class SummaryCache {
   void decodeAhead(unsigned jobs);
 
   struct Kept {
-    std::string summary;
+    const ModuleSummary* summary = nullptr;
     std::string textFacts;
   };
 
@@ -107,18 +108,19 @@ class SummaryCache {
   /// Whether the file read was there, and why it could not be read.
   bool fileThere_ = false;
   std::string readingFailure_;
-  /// The bytes of the file last read or written, which the records and files point into: those
-  /// read, or those written.
+  /// The bytes of the file last read, which the records and files point into.
   std::string_view bytes_;
   std::unique_ptr<char[]> readBytes_;
   std::string fileBytes_;
+  /// Whether a save wrote the file since it was last read, letting go of what it held.
+  bool savedSinceRead_ = false;
   std::unordered_map<DigestBytes, CacheRecord, DigestBytesHash> stored_;
   std::unordered_map<std::string_view, FileRecord> files_;
   /// What decodeAhead made, by path; valid only while `stamp_` is the file's own.
   std::vector<Decoded> decoded_;
   std::unordered_map<std::string_view, size_t> decodedOfPath_;
   mutable std::mutex keptMutex_;
-  /// The encoded summaries kept since, by key.
+  /// The summaries kept since, by key.
   std::unordered_map<DigestBytes, Kept, DigestBytesHash> kept_;
   /// The reading startReading began, which fills the members above: last, so that it ends
   /// before they go.

@@ -34,6 +34,9 @@ constexpr size_t kLeastTextBytes = 4;
 constexpr size_t kLeastIgnoreBytes = 8;
 constexpr size_t kLeastFileBytes = 4 + 5 * 8 + 16;
 constexpr size_t kLeastRecordBytes = 16 + 3 * 4;
+/// What a writer gathers before it hands the bytes on: large enough for few writes, small beside
+/// a workspace's summaries.
+constexpr size_t kWritePiece = 4 << 20;
 
 void writeSplit(PayloadWriter& out, const PackedSplit& split) {
   out.digest(split.code);
@@ -312,33 +315,52 @@ uint32_t recordChecksum(const CacheRecord& record) {
                                              static_cast<z_off_t>(record.textFacts.size())));
 }
 
+CacheFileWriter::CacheFileWriter(std::string_view stamp, uint32_t recordCount,
+                                 const std::vector<FileRecord>& files, Sink sink)
+    : sink_(std::move(sink)) {
+  const std::string table = fileTableBytes(files);
+  out_.bytes(kMagic);
+  out_.number(kFormatVersion);
+  out_.number(static_cast<uint32_t>(stamp.size()));
+  out_.bytes(stamp);
+  out_.number(recordCount);
+  out_.number(static_cast<uint32_t>(files.size()));
+  out_.number(static_cast<uint32_t>(table.size()));
+  out_.number(payloadChecksum(table));
+  out_.number(payloadChecksum(out_.out()));
+  out_.bytes(table);
+}
+
+void CacheFileWriter::add(const DigestBytes& key, std::string_view summary,
+                          std::string_view textFacts) {
+  const CacheRecord record{key, summary, textFacts, 0};
+  writeKey(out_, key);
+  out_.number(static_cast<uint32_t>(summary.size()));
+  out_.number(static_cast<uint32_t>(textFacts.size()));
+  out_.number(recordChecksum(record));
+  out_.bytes(summary);
+  out_.bytes(textFacts);
+  if (out_.out().size() >= kWritePiece) {
+    sink_(out_.out());
+    out_.out().clear();
+  }
+}
+
+void CacheFileWriter::finish() {
+  if (!out_.out().empty())
+    sink_(out_.out());
+  out_.out().clear();
+}
+
 std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord>& records,
                            const std::vector<FileRecord>& files) {
-  const std::string table = fileTableBytes(files);
-  PayloadWriter out;
-  out.bytes(kMagic);
-  out.number(kFormatVersion);
-  out.number(static_cast<uint32_t>(stamp.size()));
-  out.bytes(stamp);
-  out.number(static_cast<uint32_t>(records.size()));
-  out.number(static_cast<uint32_t>(files.size()));
-  out.number(static_cast<uint32_t>(table.size()));
-  out.number(payloadChecksum(table));
-  out.number(payloadChecksum(out.out()));
-  size_t length = out.out().size() + table.size();
+  std::string bytes;
+  CacheFileWriter writer(stamp, static_cast<uint32_t>(records.size()), files,
+                         [&bytes](std::string_view piece) { bytes.append(piece); });
   for (const CacheRecord& record : records)
-    length += kLeastRecordBytes + record.summary.size() + record.textFacts.size();
-  out.out().reserve(length);
-  out.bytes(table);
-  for (const CacheRecord& record : records) {
-    writeKey(out, record.key);
-    out.number(static_cast<uint32_t>(record.summary.size()));
-    out.number(static_cast<uint32_t>(record.textFacts.size()));
-    out.number(recordChecksum(record));
-    out.bytes(record.summary);
-    out.bytes(record.textFacts);
-  }
-  return std::move(out.out());
+    writer.add(record.key, record.summary, record.textFacts);
+  writer.finish();
+  return bytes;
 }
 
 bool readCacheFile(std::string_view bytes, std::string_view stamp, CacheContents& contents,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,25 @@ bool decodeSummary(std::string_view payload, ModuleSummary& summary);
 
 /// The checksum of the file's parts, CRC-32 as zlib computes it.
 uint32_t payloadChecksum(std::string_view payload);
+
+/// A cache file made under a stamp, handed out in pieces of a few MB as its records are added,
+/// so that neither the file nor its encoded summaries need be held whole.
+class CacheFileWriter {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  /// Starts the file of `files` and of the `recordCount` records add then takes; `sink` gets its
+  /// bytes in order.
+  CacheFileWriter(std::string_view stamp, uint32_t recordCount,
+                  const std::vector<FileRecord>& files, Sink sink);
+  /// The next record (its checksum computed here).
+  void add(const DigestBytes& key, std::string_view summary, std::string_view textFacts);
+  /// Hands the sink what is left; the file is whole once the count of records was added.
+  void finish();
+
+ private:
+  Sink sink_;
+  PayloadWriter out_;
+};
 
 /// The cache file of `records` (their checksums computed here) and `files` made under `stamp`.
 std::string cacheFileBytes(std::string_view stamp, const std::vector<CacheRecord>& records,

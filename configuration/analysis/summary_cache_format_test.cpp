@@ -154,6 +154,35 @@ TEST(SummaryCacheFormat, FilesRoundTripUnderTheirStamp) {
   }
 }
 
+// A workspace's file leaves the writer in several pieces, none far beyond a few MB, that make
+// the file readCacheFile takes back whole.
+TEST(SummaryCacheFormat, ALargeFileIsWrittenInPieces) {
+  std::vector<std::string> payloads;
+  for (char filler = 'a'; filler < 'm'; ++filler)
+    payloads.push_back(std::string(1 << 20, filler));
+  const std::vector<CacheRecord> written = recordsOf(payloads);
+  std::vector<size_t> pieces;
+  std::string file;
+  CacheFileWriter writer("stamp 1", static_cast<uint32_t>(written.size()), filesOf(written),
+                         [&](std::string_view piece) {
+                           pieces.push_back(piece.size());
+                           file.append(piece);
+                         });
+  for (const CacheRecord& record : written)
+    writer.add(record.key, record.summary, record.textFacts);
+  writer.finish();
+  EXPECT_GE(pieces.size(), 3u);
+  for (const size_t piece : pieces)
+    EXPECT_LE(piece, size_t{6} << 20);
+  CacheContents contents;
+  std::string reason;
+  ASSERT_TRUE(readCacheFile(file, "stamp 1", contents, reason)) << reason;
+  ASSERT_EQ(contents.records.size(), payloads.size());
+  for (size_t i = 0; i < payloads.size(); ++i) {
+    EXPECT_EQ(contents.records[i].summary, payloads[i]) << i;
+  }
+}
+
 TEST(SummaryCacheFormat, DamagedForeignAndOtherFilesAreRefusedWithTheirReason) {
   const std::string file = fileOf({encodeSummary(analysedWithWarnings(kFullModule))});
   std::string otherFormat = file;
