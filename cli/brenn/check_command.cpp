@@ -13,6 +13,7 @@
 #include "configuration/answers/check_baseline.h"
 #include "configuration/answers/check_problems.h"
 #include "configuration/answers/cross_reference.h"
+#include "platform/parallel_runner.h"
 
 namespace brenn::cli {
 namespace {
@@ -28,8 +29,9 @@ bool problemsOf(const std::vector<std::string>& operands, const CheckOptions& op
   bool whole = true;
   if (!loadConfiguration(operands, options.sources, showProgress, modules, whole, err))
     return false;
-  problems =
-      configuration::findProblems(modules, configuration::crossReference(modules), options.rules);
+  const unsigned jobs = options.sources.jobs ? options.sources.jobs : platform::defaultJobs();
+  problems = configuration::findProblems(modules, configuration::crossReference(modules, jobs),
+                                         options.rules);
   return true;
 }
 

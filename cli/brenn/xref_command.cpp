@@ -112,9 +112,9 @@ int runXref(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   bool whole = true;
   if (!loadConfiguration(options.operands, options, errIsTerminal, modules, whole, err))
     return kTrouble;
-  const configuration::CrossReference xref = configuration::crossReference(modules);
-  const XrefSelection selection = selectionOf(options);
   const unsigned threads = options.jobs ? options.jobs : platform::defaultJobs();
+  const configuration::CrossReference xref = configuration::crossReference(modules, threads);
+  const XrefSelection selection = selectionOf(options);
   if (options.json)
     writeXrefJson(out, modules, xref, selection, threads);
   else

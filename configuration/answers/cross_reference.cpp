@@ -1,10 +1,12 @@
-// Cross-reference: the resolver's lookups over the modules, then one pass over the calls.
+// Cross-reference: the resolver's lookups over the modules, the calls resolved on the jobs, then
+// one pass gathering them in order.
 #include "configuration/answers/cross_reference.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "configuration/answers/call_resolver.h"
+#include "platform/parallel_for.h"
 
 namespace brenn::configuration {
 namespace {
@@ -156,32 +158,38 @@ void relistUnusedExports(const std::vector<ModuleSummary>& modules, int32_t modu
   xref.summary.ownModuleExports = static_cast<int32_t>(xref.ownModuleExports.size());
 }
 
-CrossReference crossReference(const std::vector<ModuleSummary>& modules) {
-  return crossReference(modules, CallResolver(modules));
+CrossReference crossReference(const std::vector<ModuleSummary>& modules, unsigned jobs) {
+  return crossReference(modules, CallResolver(modules), jobs);
 }
 
+// Each module's calls are resolved by one thread into their own slots, the lookups only read;
+// the callers and counts are then gathered in module and call order, as one thread would.
 CrossReference crossReference(const std::vector<ModuleSummary>& modules,
-                              const CallResolver& resolver) {
+                              const CallResolver& resolver, unsigned jobs) {
   CrossReference xref;
   xref.callers.resize(modules.size());
-  for (size_t m = 0; m < modules.size(); ++m)
+  std::vector<size_t> firstCall(modules.size() + 1, 0);
+  for (size_t m = 0; m < modules.size(); ++m) {
     xref.callers[m].resize(modules[m].definitions.size());
-  size_t calls = 0;
-  for (const ModuleSummary& module : modules)
-    calls += module.calls.size();
-  xref.calls.reserve(calls);
+    firstCall[m + 1] = firstCall[m] + modules[m].calls.size();
+  }
+  xref.calls.resize(firstCall.back());
+  platform::forEachIndex(modules.size(), std::max(jobs, 1u), [&](size_t m) {
+    for (size_t c = 0; c < modules[m].calls.size(); ++c)
+      xref.calls[firstCall[m] + c] =
+          resolver.resolve(modules, static_cast<int32_t>(m), static_cast<int32_t>(c));
+  });
   XrefSummary& summary = xref.summary;
   summary.modules = static_cast<int32_t>(modules.size());
   for (size_t m = 0; m < modules.size(); ++m) {
     summary.definitions += static_cast<int32_t>(modules[m].definitions.size());
     for (size_t c = 0; c < modules[m].calls.size(); ++c) {
-      const ResolvedCall call =
-          resolver.resolve(modules, static_cast<int32_t>(m), static_cast<int32_t>(c));
+      const size_t at = firstCall[m] + c;
+      const ResolvedCall& call = xref.calls[at];
       countCall(call, modules[m].calls[c].type, 1, summary);
       if (call.outcome == CallOutcome::Resolved)
         xref.callers[call.target.module][call.target.definition].push_back(
-            static_cast<int32_t>(xref.calls.size()));
-      xref.calls.push_back(call);
+            static_cast<int32_t>(at));
     }
   }
   listUnusedExports(modules, xref);

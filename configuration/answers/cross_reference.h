@@ -106,11 +106,12 @@ struct CrossReference {
 class CallResolver;
 
 /// Resolves every call of `modules`: type 1 in its own module, types 3 and kCallByModuleNameType
-/// in the common module of that name, type 4 with a method in the manager module of that object.
-CrossReference crossReference(const std::vector<ModuleSummary>& modules);
+/// in the common module of that name, type 4 with a method in the manager module of that object;
+/// on up to `jobs` threads, with the same result on any number.
+CrossReference crossReference(const std::vector<ModuleSummary>& modules, unsigned jobs = 1);
 /// The same through `resolver`, made over `modules`.
 CrossReference crossReference(const std::vector<ModuleSummary>& modules,
-                              const CallResolver& resolver);
+                              const CallResolver& resolver, unsigned jobs = 1);
 
 /// Adds `call`, of `type`, to the summary's counts (`by` 1), or takes it away from them (`by` -1).
 void countCall(const ResolvedCall& call, int32_t type, int32_t by, XrefSummary& summary);

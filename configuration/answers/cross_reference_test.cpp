@@ -119,6 +119,52 @@ std::string dumpDefinitions(const std::vector<ModuleSummary>& modules,
   return dump;
 }
 
+// Everything the cross-reference gathers across modules: the calls, each definition's callers,
+// the exports listed and the counts.
+std::string dumpAll(const std::vector<ModuleSummary>& modules, const CrossReference& xref) {
+  std::string dump = dumpCalls(modules, xref);
+  for (size_t m = 0; m < xref.callers.size(); ++m) {
+    for (size_t d = 0; d < xref.callers[m].size(); ++d) {
+      dump += std::to_string(m) + "." + std::to_string(d) + " <-";
+      for (int32_t index : xref.callers[m][d])
+        dump += " " + std::to_string(index);
+      dump += "\n";
+    }
+  }
+  dump += dumpDefinitions(modules, xref.unusedExports) + "\n" +
+          dumpDefinitions(modules, xref.ownModuleExports) + "\n";
+  const XrefSummary& summary = xref.summary;
+  for (const TypeCounts& counts : summary.byType)
+    dump += std::to_string(counts.calls) + "/" + std::to_string(counts.resolved) + "/" +
+            std::to_string(counts.unresolved) + " ";
+  for (int32_t count :
+       {summary.modules, summary.definitions, summary.resolved, summary.unresolved,
+        summary.probablyVariables, summary.probablyAttributes, summary.attributes, summary.errors,
+        summary.warnings, summary.unusedExports, summary.ownModuleExports})
+    dump += std::to_string(count) + " ";
+  return dump;
+}
+
+TEST(CrossReference, ResolvesTheSameOnAnyNumberOfThreads) {
+  // Common modules calling the next, one far back, a missing one and their own; each module's
+  // last export is called only by itself, and the last module's first by nobody.
+  std::vector<ModuleSource> sources = kConfiguration;
+  const int kModules = 300;
+  for (int i = 0; i < kModules; ++i) {
+    const std::string next = "М" + std::to_string((i + 1) % kModules);
+    const std::string back = "М" + std::to_string(i / 3);
+    sources.push_back({"cfg/CommonModules/М" + std::to_string(i) + "/Ext/Module.src",
+                       "Функция Ф(Х) Экспорт\r\n  Возврат " + next + ".Ф(1) + " + back +
+                           ".Ф(2) + Нет" + std::to_string(i) + ".Х() + Г() + Свой();\r\n" +
+                           "КонецФункции\r\nФункция Г()\r\nКонецФункции\r\n"
+                           "Функция Свой() Экспорт\r\nКонецФункции\r\n"});
+  }
+  const std::vector<ModuleSummary> modules = configurationOf(sources);
+  const std::string oneThread = dumpAll(modules, crossReference(modules, 1));
+  for (unsigned jobs : {2u, 7u, 64u})
+    EXPECT_EQ(dumpAll(modules, crossReference(modules, jobs)), oneThread) << jobs << " threads";
+}
+
 // The modules the Russian and the English library reach by name, and the callers of both.
 const std::vector<ModuleSource> kReachedByName = {
     {"CommonModules/ОбщегоНазначения/Ext/Module.brn",

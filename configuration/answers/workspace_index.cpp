@@ -31,11 +31,12 @@ void fitPlaces(const ModuleSummary& module, ModulePlaces& places) {
   places.warnings.resize(module.warnings.size());
 }
 
-// Every call resolved, the lookups kept for the edits, and where each module's calls start.
-void resolveCalls(WorkspaceIndex& index) {
+// Every call resolved on up to `jobs` threads, the lookups kept for the edits, and where each
+// module's calls start.
+void resolveCalls(WorkspaceIndex& index, unsigned jobs) {
   index.resolver = CallResolver(index.modules);
   index.dependents.reset();
-  index.xref = crossReference(index.modules, index.resolver);
+  index.xref = crossReference(index.modules, index.resolver, jobs);
   index.firstCall.clear();
   int32_t calls = 0;
   for (const ModuleSummary& module : index.modules) {
@@ -72,17 +73,17 @@ bool sameNames(const ModuleSummary& a, const ModuleSummary& b) {
 // names on one of up to `jobs` threads, as they are a text apiece, written into their places in
 // the list at once, with no list of each module's beside it.
 void resolveIndex(WorkspaceIndex& index, unsigned jobs) {
-  resolveCalls(index);
+  jobs = jobs ? jobs : platform::defaultJobs();
+  resolveCalls(index, jobs);
   std::vector<size_t> firstName(index.modules.size() + 1, 0);
   for (size_t m = 0; m < index.modules.size(); ++m)
     firstName[m + 1] = firstName[m] + index.modules[m].definitions.size();
   index.symbolNames.assign(firstName.back(), {});
-  platform::forEachIndex(
-      index.modules.size(), jobs ? jobs : platform::defaultJobs(), [&](size_t m) {
-        for (size_t d = firstName[m]; d < firstName[m + 1]; ++d)
-          index.symbolNames[d] =
-              symbolNameOf(index, static_cast<int32_t>(m), static_cast<int32_t>(d - firstName[m]));
-      });
+  platform::forEachIndex(index.modules.size(), jobs, [&](size_t m) {
+    for (size_t d = firstName[m]; d < firstName[m + 1]; ++d)
+      index.symbolNames[d] =
+          symbolNameOf(index, static_cast<int32_t>(m), static_cast<int32_t>(d - firstName[m]));
+  });
   index.moduleOfFile.clear();
   index.moduleOfFile.reserve(index.modules.size());
   for (size_t m = 0; m < index.modules.size(); ++m)
