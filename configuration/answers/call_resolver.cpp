@@ -1,7 +1,10 @@
 // Call resolution: the lookup a call's type and name make, then what the module looked in has.
 #include "configuration/answers/call_resolver.h"
 
+#include <algorithm>
+
 #include "configuration/sources/data_descriptions.h"
+#include "platform/parallel_for.h"
 
 namespace brenn::configuration {
 namespace {
@@ -26,7 +29,8 @@ NameSlots definitionNames(const ModuleSummary& module) {
 
 }  // namespace
 
-CallResolver::CallResolver(const std::vector<ModuleSummary>& modules) {
+CallResolver::CallResolver(const std::vector<ModuleSummary>& modules, unsigned jobs)
+    : definitions_(modules.size()) {
   std::vector<int32_t> common;
   std::unordered_map<const ModuleKind*, std::vector<int32_t>> managers;
   for (size_t m = 0; m < modules.size(); ++m) {
@@ -35,8 +39,9 @@ CallResolver::CallResolver(const std::vector<ModuleSummary>& modules) {
       common.push_back(static_cast<int32_t>(m));
     if (identity.kind && identity.module == u"ManagerModule")
       managers[identity.kind].push_back(static_cast<int32_t>(m));
-    definitions_.push_back(definitionNames(modules[m]));
   }
+  platform::forEachIndex(modules.size(), std::max(jobs, 1u),
+                         [&](size_t m) { definitions_[m] = definitionNames(modules[m]); });
   const auto byName = [&modules](std::vector<int32_t> of) {
     ModulesByName made{std::move(of), {}};
     made.names = NameSlots(static_cast<int32_t>(made.modules.size()), [&](int32_t i) {

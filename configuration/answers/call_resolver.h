@@ -24,7 +24,8 @@ struct CallLookup {
 class CallResolver {
  public:
   CallResolver() = default;
-  explicit CallResolver(const std::vector<ModuleSummary>& modules);
+  /// Each module's definitions by name are built on up to `jobs` threads.
+  explicit CallResolver(const std::vector<ModuleSummary>& modules, unsigned jobs = 1);
 
   /// What call `call` of `module` reaches.
   ResolvedCall resolve(const std::vector<ModuleSummary>& modules, int32_t module,

@@ -34,7 +34,7 @@ void fitPlaces(const ModuleSummary& module, ModulePlaces& places) {
 // Every call resolved on up to `jobs` threads, the lookups kept for the edits, and where each
 // module's calls start.
 void resolveCalls(WorkspaceIndex& index, unsigned jobs) {
-  index.resolver = CallResolver(index.modules);
+  index.resolver = CallResolver(index.modules, jobs);
   index.dependents.reset();
   index.xref = crossReference(index.modules, index.resolver, jobs);
   index.firstCall.clear();
