@@ -169,11 +169,12 @@ CrossReference crossReference(const std::vector<ModuleSummary>& modules,
   CrossReference xref;
   xref.callers.resize(modules.size());
   std::vector<size_t> firstCall(modules.size() + 1, 0);
-  for (size_t m = 0; m < modules.size(); ++m)
+  for (size_t m = 0; m < modules.size(); ++m) {
+    xref.callers[m].resize(modules[m].definitions.size());
     firstCall[m + 1] = firstCall[m] + modules[m].calls.size();
+  }
   xref.calls.resize(firstCall.back());
   platform::forEachIndex(modules.size(), std::max(jobs, 1u), [&](size_t m) {
-    xref.callers[m].resize(modules[m].definitions.size());
     for (size_t c = 0; c < modules[m].calls.size(); ++c)
       xref.calls[firstCall[m] + c] =
           resolver.resolve(modules, static_cast<int32_t>(m), static_cast<int32_t>(c));
