@@ -1,4 +1,5 @@
-// The index cache store: the file read whole, its records found by key and its files by path, and
+// The index cache store: the file read whole and handed back in stretches as the summaries ahead
+// are decoded from it, its records found by key and its files by path, and
 // the new file written beside it in pieces, flushed to the disk and moved over it
 // (platform::ReplacingFile), so that two servers on one workspace each leave a whole file and the
 // last one stands.
@@ -31,6 +32,9 @@ constexpr std::chrono::milliseconds kSaveRetryPause{20};
 
 // A thread reads at least this much of the file, so that a small one is read in one piece.
 constexpr size_t kLeastStretch = 8 << 20;
+// The records decoded ahead before their bytes go back to the system: few enough pages held at
+// once, many stretches for the threads.
+constexpr size_t kReleasedStretch = 2 << 20;
 
 // The coarsest tick of the file systems a workspace may lie on (FAT's two seconds), and a second
 // more for a file server whose clock is not quite this machine's.
@@ -64,7 +68,7 @@ bool SummaryCache::indexFile(std::string& reason) {
     return false;
   stored_.reserve(contents.records.size());
   for (const CacheRecord& record : contents.records)
-    stored_.emplace(record.key, record);
+    stored_.emplace(record.key, Stored{record, {}, false});
   files_.reserve(contents.files.size());
   for (const FileRecord& file : contents.files)
     files_.emplace(file.path, file);
@@ -73,8 +77,10 @@ bool SummaryCache::indexFile(std::string& reason) {
 
 bool SummaryCache::readFile(unsigned threads, std::string& reason) {
   savedSinceRead_ = false;
+  decodedAhead_ = false;
   bytes_ = {};
-  readBytes_.reset();
+  readPages_.free();
+  copiedRecords_.clear();
   const platform::Text path = platform::pathFromBytes(path_);
   std::error_code missing;
   fileThere_ = std::filesystem::exists(platform::fileSystemPath(path), missing);
@@ -101,8 +107,7 @@ bool SummaryCache::readFile(unsigned threads, std::string& reason) {
     return false;
   }
   // Room taken without zeroing it first: each thread faults in the pages of its own stretch.
-  readBytes_.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
-  if (!readBytes_) {
+  if (!readPages_.allocate(static_cast<size_t>(size))) {
     reason = platform::utf16ToUtf8(platform::errorDescription(ENOMEM));
     return false;
   }
@@ -113,7 +118,7 @@ bool SummaryCache::readFile(unsigned threads, std::string& reason) {
     size_t at = length * stretch / stretches;
     const size_t end = length * (stretch + 1) / stretches;
     while (at < end) {
-      const int64_t got = file.readAt(static_cast<int64_t>(at), readBytes_.get() + at, end - at);
+      const int64_t got = file.readAt(static_cast<int64_t>(at), readPages_.data() + at, end - at);
       if (got <= 0) {
         failure = got < 0 ? errno : EIO;
         return;
@@ -123,10 +128,10 @@ bool SummaryCache::readFile(unsigned threads, std::string& reason) {
   });
   if (failure != 0) {
     reason = platform::utf16ToUtf8(platform::errorDescription(failure));
-    readBytes_.reset();
+    readPages_.free();
     return false;
   }
-  bytes_ = std::string_view(readBytes_.get(), length);
+  bytes_ = std::string_view(readPages_.data(), length);
   return true;
 }
 
@@ -135,20 +140,76 @@ void SummaryCache::decodeAhead(unsigned jobs) {
   size_t next = 0;
   for (const auto& [path, file] : files_) {
     decoded_[next].file = &file;
+    const auto stored = stored_.find(file.key);
+    if (stored != stored_.end())
+      stored->second.decoded.push_back(next);
     decodedOfPath_.emplace(path, next++);
   }
-  platform::forEachIndex(decoded_.size(), jobs, [this](size_t index) {
-    Decoded& decoded = decoded_[index];
-    decoded.lookedAt = nanosecondsNow();
-    const auto record = stored_.find(decoded.file->key);
-    // A file whose stamp changed, or whose record is damaged, is left to the analysis.
-    decoded.ready = platform::fileStamp(platform::pathFromBytes(std::string(decoded.file->path)),
-                                        decoded.stamp) &&
-                    decoded.stamp == decoded.file->stamp && record != stored_.end() &&
-                    decodeRecord(record->second, decoded.summary);
-    if (decoded.ready)
-      decoded.textFacts = record->second.textFacts;
+  // The records in the file's order, cut into stretches of about kReleasedStretch bytes.
+  std::vector<Stored*> inFileOrder;
+  inFileOrder.reserve(stored_.size());
+  for (auto& [key, stored] : stored_)
+    inFileOrder.push_back(&stored);
+  std::sort(inFileOrder.begin(), inFileOrder.end(), [](const Stored* one, const Stored* other) {
+    return one->record.summary.data() < other->record.summary.data();
   });
+  std::vector<size_t> stretchStarts;
+  size_t stretchBytes = kReleasedStretch;
+  for (size_t r = 0; r < inFileOrder.size(); ++r) {
+    if (stretchBytes >= kReleasedStretch) {
+      stretchStarts.push_back(r);
+      stretchBytes = 0;
+    }
+    stretchBytes += inFileOrder[r]->record.summary.size() + inFileOrder[r]->record.textFacts.size();
+  }
+  stretchStarts.push_back(inFileOrder.size());
+  copiedRecords_.assign(stretchStarts.size() - 1, {});
+  const bool releasable = !bytes_.empty() && bytes_.data() == readPages_.data();
+  platform::forEachIndex(copiedRecords_.size(), jobs, [&](size_t stretch) {
+    const size_t first = stretchStarts[stretch];
+    const size_t end = stretchStarts[stretch + 1];
+    std::vector<Stored*> stillNeeded;
+    for (size_t r = first; r < end; ++r) {
+      Stored& stored = *inFileOrder[r];
+      // A file whose stamp changed, or whose record is damaged, is left to the analysis.
+      bool allReady = !stored.decoded.empty();
+      for (const size_t index : stored.decoded) {
+        Decoded& decoded = decoded_[index];
+        decoded.lookedAt = nanosecondsNow();
+        decoded.ready =
+            platform::fileStamp(platform::pathFromBytes(std::string(decoded.file->path)),
+                                decoded.stamp) &&
+            decoded.stamp == decoded.file->stamp && decodeRecord(stored.record, decoded.summary);
+        if (decoded.ready)
+          decoded.textFacts = std::string(stored.record.textFacts);
+        allReady = allReady && decoded.ready;
+      }
+      stored.gone = releasable && allReady;
+      if (!allReady)
+        stillNeeded.push_back(&stored);
+    }
+    if (!releasable)
+      return;
+    const char* const from = inFileOrder[first]->record.summary.data();
+    const CacheRecord& last = inFileOrder[end - 1]->record;
+    const char* const to = last.textFacts.data() + last.textFacts.size();
+    // What the analysis may still ask of the stretch (find) moves out of it before it goes.
+    std::string& copied = copiedRecords_[stretch];
+    size_t copiedBytes = 0;
+    for (const Stored* stored : stillNeeded)
+      copiedBytes += stored->record.summary.size() + stored->record.textFacts.size();
+    copied.reserve(copiedBytes);
+    for (Stored* stored : stillNeeded) {
+      CacheRecord& record = stored->record;
+      const size_t at = copied.size();
+      copied.append(record.summary).append(record.textFacts);
+      record.summary = std::string_view(copied).substr(at, record.summary.size());
+      record.textFacts =
+          std::string_view(copied).substr(at + record.summary.size(), record.textFacts.size());
+    }
+    readPages_.release(static_cast<size_t>(from - bytes_.data()), static_cast<size_t>(to - from));
+  });
+  decodedAhead_ = true;
 }
 
 void SummaryCache::startReading(unsigned jobs) {
@@ -173,8 +234,11 @@ bool SummaryCache::load(std::string_view stamp, std::string& reason) {
     reason = readingFailure_;
     return false;
   }
-  if (!decoded_.empty() && stamp_ == stamp)
+  // What was decoded ahead stands; the bytes of its records may be gone, so that the file is not
+  // indexed again under its own stamp (under another, only its header is read, and refused).
+  if (decodedAhead_ && stamp_ == stamp)
     return true;
+  decodedAhead_ = false;
   decoded_.clear();
   decodedOfPath_.clear();
   stamp_ = std::string(stamp);
@@ -183,7 +247,8 @@ bool SummaryCache::load(std::string_view stamp, std::string& reason) {
   if (!fileThere_ || indexFile(reason))
     return true;
   bytes_ = {};
-  readBytes_.reset();
+  readPages_.free();
+  copiedRecords_.clear();
   return false;
 }
 
@@ -197,6 +262,7 @@ bool SummaryCache::takeDecoded(const std::string& path, platform::FileStamp& sta
   if (!decoded.ready)
     return false;
   decoded.ready = false;
+  decoded.takenInto = &summary;
   stamp = decoded.stamp;
   lookedAt = decoded.lookedAt;
   key = digestText(decoded.file->key.data());
@@ -217,9 +283,9 @@ bool SummaryCache::knownDigest(const std::string& path, const platform::FileStam
 bool SummaryCache::find(const DigestText& key, ModuleSummary& summary,
                         std::string_view& textFacts) const {
   const auto found = stored_.find(keyBytes(key));
-  if (found == stored_.end() || !decodeRecord(found->second, summary))
+  if (found == stored_.end() || found->second.gone || !decodeRecord(found->second.record, summary))
     return false;
-  textFacts = found->second.textFacts;
+  textFacts = found->second.record.textFacts;
   return true;
 }
 
@@ -260,12 +326,37 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, const std::vector<S
   // What the last save wrote is no longer held: nothing kept since, nothing to add to it.
   if (kept_.empty() && (savedSinceRead_ || holdsJust(sorted, files)))
     return true;
-  // Those the cache holds neither kept nor read are left out.
-  sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
-                              [this](const DigestBytes& key) {
-                                return kept_.count(key) == 0 && stored_.count(key) == 0;
-                              }),
-               sorted.end());
+  // Each record's summary: kept or taken to encode, or its bytes as they were read. Those the
+  // cache holds none of are left out.
+  struct Source {
+    DigestBytes key;
+    const ModuleSummary* summary;
+    std::string_view encoded;
+    std::string_view textFacts;
+  };
+  std::vector<Source> sources;
+  sources.reserve(sorted.size());
+  for (const DigestBytes& key : sorted) {
+    const auto kept = kept_.find(key);
+    if (kept != kept_.end()) {
+      sources.push_back({key, kept->second.summary, {}, kept->second.textFacts});
+      continue;
+    }
+    const auto found = stored_.find(key);
+    if (found == stored_.end())
+      continue;
+    const Stored& stored = found->second;
+    if (!stored.gone) {
+      sources.push_back({key, nullptr, stored.record.summary, stored.record.textFacts});
+      continue;
+    }
+    for (const size_t index : stored.decoded) {
+      if (decoded_[index].takenInto) {
+        sources.push_back({key, decoded_[index].takenInto, {}, decoded_[index].textFacts});
+        break;
+      }
+    }
+  }
   std::vector<FileRecord> table;
   table.reserve(files.size());
   for (const SeenFile& file : files)
@@ -284,18 +375,14 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, const std::vector<S
     written = file.open(path, platform::Flush::ToDisk);
     if (!written)
       continue;
-    CacheFileWriter writer(stamp_, static_cast<uint32_t>(sorted.size()), table,
+    CacheFileWriter writer(stamp_, static_cast<uint32_t>(sources.size()), table,
                            [&file](std::string_view piece) { file.write(piece); });
     std::string encoded;
-    for (const DigestBytes& key : sorted) {
-      const auto kept = kept_.find(key);
-      if (kept != kept_.end()) {
-        encoded = encodeSummary(*kept->second.summary);
-        writer.add(key, encoded, kept->second.textFacts);
-        continue;
-      }
-      const CacheRecord& stored = stored_.at(key);
-      writer.add(key, stored.summary, stored.textFacts);
+    for (const Source& source : sources) {
+      if (source.summary)
+        encoded = encodeSummary(*source.summary);
+      writer.add(source.key, source.summary ? std::string_view(encoded) : source.encoded,
+                 source.textFacts);
     }
     writer.finish();
     written = file.commit();
@@ -310,7 +397,8 @@ bool SummaryCache::save(const std::vector<DigestText>& keys, const std::vector<S
   stored_.clear();
   files_.clear();
   bytes_ = {};
-  readBytes_.reset();
+  readPages_.free();
+  copiedRecords_.clear();
   fileBytes_.clear();
   fileBytes_.shrink_to_fit();
   savedSinceRead_ = true;

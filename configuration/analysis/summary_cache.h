@@ -14,6 +14,7 @@
 
 #include "configuration/analysis/summary_cache_format.h"
 #include "platform/file.h"
+#include "platform/page_buffer.h"
 
 namespace brenn::configuration {
 
@@ -56,6 +57,7 @@ class SummaryCache {
   /// What startReading decoded ahead for the module file `path`, moved out: the stamp the file
   /// had and when it was taken, the digest of its bytes, their summary and their text facts;
   /// false when nothing was. Each file's is taken once; safe on any thread for different paths.
+  /// A save may encode the summary where it was moved: as keep's, it must stay until then.
   bool takeDecoded(const std::string& path, platform::FileStamp& stamp, int64_t& lookedAt,
                    DigestText& key, ModuleSummary& summary, std::string_view& textFacts);
   /// The digest of the bytes of the module file `path`, when the file read last saw it with the
@@ -64,7 +66,8 @@ class SummaryCache {
                    DigestText& key) const;
   /// The summary of the module whose bytes have the digest `key`, as the file read holds it, its
   /// file, identity and described names left empty, and the text facts kept beside it; false
-  /// when it holds none or a damaged one. Safe on any thread, also beside keep.
+  /// when it holds none, a damaged one or one whose bytes went once decoded ahead. Safe on any
+  /// thread, also beside keep.
   bool find(const DigestText& key, ModuleSummary& summary, std::string_view& textFacts) const;
   /// Keeps the summary of the bytes of `key` and their text facts for the next save, which
   /// encodes the summary then: it must stay until that save. Safe on any thread.
@@ -77,14 +80,16 @@ class SummaryCache {
             std::string& error);
 
  private:
-  /// Reads the file into `readBytes_` on up to `threads` threads; false with the reason when it
+  /// Reads the file into `readPages_` on up to `threads` threads; false with the reason when it
   /// is there but unreadable.
   bool readFile(unsigned threads, std::string& reason);
   /// The records and file table of `bytes_` by key and path; false when it is not a cache.
   bool indexFile(std::string& reason);
   bool holdsJust(const std::vector<DigestBytes>& keys, const std::vector<SeenFile>& files) const;
 
-  /// Decodes ahead the summary of every file of the table whose stamp is still the one seen.
+  /// Decodes ahead the summary of every file of the table whose stamp is still the one seen, in
+  /// stretches of the file, each handed back to the system once decoded: the bytes of a record
+  /// some file may still need are copied out of it first.
   void decodeAhead(unsigned jobs);
 
   struct Kept {
@@ -100,7 +105,17 @@ class SummaryCache {
     /// False when the file's stamp changed or its record is damaged, and once it is taken.
     bool ready = false;
     ModuleSummary summary;
-    std::string_view textFacts;
+    std::string textFacts;
+    /// Where takeDecoded moved the summary, which a save encodes once the record's bytes went.
+    const ModuleSummary* takenInto = nullptr;
+  };
+
+  /// A record of the file read, and the files of the table that have its key.
+  struct Stored {
+    CacheRecord record;
+    std::vector<size_t> decoded;
+    /// Whether its bytes went, each of those files' summaries decoded ahead.
+    bool gone = false;
   };
 
   const std::string path_;
@@ -110,11 +125,15 @@ class SummaryCache {
   std::string readingFailure_;
   /// The bytes of the file last read, which the records and files point into.
   std::string_view bytes_;
-  std::unique_ptr<char[]> readBytes_;
+  platform::PageBuffer readPages_;
   std::string fileBytes_;
   /// Whether a save wrote the file since it was last read, letting go of what it held.
   bool savedSinceRead_ = false;
-  std::unordered_map<DigestBytes, CacheRecord, DigestBytesHash> stored_;
+  /// Whether decodeAhead decoded the file last read, under its own stamp.
+  bool decodedAhead_ = false;
+  std::unordered_map<DigestBytes, Stored, DigestBytesHash> stored_;
+  /// The records decodeAhead copied out of the stretches it handed back, each stretch's in one.
+  std::vector<std::string> copiedRecords_;
   std::unordered_map<std::string_view, FileRecord> files_;
   /// What decodeAhead made, by path; valid only while `stamp_` is the file's own.
   std::vector<Decoded> decoded_;

@@ -235,6 +235,33 @@ TEST(SummaryCache, FilesAreKnownByTheirStampsUntilTheyMayHaveChanged) {
   }
 }
 
+// A warm start decoded ahead lets the file's bytes go; when a module changed, the file it
+// writes anew still holds the summaries of the others, from what it decoded.
+TEST(SummaryCache, AFileWrittenAfterDecodingAheadKeepsTheUnchangedModules) {
+  const std::filesystem::path folder = platform::programScratchFolder().path() / "rewritten";
+  for (const bool ahead : {false, true}) {
+    std::filesystem::remove_all(folder);
+    const ModuleSources sources = filesOf(folder, kModules);
+    const std::string path = (folder / "cache.index").u8string();
+    {
+      SummaryCache cold(path);
+      analysedFiles(sources, &cold);
+    }
+    writeFile(sources.modules[2].path, "А = 1;\n");
+    {
+      SummaryCache changed(path);
+      changed.startReading(2);
+      EXPECT_EQ(analysedFiles(sources, &changed).cachedModules, 2u);
+    }
+    SummaryCache warm(path);
+    if (ahead)
+      warm.startReading(2);
+    const SourceAnalysis analysis = analysedFiles(sources, &warm);
+    EXPECT_EQ(analysis.cachedModules, 3u) << (ahead ? "ahead" : "");
+    EXPECT_EQ(dumpsOf(analysis), dumpsOf(analysedFiles(sources, nullptr)));
+  }
+}
+
 // Summaries decoded ahead under the settings the cache was made with are dropped when the index
 // is made under others.
 TEST(SummaryCache, WhatIsDecodedAheadUnderOtherSettingsIsDropped) {
