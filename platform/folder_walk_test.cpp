@@ -27,7 +27,7 @@ std::string listed(std::vector<Text> paths) {
 }
 
 TEST(FolderWalk, FindsTheRegularFilesOfEveryLevelButNotLinks) {
-  for (const char* file : {"tree/a.txt", "tree/Документы/Заказ/Ext/ObjectModule.bsl",
+  for (const char* file : {"tree/a.txt", "tree/Документы/Заказ/Ext/ObjectModule.brn",
                            "tree/Документы/Заказ.xml", "tree/b/c/d/e/deep.txt", "tree/b/.hidden"}) {
     std::filesystem::create_directories(std::filesystem::u8path(testPath(file)).parent_path());
     writeTestFile(file, "");
@@ -51,7 +51,7 @@ TEST(FolderWalk, FindsTheRegularFilesOfEveryLevelButNotLinks) {
               "b/.hidden\n"
               "b/c/d/e/deep.txt\n"
               "Документы/Заказ.xml\n"
-              "Документы/Заказ/Ext/ObjectModule.bsl\n")
+              "Документы/Заказ/Ext/ObjectModule.brn\n")
         << threads;
   }
 }
