@@ -53,7 +53,7 @@ TEST(DataDescriptions, NamesOfAFormsAttributesAndAnObjectsDataButNotItsColumns) 
   const char kObject[] =
       "<MetaDataObject><Catalog uuid=\"1\"><Properties><Name>Группы</Name></Properties>"
       "<ChildObjects>\n<Attribute uuid=\"2\">\n<Properties>\n<Name>Владелец</Name>\n"
-      "<Type><v8:Type>cfg:CatalogRef.Users</v8:Type></Type>\n<ChoiceParameterLinks><xr:Link>"
+      "<Type><t:Type>cfg:CatalogRef.Users</t:Type></Type>\n<ChoiceParameterLinks><xr:Link>"
       "<xr:Name>Отбор.Владелец</xr:Name></xr:Link></ChoiceParameterLinks>\n</Properties>\n"
       "</Attribute>\n<TabularSection uuid=\"3\">\n<Properties><Name>Пользователи</Name>"
       "</Properties>\n<ChildObjects><Attribute uuid=\"4\"><Properties><Name>Пользователь</Name>"
